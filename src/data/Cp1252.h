@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <string>
+
+// Windows-1252: the register's character set. Field texts are QStrings in the windows and
+// single bytes of this set in records, wire data and printouts.
+
+// The code point of byte b (undefined codes 0x81, 0x8D, 0x8F, 0x90, 0x9D map to themselves).
+char16_t Cp1252ZuUnicode(unsigned char b);
+// The byte for code point c, or -1 when the set lacks it.
+int UnicodeZuCp1252(char16_t c);
+
+QString Cp1252ZuText(const std::string& bytes);
+// Characters that the set lacks become '?'.
+std::string TextZuCp1252(const QString& text);
+// Drops the characters that the set lacks (for pasted text).
+QString NurCp1252(const QString& text);
