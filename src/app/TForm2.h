@@ -1,0 +1,125 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include "data/FeldTexte.h"
+#include "data/KassenDaten.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QGroupBox;
+class QFrame;
+class QTimer;
+
+// The editor window: the 225 fields are the only copy of the data being edited.
+class TForm2 : public QDialog {
+public:
+    TForm2();
+
+    // ---- Editor state ----
+    uint8_t KeyCount = 0;  // 20 or 32 once a type is chosen
+    bool VorgabeModus = false;
+    bool DatenGeaendert = false;
+    QString EingangsText;
+    bool Gescrollt = false;
+    uint8_t BlinkStufe = 1;
+    QString AktuelleDatei;
+    TKassenDaten VorgabeDaten;
+
+    // ---- Controls ----
+    QLineEdit* Edit(int n) const { return edits[size_t(n)]; }  // 1..225
+    QLabel* TastenNummer(int k) const { return labels[size_t(k + 2)]; }  // Label3..Label34
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+        *Button9, *Button10;
+    QLabel *Image1, *Image2;  // logo, type picture
+    QLabel *Label1;           // "Kopf :"
+    QLabel *Label35;          // percentage label in the Bed. price header
+    QLabel *Label38;          // "Vorgabe"
+    QGroupBox* GroupBox1;     // "Tasten"
+    QFrame *Panel1, *Panel2, *Panel3, *Panel4, *Panel5;  // headers: price, Bed., text 1, 3, 5
+    QLabel *Label36, *Label37;                           // headers: text 2, text 4
+    QLabel *Panel3Text;                                  // caption of the text 1 header
+    QScrollBar *ScrollBar1, *ScrollBar2;
+    QTimer* Timer1;  // blink timer of default-text mode
+
+    // ---- Field texts ----
+    FeldTexte FelderLesen() const;              // Windows-1252 snapshot of all 225 fields
+    void FelderSetzen(const FeldTexte& texte);  // writes all 225 fields
+    void FeldSetzen(int n, const std::string& cp1252);
+    std::string FeldText(int n) const;
+
+    // ---- Start-up ----
+    void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file
+    bool KassentypOk = true;   // whether the last KassentypSetzen could read its default data
+    void Button4Click();       // "Vorgabetext setzen"
+    void ZeilenFaerben20();    // row colours of the 20-key register
+    QString TypTitel() const;  // "TARVIK nn - Tasten - Bonomat"
+
+    // ---- Commands ----
+    void Button1Click();   // Laden
+    void Button2Click();   // Ende
+    void Button3Click();   // Senden
+    void Button5Click();   // Speichern
+    void Button6Click();   // Info
+    void Button7Click();   // Einstellung
+    void Button8Click();   // Text löschen
+    void Button9Click();   // Hinweis
+    void Button10Click();  // Drucken
+    void Timer1Timer();    // blink step
+    // Asks the changed-data prompt while DatenGeaendert is set; true when the command may go on.
+    bool AenderungenKlaeren();
+
+    // ---- Entry rules ----
+    void Edit2Enter(QLineEdit* feld);
+    void Edit2Click(QLineEdit* feld);
+    void Edit2Exit(QLineEdit* feld);
+    void Edit66Exit(QLineEdit* feld, bool navigieren = true);
+    void Edit1exit(QLineEdit* feld);
+    void PreiseNullen();
+    void ProzentLabelSetzen(int prozent);
+
+    // ---- Key grid ----
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void TastenzeileZeigen(int k, int top);
+    void TastenzeileVerbergen(int k);
+    void EinTextAnsicht();
+    void FuenfTextAnsicht();
+    void EinstellungenAnwenden();  // the apply step run when the settings window closes
+    void VorgabeModusLayout();     // hides what default-text mode does not show
+    // The navigation step for a field that loses the focus; returns the field that should get
+    // the focus instead of Tab's choice, or nullptr.
+    QLineEdit* Navigationsschritt(QLineEdit* feld);
+    void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
+
+    // ---- Data files ----
+    bool LoadDaten(const QString& name);  // false when the file was too short or unreadable
+    void TitelMitDatei(const QString& name);
+    bool Speichern();  // the save; true when written
+
+    // Field kinds
+    static bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }
+    static bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
+    int FeldNummer(const QObject* o) const;  // 1..225 or 0
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void Aufbauen();
+    void FeldVerlassen(QLineEdit* feld, bool fokusBewegen);
+    bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);
+    std::array<QLineEdit*, 226> edits{};
+    std::array<QLabel*, 35> labels{};
+    QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
+    int positionVorSchritt = 0;              // grid position before a navigation scroll
+    bool schliessenErlaubt = false;
+};
