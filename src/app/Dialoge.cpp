@@ -12,6 +12,7 @@ std::deque<QString> dateiAntworten;
 std::deque<bool> druckAntworten;
 QStringList meldungen;
 int piepser = 0;
+bool hinweisZugelassen = false;
 
 QString DateiDialog(QWidget* parent, QFileDialog::AcceptMode modus, const QString& titel,
                     const QString& verzeichnis, const QString& dateiName, const QString& filter,
@@ -75,7 +76,10 @@ void Zuruecksetzen() {
     druckAntworten.clear();
     meldungen.clear();
     piepser = 0;
+    hinweisZugelassen = false;
 }
+bool AutomatischerHinweis() { return !testModus || hinweisZugelassen; }
+void HinweisZulassen(bool an) { hinweisZugelassen = an; }
 int OffeneAntworten() { return int(dateiAntworten.size() + druckAntworten.size()); }
 
 }  // namespace Dialoge

@@ -30,5 +30,8 @@ QStringList& Meldungen();                   // texts of the message boxes shown
 int& Piepser();                             // beeps sounded
 void Zuruecksetzen();                       // clears queues and records
 int OffeneAntworten();                      // answers still queued
+// The notice window comes up by itself only outside test mode, or when a test allows it.
+bool AutomatischerHinweis();
+void HinweisZulassen(bool an);
 
 }  // namespace Dialoge
