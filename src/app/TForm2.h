@@ -103,7 +103,9 @@ public:
     // ---- Data files ----
     bool LoadDaten(const QString& name);  // false when the file was too short or unreadable
     void TitelMitDatei(const QString& name);
-    bool Speichern();  // the save; true when written
+    // The save. The changed-data prompt stays open only when it failed.
+    enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
+    Speicherung Speichern();
 
     // Field kinds
     static bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }

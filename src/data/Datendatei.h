@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "data/FeldTexte.h"
 #include "data/KassenDaten.h"
 
 // Reading a register data file from disk, opened for reading only.
@@ -11,3 +12,13 @@ struct DateiLesenErgebnis {
 DateiLesenErgebnis DatensatzLesen(const QString& pfad);
 
 inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+
+// The 225 field texts that a load puts into the editor: prices as price texts.
+FeldTexte FelderAusDatensatz(const TKassenDaten& d);
+// The record that a save writes from the field texts and the percentage; the codec cuts texts
+// to their capacity.
+TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
+
+// The backup name of a data file: the last extension of the file name becomes ".BAK"; a name
+// without one gets ".BAK" appended.
+QString SicherungsName(const QString& name);
