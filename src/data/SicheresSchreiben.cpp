@@ -18,6 +18,11 @@ void AttributeUebernehmen(int fd, const struct stat& alt) {
     ::fchmod(fd, alt.st_mode & 07777);
 }
 
+// QSaveFile takes a short write (a full disk, a file size limit) for success: the rest stays in
+// its buffer, flush() merely returns false, and commit() would put the truncated file in place.
+// A second flush() tries the rest again and so records the system's reason.
+bool AllesGeschrieben(QSaveFile& f) { return f.flush() || f.flush(); }
+
 // Puts a copy of `quelle` into the not yet committed `kopie`.
 bool KopieVorbereiten(QSaveFile& kopie, const QString& quelle, const struct stat& st) {
     QFile alt(quelle);
@@ -27,7 +32,7 @@ bool KopieVorbereiten(QSaveFile& kopie, const QString& quelle, const struct stat
         const QByteArray stueck = alt.read(1 << 16);
         if (alt.error() != QFileDevice::NoError || kopie.write(stueck) != stueck.size()) return false;
     }
-    return true;
+    return AllesGeschrieben(kopie);
 }
 
 }  // namespace
@@ -53,8 +58,14 @@ SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inha
         if (!KopieVorbereiten(*bak, ziel, alt)) bak.reset();  // discards its temporary file
     }
 
-    if (datei.write(inhalt) != inhalt.size() || !datei.commit())
-        return {SchreibErgebnis::SchreibFehler, datei.errorString()};
+    const bool vollstaendig = datei.write(inhalt) == inhalt.size() && AllesGeschrieben(datei);
+    const QString fehler = datei.errorString();
+    if (!vollstaendig) datei.cancelWriting();
+    // Every path commits: a save file left to its destructor tries to remove its file, which after
+    // an in-place open is the target itself. A cancelled commit discards the temporary file; an
+    // in-place commit reports no write error, hence the own check.
+    if (!datei.commit() || !vollstaendig)
+        return {SchreibErgebnis::SchreibFehler, vollstaendig ? datei.errorString() : fehler};
     if (bak) bak->commit();  // the new content is safe; a lost backup loses no data
     return {};
 }
