@@ -27,12 +27,18 @@ DateiLesenErgebnis DatensatzLesen(const QString& pfad) {
     return r;
 }
 
-FeldTexte FelderAusDatensatz(const TKassenDaten& d) {
+FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross) {
+    auto preisText = [&zuGross](int32_t hundertstel) {
+        std::string t = PreisZuText(hundertstel);
+        if (t.size() <= NullPreisText.size()) return t;
+        zuGross = true;
+        return NullPreisText;
+    };
     FeldTexte f;
     f[1] = d.Kopf;
     for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
-        f[size_t(PreisFeld(k))] = PreisZuText(d.Preis[size_t(k - 1)]);
-        f[size_t(BedPreisFeld(k))] = PreisZuText(d.BedPreis[size_t(k - 1)]);
+        f[size_t(PreisFeld(k))] = preisText(d.Preis[size_t(k - 1)]);
+        f[size_t(BedPreisFeld(k))] = preisText(d.BedPreis[size_t(k - 1)]);
         for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
             f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
     }

@@ -13,8 +13,10 @@ DateiLesenErgebnis DatensatzLesen(const QString& pfad);
 
 inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
 
-// The 225 field texts that a load puts into the editor: prices as price texts.
-FeldTexte FelderAusDatensatz(const TKassenDaten& d);
+// The 225 field texts that a load puts into the editor. A price whose text would not fit its
+// field (below -9999,99 or above 99999,99) becomes zero and sets `zuGross`: a field cut short
+// would show, and save, another amount.
+FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross);
 // The record that a save writes from the field texts and the percentage; the codec cuts texts
 // to their capacity.
 TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);

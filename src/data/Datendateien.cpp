@@ -40,7 +40,9 @@ bool TForm2::LoadDaten(const QString& name) {
         for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
         DatenGeaendert = false;
     } else {
-        FelderSetzen(FelderAusDatensatz(r.daten));
+        bool zuGross = false;
+        FelderSetzen(FelderAusDatensatz(r.daten, zuGross));
+        if (zuGross) Dialoge::Piep();
         EingangsText = Edit(1)->text();
         if (Form4->Werte.ProzentAusDatei) {
             const int p = std::min<int>(r.daten.BedProzent, 100);
