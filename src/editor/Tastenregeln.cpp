@@ -1,5 +1,4 @@
 #include "editor/Tastenregeln.h"
-#include <algorithm>
 
 namespace {
 constexpr unsigned char Enter = 13;
@@ -7,16 +6,16 @@ constexpr size_t MinusFolge = 7;  // the characters kept beside the minus: a ful
 }  // namespace
 
 PreisTaste Edit2KeyPress(const std::string& feldText, unsigned char zeichen) {
-    if (zeichen == ',' || zeichen == '.') return {PreisTaste::Einfuegen, ","};
+    if (zeichen == ',' || zeichen == '.') return {PreisTaste::Einfuegen, ',', {}};
     if (zeichen == '-') {
         if (!feldText.empty() && feldText[0] == '-')
-            return {PreisTaste::Ersetzen, feldText.substr(1, MinusFolge)};
-        return {PreisTaste::Ersetzen, "-" + feldText.substr(0, MinusFolge)};
+            return {PreisTaste::TextErsetzen, 0, feldText.substr(1, MinusFolge)};
+        return {PreisTaste::TextErsetzen, 0, "-" + feldText.substr(0, MinusFolge)};
     }
-    if (zeichen == Enter) return {PreisTaste::Enter, {}};
+    if (zeichen == Enter) return {PreisTaste::Enter, 0, {}};
     if ((zeichen >= '0' && zeichen <= '9') || zeichen < 32)
-        return {PreisTaste::Einfuegen, std::string(1, char(zeichen))};
-    return {PreisTaste::Verwerfen, {}};
+        return {PreisTaste::Einfuegen, zeichen, {}};
+    return {PreisTaste::Verwerfen, 0, {}};
 }
 
 unsigned char AnsiGross(unsigned char zeichen) {
@@ -31,16 +30,13 @@ unsigned char AnsiGross(unsigned char zeichen) {
     }
 }
 
-TextTaste Edit68KeyPress(unsigned char zeichen, int platz) {
-    if (zeichen == Enter) return {true, {}};
-    std::string einfuegen;
-    switch (AnsiGross(zeichen)) {
-        case 196: einfuegen = "AE"; break;  // Ä
-        case 214: einfuegen = "OE"; break;  // Ö
-        case 220: einfuegen = "UE"; break;  // Ü
-        case 223: einfuegen = "SS"; break;  // ß
-        default: einfuegen = std::string(1, char(AnsiGross(zeichen)));
+std::string Edit68KeyPress(unsigned char zeichen) {
+    if (zeichen == Enter) return {};
+    switch (const unsigned char gross = AnsiGross(zeichen)) {
+        case 196: return "AE";  // Ä
+        case 214: return "OE";  // Ö
+        case 220: return "UE";  // Ü
+        case 223: return "SS";  // ß
+        default: return std::string(1, char(gross));
     }
-    einfuegen.resize(std::min(einfuegen.size(), size_t(std::max(platz, 0))));
-    return {false, einfuegen};
 }

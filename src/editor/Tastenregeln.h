@@ -7,12 +7,13 @@
 // What a character typed into a price field does.
 struct PreisTaste {
     enum Art {
-        Einfuegen,  // insert `text` (one character) like a typed one
-        Ersetzen,   // the field's whole text becomes `text`
-        Enter,      // run the exit rule at once; nothing is inserted
-        Verwerfen   // nothing happens
+        Einfuegen,     // `zeichen` goes in like a typed character
+        TextErsetzen,  // the field's whole text becomes `text`
+        Enter,         // the exit rule runs at once; nothing goes in
+        Verwerfen      // nothing happens
     };
     Art art = Verwerfen;
+    unsigned char zeichen = 0;
     std::string text;
 };
 PreisTaste Edit2KeyPress(const std::string& feldText, unsigned char zeichen);
@@ -21,11 +22,7 @@ PreisTaste Edit2KeyPress(const std::string& feldText, unsigned char zeichen);
 // none), everything else stays.
 unsigned char AnsiGross(unsigned char zeichen);
 
-// What a character typed into a text or header field does: `einfuegen` goes in at the caret
-// (replacing the selection), already cut to `platz`, the room the field's limit leaves once
-// the selection is gone. Umlauts and "ß" become two letters.
-struct TextTaste {
-    bool enter = false;  // run the exit rule at once; nothing is inserted
-    std::string einfuegen;
-};
-TextTaste Edit68KeyPress(unsigned char zeichen, int platz);
+// What goes into a text or header field for a typed character: the character in upper case,
+// or two letters for an umlaut or "ß"; nothing for Enter, whose exit rule the caller runs. The
+// field's limit applies to both letters of a pair, as inserting them into the field cuts them.
+std::string Edit68KeyPress(unsigned char zeichen);

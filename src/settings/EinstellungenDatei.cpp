@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <vector>
+#include "data/Cp1252.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ QString ProgrammVerzeichnis() {
 QString EinstellungenDateiPfad() { return QDir(ProgrammVerzeichnis()).filePath(DateiName); }
 
 std::string StandardDatenPfad() {
-    return QFile::encodeName(QDir(ProgrammVerzeichnis()).filePath("Daten") + "/").toStdString();
+    return TextZuCp1252(QDir(ProgrammVerzeichnis()).filePath("Daten") + "/");
 }
 
 int IniZahl(const std::string& zeile) {

@@ -10,7 +10,7 @@ struct TEinstellungen {
     int Prozentsatz = 0;      // 0..100
     bool ProzentAusDatei = false;
     bool FuenfTexte = false;
-    std::string DatenPfad;    // the path's bytes as the file system takes them, with trailing '/'
+    std::string DatenPfad;    // Windows-1252 like the whole file, with a trailing '/'
     bool operator==(const TEinstellungen&) const = default;
 };
 

@@ -11,8 +11,8 @@ constexpr int PreisGrenze = 8;
 std::pair<std::string, bool> PreisTippen(std::string text, const std::string& tasten) {
     for (unsigned char c : tasten) {
         const PreisTaste t = Edit2KeyPress(text, c);
-        if (t.art == PreisTaste::Einfuegen && text.size() < PreisGrenze) text += t.text;
-        if (t.art == PreisTaste::Ersetzen) text = t.text;
+        if (t.art == PreisTaste::Einfuegen && text.size() < PreisGrenze) text += char(t.zeichen);
+        if (t.art == PreisTaste::TextErsetzen) text = t.text;
     }
     const PreisEingabe e = PreisEingabeLesen(text);
     return {e.text, e.zuGross};
@@ -55,7 +55,7 @@ struct PreisTasteFall {
     const char* text;
     unsigned char zeichen;
     PreisTaste::Art art;
-    const char* ergebnis;
+    const char* ergebnis;  // the character inserted or the new text
 };
 
 class PreisTasteEinzeln : public testing::TestWithParam<PreisTasteFall> {};
@@ -64,18 +64,20 @@ TEST_P(PreisTasteEinzeln, Filter) {
     const PreisTasteFall& f = GetParam();
     const PreisTaste t = Edit2KeyPress(f.text, f.zeichen);
     EXPECT_EQ(t.art, f.art) << "\"" << f.text << "\" + " << int(f.zeichen);
-    EXPECT_EQ(t.text, f.ergebnis) << "\"" << f.text << "\" + " << int(f.zeichen);
+    const std::string ergebnis =
+        t.art == PreisTaste::Einfuegen ? std::string(1, char(t.zeichen)) : t.text;
+    EXPECT_EQ(ergebnis, f.ergebnis) << "\"" << f.text << "\" + " << int(f.zeichen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Zeichen, PreisTasteEinzeln,
     testing::Values(PreisTasteFall{"1", '.', PreisTaste::Einfuegen, ","},
                     PreisTasteFall{"1,5", ',', PreisTaste::Einfuegen, ","},
-                    PreisTasteFall{"", '-', PreisTaste::Ersetzen, "-"},
-                    PreisTasteFall{"-", '-', PreisTaste::Ersetzen, ""},
-                    PreisTasteFall{"12345678", '-', PreisTaste::Ersetzen, "-1234567"},
-                    PreisTasteFall{"-1234567", '-', PreisTaste::Ersetzen, "1234567"},
-                    PreisTasteFall{"    1,50", '-', PreisTaste::Ersetzen, "-    1,5"},
+                    PreisTasteFall{"", '-', PreisTaste::TextErsetzen, "-"},
+                    PreisTasteFall{"-", '-', PreisTaste::TextErsetzen, ""},
+                    PreisTasteFall{"12345678", '-', PreisTaste::TextErsetzen, "-1234567"},
+                    PreisTasteFall{"-1234567", '-', PreisTaste::TextErsetzen, "1234567"},
+                    PreisTasteFall{"    1,50", '-', PreisTaste::TextErsetzen, "-    1,5"},
                     PreisTasteFall{"15", 13, PreisTaste::Enter, ""},
                     PreisTasteFall{"15", 8, PreisTaste::Einfuegen, "\b"},
                     PreisTasteFall{"15", '+', PreisTaste::Verwerfen, ""},
@@ -83,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                     PreisTasteFall{"15", 'e', PreisTaste::Verwerfen, ""},
                     PreisTasteFall{"15", 0xBD, PreisTaste::Verwerfen, ""}));  // "½"
 
-// Types `tasten` into a text field with the given limit, caret at the end; `alleMarkiert`
-// replaces the whole text with the first character as a selection does.
-std::string TextTippen(std::string text, const std::string& tasten, int grenze,
+// Types `tasten` into a text field with the given limit, caret at the end, as the field takes
+// the insertion: the selection goes first, then what fits. `alleMarkiert`: the whole text is
+// selected before the first character.
+std::string TextTippen(std::string text, const std::string& tasten, size_t grenze,
                        bool alleMarkiert = false) {
     for (unsigned char c : tasten) {
-        const int markiert = alleMarkiert ? int(text.size()) : 0;
-        const TextTaste t = Edit68KeyPress(c, grenze - int(text.size()) + markiert);
-        if (t.enter) continue;
-        if (alleMarkiert && !t.einfuegen.empty()) text.clear();
+        const std::string einfuegen = Edit68KeyPress(c);
+        if (einfuegen.empty()) continue;
+        if (alleMarkiert) text.clear();
         alleMarkiert = false;
-        text += t.einfuegen;
+        text += einfuegen.substr(0, grenze - text.size());
     }
     return text;
 }
@@ -102,7 +104,7 @@ struct TextFall {
     const char* vorher;
     const char* tasten;
     const char* ergebnis;
-    int grenze;
+    size_t grenze;
     bool alleMarkiert;
 };
 
@@ -132,11 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextFall{"", "stra\xDF" "enbahnstra\xDF" "e", "STRASSENBAHNSTRASSE", 20,
                              false}));
 
-TEST(TextTasten, EnterFuegtNichtsEin) {
-    const TextTaste t = Edit68KeyPress(13, 12);
-    EXPECT_TRUE(t.enter);
-    EXPECT_TRUE(t.einfuegen.empty());
-}
+TEST(TextTasten, EnterFuegtNichtsEin) { EXPECT_EQ(Edit68KeyPress(13), ""); }
 
 // Only small letters change, each to a capital that stays as it is.
 TEST(AnsiGross, NurKleinbuchstabenWerdenGross) {

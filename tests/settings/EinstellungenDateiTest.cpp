@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "data/Cp1252.h"
 #include "settings/EinstellungenDatei.h"
 #include "support/TestUmgebung.h"
 
@@ -171,7 +172,7 @@ TEST(Verzeichnis, FolgtDerUmgebung) {
     TestUmgebung umgebung;
     EXPECT_EQ(ProgrammVerzeichnis(), QDir::cleanPath(umgebung.home()));
     EXPECT_EQ(EinstellungenDateiPfad(), umgebung.home() + "/Orvex.INI");
-    EXPECT_EQ(StandardDatenPfad(), QFile::encodeName(umgebung.home() + "/Daten/").toStdString());
+    EXPECT_EQ(StandardDatenPfad(), TextZuCp1252(umgebung.home() + "/Daten/"));
 
     qunsetenv("BONOMAT_HOME");
     qputenv("XDG_DATA_HOME", (umgebung.home() + "/xdg").toLocal8Bit());
