@@ -123,11 +123,6 @@ void TForm4::Anzeigen() {
     SpinEdit2->setPalette(farben);
 }
 
-void TForm4::EingabenUebernehmen() {
-    SpinEdit1->interpretText();
-    SpinEdit2->interpretText();
-}
-
 void TForm4::LoadIni() {
     const EinstellungenGelesen gelesen = EinstellungenLaden(Werte);
     Werte = gelesen.werte;
@@ -136,7 +131,6 @@ void TForm4::LoadIni() {
 }
 
 bool TForm4::SaveIni() {
-    EingabenUebernehmen();
     if (!EinstellungenGeaendert) return true;
     const QString fehler = EinstellungenSpeichern(Werte);
     if (!fehler.isEmpty()) {
@@ -180,7 +174,7 @@ void TForm4::Button2Click() {
 void TForm4::CheckBox1Click() { EinstellungenGeaendert = true; }
 
 void TForm4::done(int ergebnis) {
-    EingabenUebernehmen();
+    // Hiding takes a spin field's pending text first, as leaving the field does.
     QDialog::done(ergebnis);
     FormClose();
 }

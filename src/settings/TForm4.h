@@ -56,6 +56,5 @@ protected:
 
 private:
     QRadioButton* Port(int nummer) const;
-    void Anzeigen();             // the controls from Werte
-    void EingabenUebernehmen();  // a spin field's pending text, as leaving it would take it
+    void Anzeigen();  // the controls from Werte
 };

@@ -214,6 +214,15 @@ TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
+    TestUmgebung umgebung;
+    const QString imWeg = umgebung.pfad("datei");
+    DateiSchreiben(imWeg, "x");
+    qputenv("BONOMAT_HOME", (imWeg + "/bonomat").toLocal8Bit());
+    EXPECT_FALSE(EinstellungenSpeichern(Standard()).isEmpty());
+    EXPECT_EQ(DateiLesen(imWeg), "x");
+}
+
 // Lowers the file size limit for the life of the object; permission bits do not stop root.
 class DateigroesseBegrenzt {
 public:
