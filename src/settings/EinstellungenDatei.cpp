@@ -65,7 +65,8 @@ void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::s
     }
 }
 
-bool Sichtbar(const TEinstellungen& a, const TEinstellungen& b) {
+// Whether a setting that the window shows, and so marks as changed, differs.
+bool AngezeigteGeaendert(const TEinstellungen& a, const TEinstellungen& b) {
     return a.ComNummer != b.ComNummer || a.Verzoegerung != b.Verzoegerung ||
            a.Prozentsatz != b.Prozentsatz || a.FuenfTexte != b.FuenfTexte;
 }
@@ -112,7 +113,7 @@ EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
                                         const std::string& standardPfad) {
     EinstellungenGelesen g;
     g.werte.DatenPfad = standardPfad;
-    g.geaendert = Sichtbar(g.werte, bisher);
+    g.geaendert = AngezeigteGeaendert(g.werte, bisher);
     if (!datei) {
         g.geaendert = true;
         return g;
@@ -121,7 +122,7 @@ EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
     for (size_t i = 0; i < zeilen.size(); i += 2) {
         const TEinstellungen vorher = g.werte;
         PaarAnwenden(g.werte, zeilen[i], i + 1 < zeilen.size() ? zeilen[i + 1] : std::string());
-        if (Sichtbar(g.werte, vorher)) g.geaendert = true;
+        if (AngezeigteGeaendert(g.werte, vorher)) g.geaendert = true;
     }
     return g;
 }
