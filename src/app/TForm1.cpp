@@ -73,6 +73,15 @@ void TForm1::showEvent(QShowEvent* e) {
     }
 }
 
+void TForm1::Starten() {
+    if (!Befehlszeile.isEmpty() && !IstVorgabeArgument(Befehlszeile)) {
+        geprueft = true;
+        QTimer::singleShot(0, this, [this] { Chk(); });
+    } else {
+        show();
+    }
+}
+
 void TForm1::Chk() {
     if (!Einzelinstanz::Sperren()) {
         hide();

@@ -17,6 +17,9 @@ public:
     QLabel *Image1, *Image2;  // 20-key and 32-key register
     QLabel* Label1;
 
+    // Shows the window, or with a data-file argument goes straight to the editor: the type
+    // selection is then never shown.
+    void Starten();
     void Chk();
     void Button1Click();
     void Button2Click();

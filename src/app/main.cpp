@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("BONOMAT_TESTMODUS")) Dialoge::TestModus(true);
     if (argc > 1) Befehlszeile = QString::fromLocal8Bit(argv[1]);
     FormulareErzeugen();
-    Form1->show();
+    Form1->Starten();
     const int r = app.exec();
     FormulareFreigeben();
     return r;
