@@ -91,8 +91,8 @@ void TForm7::VorgabeModusLayout() {
     Label2->hide();
     Label3->hide();
     Label4->hide();
-    // The warning would show as a strip of cut-off text at the lower edge of the shortened
-    // window; it does not belong to default-text mode anyway.
+    // The warning lies below the shortened window; hidden, so that no cut-off strip of it
+    // shows at the lower edge.
     for (QLabel* l : {Label5, Label6, Label7, Label8, Label9, Label10, Label11}) l->hide();
     Button1->move(8, 45);
     setFixedHeight(110);

@@ -216,12 +216,12 @@ private slots:
         QVERIFY(Dialoge::Meldungen().isEmpty());
     }
 
-    void unbeschreibbareDateiMeldetDenFehler() {
+    void unbeschreibbarePdfDateiScheitert() {
         TestUmgebung umgebung;
         // The printer cannot start the job: its output file lies in a folder that does not exist.
         const QString datei = umgebung.pfad("fehlt/druck.pdf");
         auto drucker = PdfDrucker(datei);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY(!SeiteDrucken(*drucker, Beispielfelder(), 20, true, typTitel));
         QVERIFY(!QFileInfo::exists(datei));
     }
