@@ -17,6 +17,8 @@
 #include "data/Cp1252.h"
 #include "editor/TForm3.h"
 #include "editor/TForm7.h"
+#include "print/Drucken.h"
+#include "app/TForm1.h"
 #include "settings/TForm4.h"
 
 namespace {
@@ -308,6 +310,10 @@ void TForm2::Button3Click() { Form5->ModalZeigen(); }
 void TForm2::Button6Click() { Form3->ModalZeigen(); }
 void TForm2::Button7Click() { Form4->ModalZeigen(); }
 void TForm2::Button9Click() { Form7->HinweisZeigen(); }
+
+void TForm2::Button10Click() {
+    DatenDrucken(this, FelderLesen(), KeyCount, Form4->Werte.FuenfTexte, Form1->windowTitle());
+}
 
 void TForm2::Button8Click() {
     if (!AenderungenKlaeren()) return;
