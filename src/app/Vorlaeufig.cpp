@@ -1,3 +1,0 @@
-// Interim definitions until the print change lands.
-#include "app/TForm2.h"
-void TForm2::Button10Click() {}
