@@ -313,7 +313,9 @@ void TForm2::changeEvent(QEvent* e) {
 }
 
 void TForm2::closeEvent(QCloseEvent* e) {
-    // The close box goes through the changed-data prompt like "Ende".
+    // The close box goes through the changed-data prompt like "Ende", and like a click on it
+    // first leaves the field being edited, so that a change typed there counts.
+    Button2->setFocus(Qt::MouseFocusReason);
     if (AenderungenKlaeren()) {
         done(QDialog::Rejected);
         e->accept();

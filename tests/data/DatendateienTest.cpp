@@ -105,7 +105,8 @@ class DatendateienTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestUmgebung> umgebung;
     int programmEnden = 0;
-    bool promptGesehen = false;
+    bool promptErwartet = false, promptGesehen = false;
+    int unerwartetePrompts = 0;
 
     QString Pfad(const QString& name) const { return umgebung->pfad(name); }
 
@@ -128,6 +129,12 @@ class DatendateienTest : public QObject {
         E().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&E()));
     }
+    // Puts texts into the fields the way a load does, with the focus outside them, so that no
+    // exit rule takes them for typed changes.
+    void FelderBelegen(const FeldTexte& f) {
+        E().Button10->setFocus();
+        E().FelderSetzen(f);
+    }
     // Types into the header as a user would. Leaving the field, as the click on the next
     // command does, marks the data as changed.
     void KopfTippen(const QString& text) {
@@ -137,14 +144,25 @@ class DatendateienTest : public QObject {
     // Runs `schritte` once the changed-data prompt is up. Whatever they do, the prompt is gone
     // afterwards, so that no failing test waits on it.
     void ImPrompt(std::function<void()> schritte) {
+        promptErwartet = true;
         promptGesehen = false;
         QTimer::singleShot(0, this, [this, schritte] {
+            promptErwartet = false;
             if (!Form6->isVisible()) return;
             promptGesehen = true;
+            // A transient window counts as active while its parent is; wait for the prompt itself.
             Form6->activateWindow();
-            if (QTest::qWaitForWindowActive(Form6)) schritte();
+            if (QTest::qWaitFor([] { return QApplication::activeWindow() == Form6; })) schritte();
             if (Form6->isVisible()) Form6->hide();
         });
+    }
+    // A prompt that no step expects is counted and sent away instead of waiting for an answer.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == Form6 && e->type() == QEvent::Show && !promptErwartet) {
+            ++unerwartetePrompts;
+            QTimer::singleShot(0, Form6, [] { Form6->hide(); });
+        }
+        return QObject::eventFilter(o, e);
     }
     void Klick(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton);
@@ -165,10 +183,15 @@ private slots:
         FormulareErzeugen();
         programmEnden = 0;
         Form1->ProgrammEnde = [this] { ++programmEnden; };
+        promptErwartet = false;
+        unerwartetePrompts = 0;
+        Form6->installEventFilter(this);
     }
     void cleanup() {
+        const int unerwartet = unerwartetePrompts;
         FormulareFreigeben();
         umgebung.reset();
+        QCOMPARE(unerwartet, 0);
     }
 
     // ---- Saving and loading ----
@@ -183,7 +206,7 @@ private slots:
         QFETCH(int, tasten);
         Editor(tasten);
         Einstellungen(7);
-        E().FelderSetzen(Felder(Beispiel()));
+        FelderBelegen(Felder(Beispiel()));
         E().DatenGeaendert = true;
         const QString datei = Pfad("Kasse.KAS");
         Dialoge::DateiAntwort(datei);
@@ -242,7 +265,7 @@ private slots:
         Editor(tasten);
         TKassenDaten anfang = Beispiel();
         anfang.Kopf = "VORHER";
-        E().FelderSetzen(Felder(anfang));
+        FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
         E().PositionSetzen(tasten);
         Dialoge::DateiAntwort(datei);
@@ -269,7 +292,7 @@ private slots:
     void missingFileClearsFields() {
         Editor(20);
         Einstellungen(30, true);
-        E().FelderSetzen(Felder(Beispiel()));
+        FelderBelegen(Felder(Beispiel()));
         const QString datei = Pfad("fehlt.KAS");
         Dialoge::DateiAntwort(datei);
         Klick(E().Button1);
@@ -400,7 +423,7 @@ private slots:
         Editor(tasten, "vorgabe");
         const QString titel = E().windowTitle();
         for (int mal = 1; mal <= 2; ++mal) {
-            E().FelderSetzen(Felder(Beispiel()));
+            FelderBelegen(Felder(Beispiel()));
             E().DatenGeaendert = true;
             Klick(E().Button5);
             QVERIFY(!E().DatenGeaendert);
@@ -503,6 +526,16 @@ private slots:
         QVERIFY(E().DatenGeaendert);  // "Daten erhalten"
         QCOMPARE(E().FeldText(1), std::string("NEU"));
         QCOMPARE(Dialoge::OffeneAntworten(), 1);  // no open dialog
+
+        // Shown again, it starts on "Daten löschen", whichever button answered last time.
+        ImPrompt([] {
+            QCOMPARE(QApplication::focusWidget(), Form6->Button1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        });
+        Klick(E().Button1);
+        QVERIFY(promptGesehen);
+        QVERIFY(!E().DatenGeaendert);
+        QCOMPARE(Dialoge::OffeneAntworten(), 0);
     }
 
     // Each answer in front of each command: the command goes ahead only when the prompt leaves
@@ -637,7 +670,7 @@ private slots:
     void textLoeschenClearsAllKeys() {
         Editor(20);
         Einstellungen(25, true);
-        E().FelderSetzen(Felder(Beispiel()));
+        FelderBelegen(Felder(Beispiel()));
         Klick(E().Button8);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(E().Label35->text(), QStringLiteral("0% Rabatt"));
