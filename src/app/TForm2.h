@@ -50,6 +50,7 @@ public:
     void FelderSetzen(const FeldTexte& texte);  // writes all 225 fields
     void FeldSetzen(int n, const std::string& cp1252);
     std::string FeldText(int n) const;
+    void DatenLeeren();  // header and texts blank, prices zero; counts as unchanged
 
     // ---- Start-up ----
     void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file

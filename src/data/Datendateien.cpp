@@ -1,10 +1,10 @@
 // Loading and saving register data files from the editor.
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include "app/Dialoge.h"
 #include "app/Formulare.h"
 #include "app/TForm2.h"
+#include "data/Cp1252.h"
 #include "data/Datendatei.h"
 #include "data/SicheresSchreiben.h"
 #include "settings/TForm4.h"
@@ -16,7 +16,7 @@ const QString Endung = QStringLiteral("KAS");
 
 // The starting folder of the dialogs: the type's folder in the data directory.
 QString TypOrdner(int keyCount) {
-    return QFile::decodeName(QByteArray::fromStdString(Form4->Werte.DatenPfad)) +
+    return Cp1252ZuText(Form4->Werte.DatenPfad) +
            (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
 }
 
@@ -35,10 +35,7 @@ bool TForm2::LoadDaten(const QString& name) {
         return false;
     }
     if (r.status == DateiLesenErgebnis::NichtDa) {
-        FeldSetzen(1, std::string(20, ' '));
-        PreiseNullen();
-        for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
-        DatenGeaendert = false;
+        DatenLeeren();  // a missing file is no error: it starts out empty
     } else {
         bool zuGross = false;
         FelderSetzen(FelderAusDatensatz(r.daten, zuGross));

@@ -289,6 +289,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
     }
 
+    // A read that fails for another reason than the file's end reports the system's error
+    // text and changes nothing but the remembered name. Reading the start of the process's own
+    // memory file fails with an I/O error.
+    void readErrorChangesNothing() {
+        Editor(32);
+        FelderBelegen(Felder(Beispiel()));
+        const QString titel = E().windowTitle();
+        Dialoge::DateiAntwort("/proc/self/mem");
+        Klick(E().Button1);
+        QCOMPARE(Dialoge::Meldungen().size(), 1);
+        QVERIFY(!Dialoge::Meldungen()[0].isEmpty());
+        QVERIFY(Dialoge::Meldungen()[0] != "Versuch hinter dem Dateiende zu lesen");
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), titel);
+        QCOMPARE(E().AktuelleDatei, QStringLiteral("/proc/self/mem"));
+    }
+
     void missingFileClearsFields() {
         Editor(20);
         Einstellungen(30, true);
