@@ -91,8 +91,12 @@ void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
                                 .arg(Cp1252ZuText(ist[size_t(n)]), Cp1252ZuText(soll[size_t(n)]))));
 }
 
+// The title names the file with a..z in capitals, and only those.
 QString Titel(int tasten, const QString& datei) {
-    return QStringLiteral("TARVIK %1 - Tasten - Bonomat  [%2]").arg(tasten).arg(datei.toUpper());
+    QString gross = datei;
+    for (QChar& c : gross)
+        if (c >= u'a' && c <= u'z') c = c.toUpper();
+    return QStringLiteral("TARVIK %1 - Tasten - Bonomat  [%2]").arg(tasten).arg(gross);
 }
 
 QStringList Eintraege(const QString& ordner) {
@@ -124,7 +128,8 @@ class DatendateienTest : public QObject {
         Form4->Werte.ProzentAusDatei = ausDatei;
         Form4->FormClose();
     }
-    // Closing a modal window activates nothing on the offscreen platform.
+    // Focus changes take effect in the active window only, and closing a modal window activates
+    // nothing on the offscreen platform.
     void Aktivieren() {
         E().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&E()));
@@ -208,7 +213,7 @@ private slots:
         Einstellungen(7);
         FelderBelegen(Felder(Beispiel()));
         E().DatenGeaendert = true;
-        const QString datei = Pfad("Kasse.KAS");
+        const QString datei = Pfad(QStringLiteral("Kassä.kas"));
         Dialoge::DateiAntwort(datei);
         Klick(E().Button5);
         QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
