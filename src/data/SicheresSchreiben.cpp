@@ -1,6 +1,7 @@
 #include "data/SicheresSchreiben.h"
 #include <QFile>
 #include <QSaveFile>
+#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,8 @@ bool KopieVorbereiten(QSaveFile& kopie, const QString& quelle, const struct stat
 }  // namespace
 
 SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung) {
+    // A file size limit must fail the write with EFBIG, not end the program.
+    [[maybe_unused]] static const auto frueher = std::signal(SIGXFSZ, SIG_IGN);
     QSaveFile datei(ziel);
     datei.setDirectWriteFallback(true);
     if (!datei.open(QIODevice::WriteOnly)) return {SchreibErgebnis::NichtErstellt, datei.errorString()};
