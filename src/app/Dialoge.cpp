@@ -9,6 +9,7 @@ namespace Dialoge {
 namespace {
 bool testModus = false;
 std::deque<QString> dateiAntworten;
+QList<DateiAnfrage> dateiAnfragen;
 std::deque<std::pair<bool, QString>> druckAntworten;
 QStringList meldungen;
 int piepser = 0;
@@ -18,6 +19,7 @@ QString DateiDialog(QWidget* parent, QFileDialog::AcceptMode modus, const QStrin
                     const QString& verzeichnis, const QString& dateiName, const QString& filter,
                     const QString& endung) {
     if (testModus) {
+        dateiAnfragen.push_back({modus == QFileDialog::AcceptSave, titel, verzeichnis, dateiName, filter, endung});
         if (dateiAntworten.empty()) return {};
         QString a = dateiAntworten.front();
         dateiAntworten.pop_front();
@@ -79,9 +81,11 @@ bool IstTestModus() { return testModus; }
 void DateiAntwort(const QString& name) { dateiAntworten.push_back(name); }
 void DruckAntwort(bool ok, const QString& pdfDatei) { druckAntworten.emplace_back(ok, pdfDatei); }
 QStringList& Meldungen() { return meldungen; }
+QList<DateiAnfrage>& DateiAnfragen() { return dateiAnfragen; }
 int& Piepser() { return piepser; }
 void Zuruecksetzen() {
     dateiAntworten.clear();
+    dateiAnfragen.clear();
     druckAntworten.clear();
     meldungen.clear();
     piepser = 0;

@@ -22,6 +22,11 @@ void Meldung(QWidget* parent, const QString& text);
 void Piep();
 
 // Test side.
+struct DateiAnfrage {
+    bool speichern;
+    QString titel, verzeichnis, dateiName, filter, endung;
+};
+QList<DateiAnfrage>& DateiAnfragen();  // the file dialogs asked for, in order
 void TestModus(bool an);
 bool IstTestModus();
 void DateiAntwort(const QString& name);     // next file dialog answer ("" = cancel)

@@ -432,6 +432,54 @@ private slots:
         QVERIFY(Dialoge::Meldungen().isEmpty());
     }
 
+    // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
+    void dialogRequests() {
+        Editor(20);
+        Form4->Werte.DatenPfad = "/srv/kassen/";
+        Klick(E().Button1);  // cancelled
+        E().DatenGeaendert = true;
+        Klick(E().Button5);  // cancelled
+        const QString x = Pfad("X.KAS");
+        Dialoge::DateiAntwort(x);
+        Klick(E().Button5);
+        Klick(E().Button5);  // cancelled
+        const auto& a = Dialoge::DateiAnfragen();
+        QCOMPARE(a.size(), 4);
+        const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
+        for (const auto& r : a) {
+            QCOMPARE(r.filter, filter);
+            QCOMPARE(r.endung, QStringLiteral("KAS"));
+        }
+        QVERIFY(!a[0].speichern);
+        QCOMPARE(a[0].titel, QStringLiteral("Kassendaten Laden"));
+        QCOMPARE(a[0].verzeichnis, QStringLiteral("/srv/kassen/Kasse_20"));
+        QCOMPARE(a[0].dateiName, QString());
+        QVERIFY(a[1].speichern);
+        QCOMPARE(a[1].titel, QStringLiteral("Kassendaten Speichern"));
+        QCOMPARE(a[1].verzeichnis, QStringLiteral("/srv/kassen/Kasse_20"));
+        QCOMPARE(a[3].verzeichnis, umgebung->arbeit() + "/");  // the folder of the file last saved
+        QCOMPARE(a[3].dateiName, x);
+    }
+
+    // After a start with a data file the remembered name has no folder: the first save offers
+    // it bare and, choosing the same file by its full name, makes no backup.
+    void firstSaveAfterDataFileStart() {
+        QDir().mkpath(Pfad("sub"));
+        const QString datei = Pfad("sub/Kunde.KAS");
+        DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
+        Editor(32, datei);
+        E().DatenGeaendert = true;
+        Dialoge::DateiAntwort(datei);
+        Klick(E().Button5);
+        const auto& a = Dialoge::DateiAnfragen();
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].dateiName, QStringLiteral("Kunde.KAS"));
+        QCOMPARE(a[0].verzeichnis, QString());
+        QCOMPARE(Dialoge::Piepser(), 0);
+        QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
+        QCOMPARE(E().AktuelleDatei, datei);
+    }
+
     // Default-text mode saves the type's default data file, prices zero, without dialog or backup.
     void defaultTextModeSave_data() {
         QTest::addColumn<int>("tasten");
