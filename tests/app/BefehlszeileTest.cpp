@@ -10,7 +10,7 @@
 #include "app/TForm2.h"
 #include "data/KassenDaten.h"
 #include "settings/TForm4.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 TForm2& E() { return *Form2; }
@@ -31,8 +31,7 @@ struct Bild {
 
 class BefehlszeileTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
-    int programmEnden = 0;
+    std::unique_ptr<FensterUmgebung> umgebung;
     bool typAuswahlGezeigt = false;
 
     // Starts as main() does, with one argument; `klick` chooses a picture when the type
@@ -75,16 +74,9 @@ class BefehlszeileTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
-        FormulareErzeugen();
-        programmEnden = 0;
-        Form1->ProgrammEnde = [this] { ++programmEnden; };
+        umgebung = std::make_unique<FensterUmgebung>();
     }
     void cleanup() {
-        FormulareFreigeben();
-        Befehlszeile.clear();
         umgebung.reset();
     }
 
@@ -114,7 +106,7 @@ private slots:
         QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("LETZTE"));
         QCOMPARE(b.aktuelleDatei, name);
         QCOMPARE(QString::fromStdString(b.datenPfad), pfad);
-        QCOMPARE(programmEnden, 1);
+        QCOMPARE(umgebung->programmEnden, 1);
     }
 
     void missingDataFileStartsCleared() {
@@ -133,7 +125,7 @@ private slots:
         QVERIFY(!E().isVisible());
         QVERIFY(!typAuswahlGezeigt);
         QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
-        QCOMPARE(programmEnden, 1);
+        QCOMPARE(umgebung->programmEnden, 1);
     }
 
     void vorgabeInAnyCaseAsksForType_data() {

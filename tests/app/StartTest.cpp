@@ -10,7 +10,7 @@
 #include "app/TForm2.h"
 #include "data/Cp1252.h"
 #include "data/KassenDaten.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ TKassenDaten Beispiel(int tasten) {
 
 class StartTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
-    int programmEnden = 0;
+    std::unique_ptr<FensterUmgebung> umgebung;
 
     // Clicks a register picture and captures the editor while it is shown modally.
     EditorBild TypWaehlen(QLabel* bild) {
@@ -68,19 +67,12 @@ class StartTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
-        Befehlszeile.clear();
-        FormulareErzeugen();
-        programmEnden = 0;
-        Form1->ProgrammEnde = [this] { ++programmEnden; };
+        umgebung = std::make_unique<FensterUmgebung>();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QCoreApplication::processEvents();
     }
     void cleanup() {
-        FormulareFreigeben();
         umgebung.reset();
     }
 
@@ -133,7 +125,7 @@ private slots:
             const bool silber = tasten == 20 ? (k >= 11 && k <= 20) : ((k - 1) / 4) % 2 == 1;
             if (k <= tasten) QCOMPARE(b.silber[size_t(k)], silber);
         }
-        QCOMPARE(programmEnden, 1);  // "Ende" with unchanged data ends at once
+        QCOMPARE(umgebung->programmEnden, 1);  // "Ende" with unchanged data ends at once
         QVERIFY(Dialoge::Meldungen().isEmpty());
     }
 
@@ -151,7 +143,7 @@ private slots:
         QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
         QVERIFY(Form1->isVisible());
         QVERIFY(!Form2->isVisible());
-        QCOMPARE(programmEnden, 0);
+        QCOMPARE(umgebung->programmEnden, 0);
         // Once the file is mended, a click starts.
         QFile::remove(umgebung->pfad("VORGABE.KAS"));
         const EditorBild b = TypWaehlen(Form1->Image1);
@@ -171,7 +163,7 @@ private slots:
         QTimer::singleShot(0, [] { Form2->close(); });
         QTest::mouseClick(Form1->Image1, Qt::LeftButton);
         QVERIFY(!Form2->isVisible());
-        QCOMPARE(programmEnden, 1);
+        QCOMPARE(umgebung->programmEnden, 1);
     }
 
     void repaintDoesNotRepeatCheck() {
@@ -179,7 +171,7 @@ private slots:
         Form1->showNormal();
         Form1->update();
         QTest::qWait(20);
-        QCOMPARE(programmEnden, 0);
+        QCOMPARE(umgebung->programmEnden, 0);
         QVERIFY(Dialoge::Meldungen().isEmpty());
     }
 };

@@ -15,7 +15,7 @@
 #include "data/KassenDaten.h"
 #include "data/TForm6.h"
 #include "settings/TForm4.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -107,21 +107,14 @@ QStringList Eintraege(const QString& ordner) {
 
 class DatendateienTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
-    int programmEnden = 0;
+    std::unique_ptr<FensterUmgebung> umgebung;
     bool promptErwartet = false, promptGesehen = false;
     int unerwartetePrompts = 0;
 
     QString Pfad(const QString& name) const { return umgebung->pfad(name); }
 
     // The editor as the first start prepares it, shown and active but not modal.
-    void Editor(int tasten, const QString& befehlszeile = {}) {
-        Befehlszeile = befehlszeile;
-        E().KeyCount = uint8_t(tasten);
-        QVERIFY(Form1->ErsterStartVorbereiten());
-        E().show();
-        Aktivieren();
-    }
+    void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
     // The settings as the settings window would apply them when it closes.
     void Einstellungen(int prozent, bool ausDatei = false) {
         Form4->Werte.Prozentsatz = prozent;
@@ -181,20 +174,13 @@ class DatendateienTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
-        Befehlszeile.clear();
-        FormulareErzeugen();
-        programmEnden = 0;
-        Form1->ProgrammEnde = [this] { ++programmEnden; };
+        umgebung = std::make_unique<FensterUmgebung>();
         promptErwartet = false;
         unerwartetePrompts = 0;
         Form6->installEventFilter(this);
     }
     void cleanup() {
         const int unerwartet = unerwartetePrompts;
-        FormulareFreigeben();
         umgebung.reset();
         QCOMPARE(unerwartet, 0);
     }
@@ -733,7 +719,7 @@ private slots:
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         QVERIFY(promptGesehen);
         QCOMPARE(offenNachAntwort, !loeschen);
-        QCOMPARE(programmEnden, 1);
+        QCOMPARE(umgebung->programmEnden, 1);
         QVERIFY(Eintraege(umgebung->arbeit()).isEmpty());  // nothing was saved
     }
 

@@ -9,7 +9,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "settings/TForm4.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 TForm2& E() { return *Form2; }
@@ -27,7 +27,7 @@ void Tippen(QWidget* w, const QString& text) {
 
 class EingabeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> umgebung;
 
     // Clicks into field n, so that it is entered with its current text.
     void Betreten(int n) {
@@ -42,21 +42,12 @@ class EingabeTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
-        FormulareErzeugen();
-        Form1->ProgrammEnde = [] {};
-        E().KeyCount = 32;
-        QVERIFY(Form1->ErsterStartVorbereiten());
+        umgebung = std::make_unique<FensterUmgebung>();
+        QVERIFY(EditorZeigen(32));
         Form4->Werte.FuenfTexte = true;
         Form4->FormClose();
-        E().show();
-        E().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&E()));
     }
     void cleanup() {
-        FormulareFreigeben();
         umgebung.reset();
     }
 

@@ -13,7 +13,7 @@
 #include "app/TForm2.h"
 #include "editor/TForm3.h"
 #include "editor/TForm7.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -103,20 +103,14 @@ void EineSekundeArbeiten() { QTest::qWait(1100); }
 
 class HinweisTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> umgebung;
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
+        umgebung = std::make_unique<FensterUmgebung>();
         Dialoge::HinweisZulassen(true);
-        Befehlszeile.clear();
-        FormulareErzeugen();
-        Form1->ProgrammEnde = [] {};
     }
     void cleanup() {
-        FormulareFreigeben();
         umgebung.reset();
     }
 

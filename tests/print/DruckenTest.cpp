@@ -19,7 +19,7 @@
 #include "settings/TForm4.h"
 #include "print/Druckbild.h"
 #include "print/Drucken.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -100,20 +100,14 @@ private slots:
 
     // "Drucken" in the editor prints the fields as they stand, on the printer the dialog chose.
     void druckenImEditor() {
-        TestUmgebung umgebung;
-        FormulareErzeugen();
-        Form1->ProgrammEnde = [] {};
-        Form2->KeyCount = 20;
-        QVERIFY(Form1->ErsterStartVorbereiten());
-        Form2->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        FensterUmgebung umgebung;
+        QVERIFY(EditorZeigen(20));
         Form2->Edit(PreisFeld(20))->setText("   12,34");
         Form2->Edit(TextFeld(1, 11))->setText("WURST");
         const QString datei = umgebung.pfad("editor.pdf");
         Dialoge::DruckAntwort(true, datei);
         QTest::mouseClick(Form2->Button10, Qt::LeftButton);
         const QString text = PdfText(datei);
-        FormulareFreigeben();
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         QVERIFY(text.contains("12,34"));
         QVERIFY(text.contains("WURST"));

@@ -14,7 +14,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "settings/TForm4.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ private:
 
 class TForm4Test : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> umgebung;
 
     QString IniPfad() const { return umgebung->home() + "/Orvex.INI"; }
 
@@ -76,14 +76,9 @@ class TForm4Test : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
-        FormulareErzeugen();
-        Form1->ProgrammEnde = [] {};
+        umgebung = std::make_unique<FensterUmgebung>();
     }
     void cleanup() {
-        FormulareFreigeben();
         umgebung.reset();
     }
 
