@@ -56,7 +56,11 @@ bool DruckDialog(QPrinter& drucker, QWidget* parent) {
 
 void Meldung(QWidget* parent, const QString& text) {
     meldungen << text;
-    if (testModus) return;
+    if (testModus) {
+        // A program started by a test reports its boxes here instead of waiting for a click.
+        qInfo("Meldung: %s", qUtf8Printable(text));
+        return;
+    }
     QMessageBox::information(parent, QStringLiteral("Bonomat"), text, QMessageBox::Ok);
 }
 

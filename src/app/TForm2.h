@@ -56,6 +56,8 @@ public:
     bool KassentypOk = true;   // whether the last KassentypSetzen could read its default data
     void Button4Click();       // "Vorgabetext setzen"
     void ZeilenFaerben20();    // row colours of the 20-key register
+    void ZeileFaerben(int k, bool silber);
+    bool ZeileSilber(int k) const;
     QString TypTitel() const;  // "TARVIK nn - Tasten - Bonomat"
 
     // ---- Commands ----
@@ -75,9 +77,11 @@ public:
     // ---- Entry rules ----
     void Edit2Enter(QLineEdit* feld);
     void Edit2Click(QLineEdit* feld);
+    // The exit rules. Those of text fields and the header return the field that the grid's
+    // navigation step chose for the focus (nullptr: none); the caller decides whether to use it.
     void Edit2Exit(QLineEdit* feld);
-    void Edit66Exit(QLineEdit* feld, bool navigieren = true);
-    void Edit1exit(QLineEdit* feld);
+    QLineEdit* Edit66Exit(QLineEdit* feld);
+    QLineEdit* Edit1exit(QLineEdit* feld);
     void PreiseNullen();
     void ProzentLabelSetzen(int prozent);
 
@@ -90,9 +94,10 @@ public:
     void FuenfTextAnsicht();
     void EinstellungenAnwenden();  // the apply step run when the settings window closes
     void VorgabeModusLayout();     // hides what default-text mode does not show
-    // The navigation step for a field that loses the focus; returns the field that should get
-    // the focus instead of Tab's choice, or nullptr.
+    // The navigation step for a text field that loses the focus, and the header's rule: they
+    // scroll as needed and return the field that should get the focus instead of Tab's choice.
     QLineEdit* Navigationsschritt(QLineEdit* feld);
+    QLineEdit* KopfNavigation();
     void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
 
     // ---- Data files ----
@@ -110,16 +115,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
 
 private:
     void Aufbauen();
-    void FeldVerlassen(QLineEdit* feld, bool fokusBewegen);
+    QLineEdit* FeldVerlassen(QLineEdit* feld);
     bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);
+    QLineEdit* SichtbaresZiel(QLineEdit* ziel) const;
+    bool layoutLaeuft = false;  // the grid is being laid out: hidden focus stays where it is
     std::array<QLineEdit*, 226> edits{};
     std::array<QLabel*, 35> labels{};
     QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
     int positionVorSchritt = 0;              // grid position before a navigation scroll
-    bool schliessenErlaubt = false;
 };

@@ -1,5 +1,20 @@
 #include <QApplication>
+#include <csignal>
+#include "app/Dialoge.h"
+#include "app/Formulare.h"
+#include "app/TForm1.h"
+
 int main(int argc, char** argv) {
+    // A file-size limit must turn into a reported write error, not a dead program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Bonomat"));
+    // Tests start the real program with this set: no dialog waits for a click.
+    if (qEnvironmentVariableIsSet("BONOMAT_TESTMODUS")) Dialoge::TestModus(true);
+    if (argc > 1) Befehlszeile = QString::fromLocal8Bit(argv[1]);
+    FormulareErzeugen();
+    Form1->Starten();
+    const int r = app.exec();
+    FormulareFreigeben();
+    return r;
 }

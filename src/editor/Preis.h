@@ -12,3 +12,6 @@ int32_t TextZuPreis(const std::string& text);
 std::string BedPreisText(double betrag, int prozent);
 
 inline const std::string NullPreisText = "    0,00";
+
+struct PreisEingabe { std::string text; double betrag; bool zuGross; };
+PreisEingabe PreisEingabeLesen(const std::string& feldText);

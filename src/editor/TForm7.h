@@ -6,5 +6,6 @@ class TForm7 : public QDialog {
 public:
     explicit TForm7(QWidget* parent) : QDialog(parent) {}
     void EditorAktiviert() {}
+    void HinweisZeigen() { show(); }
     void VorgabeModusLayout() {}
 };

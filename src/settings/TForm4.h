@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include "settings/EinstellungenDatei.h"
+#include "app/Formulare.h"
+#include "app/TForm2.h"
 
 // Settings window (filled in by its own change).
 class TForm4 : public QDialog {
@@ -13,5 +15,5 @@ public:
     void ProzentsatzSetzen(int p) { Werte.Prozentsatz = p; EinstellungenGeaendert = true; }
     void DatenPfadSetzen(const std::string& p) { Werte.DatenPfad = p; }
     void VorgabeModusLayout() {}
-    void FormClose() {}
+    void FormClose() { Form2->EinstellungenAnwenden(); }
 };

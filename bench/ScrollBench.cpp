@@ -1,0 +1,53 @@
+// One vertical scroll step of the five-text layout (32 keys) against one plain repaint of the
+// same window, measured in the same run; prints the ratio of the medians.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include "app/Dialoge.h"
+#include "app/Formulare.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "settings/TForm4.h"
+
+namespace {
+double Median(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Dialoge::TestModus(true);
+    FormulareErzeugen();
+    Form1->ProgrammEnde = [] {};
+    Form2->KeyCount = 32;
+    Form1->ErsterStartVorbereiten();
+    Form4->Werte.FuenfTexte = true;
+    Form4->FormClose();
+    Form2->show();
+    QApplication::processEvents();
+
+    const int runden = 400;
+    std::vector<qint64> schritt, neuZeichnen;
+    QElapsedTimer t;
+    for (int i = 0; i < runden; ++i) {
+        const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
+        t.start();
+        Form2->ScrollBar1->setValue(p);
+        Form2->repaint();
+        schritt.push_back(t.nsecsElapsed());
+        t.start();
+        Form2->repaint();
+        neuZeichnen.push_back(t.nsecsElapsed());
+    }
+    const double a = Median(schritt), b = Median(neuZeichnen);
+    std::printf("scroll step (incl. repaint): %.0f us, plain repaint: %.0f us, ratio %.2f\n", a / 1000,
+                b / 1000, a / b);
+    FormulareFreigeben();
+    return 0;
+}

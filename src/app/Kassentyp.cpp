@@ -1,0 +1,42 @@
+// Register type and default data: the editor's title, picture and VorgabeDaten.
+#include <QFile>
+#include <QLabel>
+#include "app/Bilder.h"
+#include "app/Dialoge.h"
+#include "app/TForm2.h"
+#include "data/Datendatei.h"
+
+QString TForm2::TypTitel() const {
+    return QStringLiteral("TARVIK %1 - Tasten - Bonomat").arg(KeyCount == 32 ? 32 : 20);
+}
+
+void TForm2::KassentypSetzen() {
+    const bool gross = KeyCount == 32;
+    setWindowTitle(TypTitel());
+    Image2->setPixmap(KassenBild(gross ? 32 : 20, Image2->width(), Image2->height()));
+    KassentypOk = true;
+
+    // Read-only is enough: an administrator's write-protected default file still counts.
+    const QString datei = gross ? QStringLiteral("VORGAB32.KAS") : QStringLiteral("VORGABE.KAS");
+    const DateiLesenErgebnis r = DatensatzLesen(datei);
+    switch (r.status) {
+    case DateiLesenErgebnis::Ok:
+        VorgabeDaten = r.daten;
+        break;
+    case DateiLesenErgebnis::NichtDa:
+        VorgabeDaten = EingebauteVorgabe(KeyCount);
+        break;
+    default:
+        Dialoge::Meldung(this, r.fehlertext);
+        KassentypOk = false;
+        break;
+    }
+}
+
+void TForm2::Button4Click() {
+    FeldSetzen(1, VorgabeDaten.Kopf);
+    for (int n = 2; n <= 65; ++n) FeldSetzen(n, "    0,00");
+    for (int t = 1; t <= 5; ++t)
+        for (int k = 1; k <= 32; ++k) FeldSetzen(TextFeld(t, k), VorgabeDaten.Texte[size_t(t - 1)][size_t(k - 1)]);
+    DatenGeaendert = false;
+}

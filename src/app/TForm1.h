@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+// The first command-line argument ("" when there is none).
+extern QString Befehlszeile;
+// True when the argument is the word VORGABE (letters a-z in any case).
+bool IstVorgabeArgument(const QString& arg);
+
+// The type-selection window, the program's main window.
+class TForm1 : public QWidget {
+public:
+    TForm1();
+    QLabel *Image1, *Image2;  // 20-key and 32-key register
+    QLabel* Label1;
+
+    // Shows the window, or with a data-file argument goes straight to the editor: the type
+    // selection is then never shown.
+    void Starten();
+    void Chk();
+    void Button1Click();
+    void Button2Click();
+    // The first start: returns only after the editor has been closed.
+    void ErsterStart();
+    // Its steps up to showing the editor; false when the start was abandoned.
+    bool ErsterStartVorbereiten();
+    // How the program ends (replaced by tests that run the start-up in their own process).
+    std::function<void()> ProgrammEnde;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool geprueft = false;
+};
