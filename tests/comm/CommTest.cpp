@@ -69,7 +69,7 @@ class CommAmPty : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("BONOMAT_COM2", kasse.Pfad().c_str(), 1);
-        kasse.Antwort(0);
+        kasse.Antwort({});
         comm.SetPort(2);
     }
     void TearDown() override { unsetenv("BONOMAT_COM2"); }
@@ -507,7 +507,7 @@ TEST(CommZustellung, UeberQtEreignisschleife) {
     QCoreApplication app(argc, nullptr);
     PtyKasse kasse2;
     setenv("BONOMAT_COM4", kasse2.Pfad().c_str(), 1);
-    kasse2.Antwort(0);
+    kasse2.Antwort({});
     CommZustellung z;
     TComm& c = z.Comm();
     c.SetPort(4);

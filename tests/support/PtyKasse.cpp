@@ -58,9 +58,9 @@ size_t PtyKasse::BlockLaenge(uint8_t typ) {
     }
 }
 
-void PtyKasse::Antwort(uint8_t byte) {
+void PtyKasse::Antwort(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> l(m);
-    antwort = byte;
+    antwort = bytes;
 }
 
 void PtyKasse::Bestaetigung(uint8_t byte) {
@@ -71,6 +71,11 @@ void PtyKasse::Bestaetigung(uint8_t byte) {
 void PtyKasse::Senden(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> l(m);
     MasterSchreiben(bytes);
+}
+
+void PtyKasse::Abbrechen() {
+    std::lock_guard<std::mutex> l(m);
+    laufend.reset();
 }
 
 void PtyKasse::MasterSchreiben(const std::vector<uint8_t>& bytes) {
@@ -102,14 +107,16 @@ void PtyKasse::Lauf() {
 
 void PtyKasse::Aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t) {
     std::lock_guard<std::mutex> l(m);
+    if (laufend && t - letzteZeit > std::chrono::seconds(1)) laufend.reset();
+    letzteZeit = t;
     for (size_t i = 0; i < n; ++i) {
         empfangen.push_back(b[i]);
         zeiten.push_back(t);
         if (!laufend) {
             if (BlockLaenge(b[i]) == 0) continue;  // zeros that wake the line, stray bytes
             ++typbytes;
-            if (antwort == 0) continue;
-            MasterSchreiben({antwort});
+            if (antwort.empty()) continue;
+            MasterSchreiben(antwort);
             laufend = Block{};
             laufend->typ = b[i];
             continue;

@@ -9,10 +9,10 @@
 #include <vector>
 
 // A register at the far end of a pseudo-terminal, on its master side. It answers a type byte
-// (0x05..0x08) with the answer byte, takes the data block of that type's length, checks it and
-// may then send a confirmation. Every byte is recorded with its arrival time. The register
-// keeps the slave side open itself, like a cable that stays plugged in while the program
-// closes and reopens the port.
+// (0x05..0x08) with the answer bytes, takes the data block of that type's length, checks it and
+// may then send a confirmation; a block that falls silent for a second is given up. Every byte
+// is recorded with its arrival time. The register keeps the slave side open itself, like a
+// cable that stays plugged in while the program closes and reopens the port.
 class PtyKasse {
 public:
     using Uhr = std::chrono::steady_clock;
@@ -33,9 +33,11 @@ public:
 
     const std::string& Pfad() const { return slavePfad; }  // the device the program opens
 
-    void Antwort(uint8_t byte);       // answer to type bytes; 0 keeps the register silent
+    // Sent in answer to each type byte (0x1B by default); empty keeps the register silent.
+    void Antwort(const std::vector<uint8_t>& bytes);
     void Bestaetigung(uint8_t byte);  // sent after a correct block; 0 sends nothing
     void Senden(const std::vector<uint8_t>& bytes);
+    void Abbrechen();  // gives up the block being received, as after a second of silence
     void Trennen();  // closes both sides: the line is gone, as with an unplugged adapter
 
     // Length of the data block after a type byte (the 20-key pad included); 0 for other bytes.
@@ -62,11 +64,12 @@ private:
     mutable std::mutex m;
     mutable std::condition_variable cv;
     bool trennen = false;
-    uint8_t antwort = 0x1B;
+    std::vector<uint8_t> antwort{0x1B};
     uint8_t bestaetigung = 0;
     std::vector<uint8_t> empfangen;
     std::vector<Uhr::time_point> zeiten;
     int typbytes = 0;
+    Uhr::time_point letzteZeit{};
     std::optional<Block> laufend;
     std::optional<Block> letzter;
 };
