@@ -125,6 +125,7 @@ private:
     bool layoutLaeuft = false;  // the grid is being laid out: hidden focus stays where it is
     std::array<QLineEdit*, 226> edits{};
     std::array<QLabel*, 35> labels{};
+    QLineEdit* betretenesFeld = nullptr;     // the field whose entry EingangsText holds
     QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
     int positionVorSchritt = 0;              // grid position before a navigation scroll
 };

@@ -30,7 +30,8 @@ bool TForm2::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress:
         return TasteInFeld(feld, static_cast<QKeyEvent*>(e));
     case QEvent::FocusIn: {
-        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason())) break;
+        // Returning to the window re-enters nothing, but the window's first focus is an entry.
+        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason()) && feld == betretenesFeld) break;
         verlassenErledigt = nullptr;
         // A mouse press whose field the leaving field's scroll has just hidden: the grid goes
         // back to where it stood, so that the click lands where the user pointed.
@@ -116,6 +117,7 @@ bool TForm2::TasteInFeld(QLineEdit* feld, QKeyEvent* e) {
 }
 
 void TForm2::Edit2Enter(QLineEdit* feld) {
+    betretenesFeld = feld;
     EingangsText = feld->text();
     Gescrollt = false;
 }

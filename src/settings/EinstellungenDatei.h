@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <optional>
 #include <string>
 
 // The program-wide settings as the settings window holds them.
@@ -8,6 +10,40 @@ struct TEinstellungen {
     int Prozentsatz = 0;      // 0..100
     bool ProzentAusDatei = false;
     bool FuenfTexte = false;
-    std::string DatenPfad;    // Windows-1252 bytes / local path, with trailing '/'
+    std::string DatenPfad;    // Windows-1252 like the whole file, with a trailing '/'
     bool operator==(const TEinstellungen&) const = default;
 };
+
+// The program's own directory: where the settings file lies. A per-user directory that the
+// program can always write: $BONOMAT_HOME if set, else $XDG_DATA_HOME/bonomat, by default
+// ~/.local/share/bonomat. Not created here.
+QString ProgrammVerzeichnis();
+QString EinstellungenDateiPfad();  // "Orvex.INI" in the program's directory
+std::string StandardDatenPfad();   // its subdirectory "Daten", with a trailing '/'
+
+// The value of a number line, reduced modulo 65536 to 0..65535: leading blanks, a sign, "$" or
+// "0x" for hexadecimal; at an unexpected character the digits before it, unsigned.
+int IniZahl(const std::string& zeile);
+
+struct EinstellungenGelesen {
+    TEinstellungen werte;
+    bool geaendert = false;  // port, delay, percentage or five texts changed on the way
+};
+// Reads the settings from a file's bytes (nullopt: the file could not be opened): first the
+// defaults with `standardPfad`, then the pairs of lines in order. Changes are counted against
+// `bisher`, the settings in force before, one step at a time.
+EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
+                                        const TEinstellungen& bisher,
+                                        const std::string& standardPfad);
+
+// The twelve lines of the settings file, each ending with CR LF.
+std::string EinstellungenText(const TEinstellungen& e);
+
+// Replaces the file at `pfad` (through a symbolic link, keeping its permissions) only once the
+// new content is completely written. Returns the system's error text, empty on success.
+QString SicherSchreiben(const QString& pfad, const std::string& bytes);
+
+// Reads the settings file of the program's directory.
+EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
+// Writes it, creating the program's directory when needed; the error text, empty on success.
+QString EinstellungenSpeichern(const TEinstellungen& e);

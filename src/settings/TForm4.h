@@ -1,19 +1,60 @@
 #pragma once
 #include <QDialog>
+#include <QSpinBox>
+#include <string>
 #include "settings/EinstellungenDatei.h"
-#include "app/Formulare.h"
-#include "app/TForm2.h"
 
-// Settings window (filled in by its own change).
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// A spin field for whole numbers: up to four characters may be typed; on leaving, a value
+// outside the range goes to the nearest bound and a text that is no number to the lower one.
+class Zahlenfeld : public QSpinBox {
+public:
+    Zahlenfeld(int minimum, int maximum, QWidget* parent);
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+};
+
+// The settings window "Einstellungen": owns the settings for the whole run.
 class TForm4 : public QDialog {
 public:
-    explicit TForm4(QWidget* parent) : QDialog(parent) {}
-    TEinstellungen Werte;
+    explicit TForm4(QWidget* parent);
+
+    TEinstellungen Werte;  // follows the controls
+    // Set while the settings may differ from the file; nothing has been written in this run yet.
     bool EinstellungenGeaendert = true;
-    void LoadIni() {}
-    void ModalZeigen() { exec(); }
-    void ProzentsatzSetzen(int p) { Werte.Prozentsatz = p; EinstellungenGeaendert = true; }
-    void DatenPfadSetzen(const std::string& p) { Werte.DatenPfad = p; }
-    void VorgabeModusLayout() {}
-    void FormClose() { Form2->EinstellungenAnwenden(); }
+
+    void LoadIni();
+    // Writes the file when a setting changed; false (after telling the user) when that failed.
+    bool SaveIni();
+    void ModalZeigen();
+    // Changes made by other windows; a new percentage counts as a change of the settings.
+    void ProzentsatzSetzen(int prozent);
+    void DatenPfadSetzen(const std::string& pfad);
+    void VorgabeModusLayout();  // default-text mode: only the port group and the buttons
+    void FormClose();           // applies the settings to the editor
+
+    void Button1Click();    // "Abbrechen"
+    void Button2Click();    // "Ok"
+    void CheckBox1Click();  // any change of port, delay, percentage or "5 Texte"
+
+    QGroupBox *GroupBox1, *GroupBox2;  // "Schnittstelle", "Eingaben"
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
+    QLabel *Label1, *Label2;           // delay, percentage
+    Zahlenfeld *SpinEdit1, *SpinEdit2;  // delay, percentage
+    QCheckBox* CheckBox1;              // "5 Texte"
+    QPushButton *Button1, *Button2;    // "Abbrechen", "Ok"
+
+protected:
+    void done(int ergebnis) override;  // every way of closing ends here
+
+private:
+    QRadioButton* Port(int nummer) const;
+    void Anzeigen();  // the controls from Werte
 };

@@ -1,0 +1,179 @@
+#include "settings/EinstellungenDatei.h"
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <csignal>
+#include <vector>
+#include "data/Cp1252.h"
+
+namespace {
+
+constexpr char DateiName[] = "Orvex.INI";
+constexpr const char* Zeilenende = "\r\n";
+
+// A line ends at LF; one CR before it goes too, so files with either ending read the same.
+std::vector<std::string> Zeilen(const std::string& bytes) {
+    std::vector<std::string> zeilen;
+    size_t anfang = 0;
+    while (anfang < bytes.size()) {
+        size_t ende = bytes.find('\n', anfang);
+        const size_t naechste = ende == std::string::npos ? bytes.size() : ende + 1;
+        if (ende == std::string::npos) ende = bytes.size();
+        else if (ende > anfang && bytes[ende - 1] == '\r') --ende;
+        zeilen.push_back(bytes.substr(anfang, ende - anfang));
+        anfang = naechste;
+    }
+    return zeilen;
+}
+
+std::string Gross(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+int ZiffernWert(char c, int basis) {
+    int w = basis;
+    if (c >= '0' && c <= '9') w = c - '0';
+    if (c >= 'a' && c <= 'f') w = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') w = c - 'A' + 10;
+    return w < basis ? w : -1;
+}
+
+// One pair of lines applied to the settings.
+void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::string& wert) {
+    const std::string s = Gross(schluessel);
+    if (s == "[COM]") {
+        if (wert == "COM2" || wert == "COM3" || wert == "COM4") e.ComNummer = wert[3] - '0';
+        if (wert == "COM5" || wert == "COM6" || wert == "COM7" || wert == "COM8") e.ComNummer = 1;
+    } else if (s == "[VERZ]") {
+        e.Verzoegerung = std::clamp(IniZahl(wert), 1, 9999);
+    } else if (s == "[RABATT]") {
+        const int z = IniZahl(wert);
+        if (z == 65535) {
+            e.ProzentAusDatei = true;
+            e.Prozentsatz = 0;
+        } else {
+            e.Prozentsatz = std::clamp(z, 0, 100);
+        }
+    } else if (s == "[5_TASTEN]") {
+        if (wert == "True") e.FuenfTexte = true;
+    } else if (s == "[DATENPFAD]") {
+        e.DatenPfad = wert;
+    }
+}
+
+// Whether a setting that the window shows, and so marks as changed, differs.
+bool AngezeigteGeaendert(const TEinstellungen& a, const TEinstellungen& b) {
+    return a.ComNummer != b.ComNummer || a.Verzoegerung != b.Verzoegerung ||
+           a.Prozentsatz != b.Prozentsatz || a.FuenfTexte != b.FuenfTexte;
+}
+
+}  // namespace
+
+QString ProgrammVerzeichnis() {
+    const QString eigenes = qEnvironmentVariable("BONOMAT_HOME");
+    if (!eigenes.isEmpty()) return QDir::cleanPath(eigenes);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bonomat";
+}
+
+QString EinstellungenDateiPfad() { return QDir(ProgrammVerzeichnis()).filePath(DateiName); }
+
+std::string StandardDatenPfad() {
+    return TextZuCp1252(QDir(ProgrammVerzeichnis()).filePath("Daten") + "/");
+}
+
+int IniZahl(const std::string& zeile) {
+    size_t i = 0;
+    while (i < zeile.size() && zeile[i] == ' ') ++i;
+    bool negativ = false;
+    if (i < zeile.size() && (zeile[i] == '+' || zeile[i] == '-')) negativ = zeile[i++] == '-';
+    int basis = 10;
+    if (zeile.compare(i, 1, "$") == 0) {
+        basis = 16;
+        i += 1;
+    } else if (zeile.compare(i, 2, "0x") == 0 || zeile.compare(i, 2, "0X") == 0) {
+        basis = 16;
+        i += 2;
+    }
+    // Only the value modulo 65536 counts, so the digits may wrap.
+    unsigned wert = 0;
+    for (; i < zeile.size(); ++i) {
+        const int z = ZiffernWert(zeile[i], basis);
+        if (z < 0) return int(wert);
+        wert = (wert * unsigned(basis) + unsigned(z)) & 0xFFFFu;
+    }
+    return int((negativ ? 0x10000u - wert : wert) & 0xFFFFu);
+}
+
+EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
+                                        const TEinstellungen& bisher,
+                                        const std::string& standardPfad) {
+    EinstellungenGelesen g;
+    g.werte.DatenPfad = standardPfad;
+    g.geaendert = AngezeigteGeaendert(g.werte, bisher);
+    if (!datei) {
+        g.geaendert = true;
+        return g;
+    }
+    const std::vector<std::string> zeilen = Zeilen(*datei);
+    for (size_t i = 0; i < zeilen.size(); i += 2) {
+        const TEinstellungen vorher = g.werte;
+        PaarAnwenden(g.werte, zeilen[i], i + 1 < zeilen.size() ? zeilen[i + 1] : std::string());
+        if (AngezeigteGeaendert(g.werte, vorher)) g.geaendert = true;
+    }
+    return g;
+}
+
+std::string EinstellungenText(const TEinstellungen& e) {
+    const std::string zeilen[12] = {
+        "[Com]",      "COM" + std::to_string(e.ComNummer),
+        "[Verz]",     std::to_string(e.Verzoegerung),
+        "[Rabatt]",   e.ProzentAusDatei ? "-1" : std::to_string(e.Prozentsatz),
+        "[5_Tasten]", e.FuenfTexte ? "True" : "False",
+        "[PRBEDTEXT]", "False",
+        "[DatenPfad]", e.DatenPfad};
+    std::string text;
+    for (const std::string& z : zeilen) text += z + Zeilenende;
+    return text;
+}
+
+QString SicherSchreiben(const QString& pfad, const std::string& bytes) {
+    // A file size limit must fail the write with EFBIG, not end the program.
+    [[maybe_unused]] static const auto frueher = std::signal(SIGXFSZ, SIG_IGN);
+    QSaveFile datei(pfad);
+    // A folder that takes no temporary file still lets a writable file be written in place.
+    datei.setDirectWriteFallback(true);
+    // Unbuffered: a buffered write that fails only in commit()'s flush would still be renamed
+    // over the old file, cut short.
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return datei.errorString();
+    for (qint64 geschrieben = 0; geschrieben < qint64(bytes.size());) {
+        const qint64 n = datei.write(bytes.data() + geschrieben, qint64(bytes.size()) - geschrieben);
+        if (n <= 0) {
+            const QString fehler = datei.errorString();
+            datei.cancelWriting();
+            return fehler;
+        }
+        geschrieben += n;
+    }
+    if (!datei.commit()) return datei.errorString();
+    return {};
+}
+
+EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
+    QFile datei(EinstellungenDateiPfad());
+    std::optional<std::string> inhalt;
+    if (datei.open(QIODevice::ReadOnly)) {
+        // A read error part way leaves what was read so far in force.
+        const QByteArray b = datei.readAll();
+        inhalt = std::string(b.constData(), size_t(b.size()));
+    }
+    return EinstellungenLesen(inhalt, bisher, StandardDatenPfad());
+}
+
+QString EinstellungenSpeichern(const TEinstellungen& e) {
+    QDir().mkpath(ProgrammVerzeichnis());
+    return SicherSchreiben(EinstellungenDateiPfad(), EinstellungenText(e));
+}

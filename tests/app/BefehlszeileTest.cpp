@@ -1,0 +1,182 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include "app/Dialoge.h"
+#include "app/Formulare.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "data/KassenDaten.h"
+#include "settings/TForm4.h"
+#include "support/TestUmgebung.h"
+
+namespace {
+TForm2& E() { return *Form2; }
+
+// What the editor looked like while it was shown modally.
+struct Bild {
+    bool gezeigt = false;
+    QString titel;
+    int tasten = 0;
+    bool vorgabeModus = false;
+    FeldTexte felder;
+    QString aktuelleDatei;
+    std::string datenPfad;
+    bool ladenSichtbar = true, vorgabeSichtbar = false, preisSichtbar = true, bedSichtbar = true,
+         prozentSichtbar = true;
+};
+}  // namespace
+
+class BefehlszeileTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestUmgebung> umgebung;
+    int programmEnden = 0;
+    bool typAuswahlGezeigt = false;
+
+    // Starts as main() does, with one argument; `klick` chooses a picture when the type
+    // selection waits for one.
+    Bild Starten(const QString& argument, QLabel* (*klick)() = nullptr) {
+        Befehlszeile = argument;
+        Bild b;
+        auto* warten = new QTimer(this);
+        warten->setInterval(5);
+        connect(warten, &QTimer::timeout, this, [&b, warten] {
+            // Runs inside the editor's modal loop once it is shown.
+            if (!E().isVisible()) return;
+            warten->stop();
+            b.gezeigt = E().isVisible();
+            b.titel = E().windowTitle();
+            b.tasten = E().KeyCount;
+            b.vorgabeModus = E().VorgabeModus;
+            b.felder = E().FelderLesen();
+            b.aktuelleDatei = E().AktuelleDatei;
+            b.datenPfad = Form4->Werte.DatenPfad;
+            b.ladenSichtbar = E().Button1->isVisible();
+            b.vorgabeSichtbar = E().Label38->isVisible();
+            b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
+            b.bedSichtbar = E().Edit(BedPreisFeld(1))->isVisible();
+            b.prozentSichtbar = E().Label35->isVisible();
+            E().Button2Click();
+        });
+        warten->start();
+        Form1->Starten();
+        typAuswahlGezeigt = Form1->isVisible();
+        if (klick) {
+            if (!QTest::qWaitForWindowExposed(Form1)) return b;  // b.gezeigt stays false
+            QTest::mouseClick(klick(), Qt::LeftButton);
+        } else {
+            QTest::qWait(100);  // the start runs from the event loop
+        }
+        delete warten;
+        return b;
+    }
+
+private slots:
+    void init() {
+        umgebung = std::make_unique<TestUmgebung>();
+        Dialoge::TestModus(true);
+        Dialoge::Zuruecksetzen();
+        FormulareErzeugen();
+        programmEnden = 0;
+        Form1->ProgrammEnde = [this] { ++programmEnden; };
+    }
+    void cleanup() {
+        FormulareFreigeben();
+        Befehlszeile.clear();
+        umgebung.reset();
+    }
+
+    void dataFileStartOpensAs32Keys_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with directory") << "sub/Kunde.kas" << "sub/" << "Kunde.kas";
+        QTest::newRow("bare name") << "Kunde.kas" << "" << "Kunde.kas";
+    }
+    void dataFileStartOpensAs32Keys() {
+        QFETCH(QString, argument);
+        QFETCH(QString, pfad);
+        QFETCH(QString, name);
+        QDir().mkpath(umgebung->pfad("sub"));
+        TKassenDaten d = EingebauteVorgabe(20);  // 20-key data still opens as a 32-key register
+        d.Kopf = "KUNDE";
+        d.Texte[0][31] = "LETZTE";
+        DateiSchreiben(umgebung->pfad(argument), KassenDatenKodieren(d));
+
+        const Bild b = Starten(argument);
+        QVERIFY(b.gezeigt);
+        QVERIFY(!typAuswahlGezeigt);
+        QCOMPARE(b.tasten, 32);
+        QCOMPARE(b.titel, QStringLiteral("TARVIK 32 - Tasten - Bonomat"));
+        QCOMPARE(b.felder[1], std::string("KUNDE"));
+        QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("LETZTE"));
+        QCOMPARE(b.aktuelleDatei, name);
+        QCOMPARE(QString::fromStdString(b.datenPfad), pfad);
+        QCOMPARE(programmEnden, 1);
+    }
+
+    void missingDataFileStartsCleared() {
+        const Bild b = Starten("fehlt.KAS");
+        QVERIFY(b.gezeigt);
+        QCOMPARE(b.felder[1], std::string(20, ' '));
+        QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string(12, ' '));
+        QCOMPARE(b.felder[size_t(PreisFeld(1))], std::string("    0,00"));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    void tooShortDataFileEndsCleanly() {
+        DateiSchreiben(umgebung->pfad("kurz.KAS"), std::string(1000, 'x'));
+        const Bild b = Starten("kurz.KAS");
+        QVERIFY(!b.gezeigt);
+        QVERIFY(!E().isVisible());
+        QVERIFY(!typAuswahlGezeigt);
+        QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
+        QCOMPARE(programmEnden, 1);
+    }
+
+    void vorgabeInAnyCaseAsksForType_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("vorgabe");
+        QTest::newRow("vorgabe") << "vorgabe" << true;
+        QTest::newRow("VorGabe") << "VorGabe" << true;
+        QTest::newRow("VORGABE") << "VORGABE" << true;
+        QTest::newRow("none") << "" << false;
+    }
+    void vorgabeInAnyCaseAsksForType() {
+        QFETCH(QString, argument);
+        QFETCH(bool, vorgabe);
+        const Bild b = Starten(argument, [] { return Form1->Image1; });
+        QVERIFY(b.gezeigt);
+        QCOMPARE(b.tasten, 20);
+        QCOMPARE(b.vorgabeModus, vorgabe);
+        QCOMPARE(b.ladenSichtbar, !vorgabe);
+        QCOMPARE(b.vorgabeSichtbar, vorgabe);
+        QCOMPARE(b.preisSichtbar, !vorgabe);
+        QCOMPARE(b.bedSichtbar, !vorgabe);
+        QCOMPARE(b.prozentSichtbar, !vorgabe);
+        QCOMPARE(b.titel, QStringLiteral("TARVIK 20 - Tasten - Bonomat"));
+    }
+
+    void vorgabeLabelBlinks() {
+        Befehlszeile = "vorgabe";
+        E().KeyCount = 32;
+        QVERIFY(Form1->ErsterStartVorbereiten());
+        QVERIFY(E().Timer1->isActive());
+        QCOMPARE(E().Timer1->interval(), 1000);
+        QCOMPARE(E().BlinkStufe, 1);
+        QStringList farben;
+        for (int i = 0; i < 4; ++i) {
+            farben << E().Label38->palette().color(QPalette::WindowText).name();
+            E().Timer1Timer();
+        }
+        QCOMPARE(farben, (QStringList{"#ff0000", "#0000ff", "#ffff00", "#ff0000"}));
+        E().BlinkStufe = 7;  // outside the cycle: the step does nothing
+        E().Timer1Timer();
+        QCOMPARE(E().BlinkStufe, 7);
+    }
+};
+
+QTEST_MAIN(BefehlszeileTest)
+#include "BefehlszeileTest.moc"
