@@ -9,7 +9,7 @@ namespace Dialoge {
 namespace {
 bool testModus = false;
 std::deque<QString> dateiAntworten;
-std::deque<bool> druckAntworten;
+std::deque<std::pair<bool, QString>> druckAntworten;
 QStringList meldungen;
 int piepser = 0;
 bool hinweisZugelassen = false;
@@ -46,9 +46,14 @@ QString DateiSpeichern(QWidget* parent, const QString& titel, const QString& ver
 bool DruckDialog(QPrinter& drucker, QWidget* parent) {
     if (testModus) {
         if (druckAntworten.empty()) return false;
-        bool a = druckAntworten.front();
+        const auto [ok, pdf] = druckAntworten.front();
         druckAntworten.pop_front();
-        return a;
+        if (ok) {
+            // Never a real printer from a test: without a file the page goes nowhere.
+            drucker.setOutputFormat(QPrinter::PdfFormat);
+            drucker.setOutputFileName(pdf);
+        }
+        return ok;
     }
     QPrintDialog d(&drucker, parent);
     return d.exec() == QDialog::Accepted;
@@ -72,7 +77,7 @@ void Piep() {
 void TestModus(bool an) { testModus = an; }
 bool IstTestModus() { return testModus; }
 void DateiAntwort(const QString& name) { dateiAntworten.push_back(name); }
-void DruckAntwort(bool ok) { druckAntworten.push_back(ok); }
+void DruckAntwort(bool ok, const QString& pdfDatei) { druckAntworten.emplace_back(ok, pdfDatei); }
 QStringList& Meldungen() { return meldungen; }
 int& Piepser() { return piepser; }
 void Zuruecksetzen() {

@@ -25,7 +25,8 @@ void Piep();
 void TestModus(bool an);
 bool IstTestModus();
 void DateiAntwort(const QString& name);     // next file dialog answer ("" = cancel)
-void DruckAntwort(bool ok);                 // next print dialog answer
+// Next print dialog answer; with a file name the page goes to that PDF file.
+void DruckAntwort(bool ok, const QString& pdfDatei = {});
 QStringList& Meldungen();                   // texts of the message boxes shown
 int& Piepser();                             // beeps sounded
 void Zuruecksetzen();                       // clears queues and records

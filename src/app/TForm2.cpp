@@ -17,6 +17,8 @@
 #include "data/Cp1252.h"
 #include "editor/TForm3.h"
 #include "editor/TForm7.h"
+#include "print/Drucken.h"
+#include "app/TForm1.h"
 #include "settings/TForm4.h"
 
 namespace {
@@ -45,11 +47,19 @@ QFont FesteSchrift() {
     return f;
 }
 
-QFrame* KopfPanel(QWidget* eltern) {
+QFrame* KopfPanel(QWidget* eltern, const QRect& platz) {
     auto* p = new QFrame(eltern);
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setAutoFillBackground(true);
+    p->setGeometry(platz);
     return p;
+}
+
+QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QFont& schrift) {
+    auto* l = new QLabel(QString::fromLatin1(text), eltern);
+    l->setFont(schrift);
+    l->setGeometry(platz);
+    return l;
 }
 
 }  // namespace
@@ -105,18 +115,19 @@ void TForm2::Aufbauen() {
         const char* name;
         const char* text;
         const char* hinweis;
+        void (TForm2::*klick)();
     };
     const Knopf knoepfe[] = {
-        {&Button1, "Button1", "Laden", "Datei laden"},
-        {&Button5, "Button5", "Speichern", "Datei speichern"},
-        {&Button3, "Button3", "Senden", "Daten an Kasse senden"},
-        {&Button8, "Button8", "Text löschen", nullptr},
-        {&Button10, "Button10", "Drucken", nullptr},
-        {&Button9, "Button9", "Hinweis", nullptr},
-        {&Button6, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00"},
-        {&Button7, "Button7", "Einstellung", "Programmeinstellungen"},
-        {&Button2, "Button2", "Ende", "Programm beenden"},
-        {&Button4, "Button4", "Vorgabetext setzen", nullptr},
+        {&Button1, "Button1", "Laden", "Datei laden", &TForm2::Button1Click},
+        {&Button5, "Button5", "Speichern", "Datei speichern", &TForm2::Button5Click},
+        {&Button3, "Button3", "Senden", "Daten an Kasse senden", &TForm2::Button3Click},
+        {&Button8, "Button8", "Text löschen", nullptr, &TForm2::Button8Click},
+        {&Button10, "Button10", "Drucken", nullptr, &TForm2::Button10Click},
+        {&Button9, "Button9", "Hinweis", nullptr, &TForm2::Button9Click},
+        {&Button6, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &TForm2::Button6Click},
+        {&Button7, "Button7", "Einstellung", "Programmeinstellungen", &TForm2::Button7Click},
+        {&Button2, "Button2", "Ende", "Programm beenden", &TForm2::Button2Click},
+        {&Button4, "Button4", "Vorgabetext setzen", nullptr, &TForm2::Button4Click},
     };
     for (const Knopf& k : knoepfe) {
         auto* b = new QPushButton(QString::fromUtf8(k.text), this);
@@ -127,7 +138,7 @@ void TForm2::Aufbauen() {
         // its exit rule first.
         b->setFocusPolicy(Qt::ClickFocus);
         b->resize(105, 33);
-        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, klick = k.klick] { (this->*klick)(); });
         *k.ziel = b;
     }
     Button10->setFocusPolicy(Qt::StrongFocus);
@@ -136,58 +147,25 @@ void TForm2::Aufbauen() {
     Button8->setFont(winzig);
     Button4->hide();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
 
     // The group "Tasten" with the column headers, the 32 rows and the two scroll bars.
     GroupBox1 = new QGroupBox(QStringLiteral("Tasten"), this);
     GroupBox1->setGeometry(8, 136, 445, 452);
 
-    Panel1 = KopfPanel(GroupBox1);
-    Panel1->setGeometry(32, 20, 97, 40);
-    auto* preisKopf = new QLabel(QStringLiteral("      Preis     "), Panel1);
-    preisKopf->setFont(fest);
-    preisKopf->setGeometry(2, 2, 93, 36);
-    preisKopf->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    Panel2 = KopfPanel(GroupBox1);
-    Panel2->setGeometry(136, 20, 81, 40);
-    auto* bedKopf = new QLabel(QStringLiteral(" Bed. Preis "), Panel2);
-    bedKopf->setGeometry(2, 2, 77, 18);
-    Label35 = new QLabel(QStringLiteral("xx% Rabatt"), Panel2);
-    Label35->setGeometry(2, 20, 77, 18);
+    Panel1 = KopfPanel(GroupBox1, QRect(32, 20, 97, 40));
+    KopfText(Panel1, "      Preis     ", QRect(2, 2, 93, 36), fest);
+    Panel2 = KopfPanel(GroupBox1, QRect(136, 20, 81, 40));
+    KopfText(Panel2, " Bed. Preis ", QRect(2, 2, 77, 18), font());
+    Label35 = KopfText(Panel2, "xx% Rabatt", QRect(2, 20, 77, 18), font());
     Label35->setAlignment(Qt::AlignCenter);
-
-    Panel3 = KopfPanel(GroupBox1);
-    Panel3->setGeometry(232, 20, 115, 40);
-    Panel3Text = new QLabel(QStringLiteral("          Text"), Panel3);
-    Panel3Text->setFont(fest);
-    Panel3Text->setGeometry(2, 2, 111, 36);
-
-    Label36 = new QLabel(QStringLiteral("       2. Text"), GroupBox1);
-    Label36->setFont(fest);
-    Label36->setGeometry(360, 20, 115, 40);
-    Panel4 = KopfPanel(GroupBox1);
-    Panel4->setGeometry(480, 20, 123, 40);
-    auto* text3Kopf = new QLabel(QStringLiteral("      3. Text"), Panel4);
-    text3Kopf->setFont(fest);
-    text3Kopf->setGeometry(2, 2, 119, 36);
-    Label37 = new QLabel(QStringLiteral("       4. Text"), GroupBox1);
-    Label37->setFont(fest);
-    Label37->setGeometry(616, 20, 115, 40);
-    Panel5 = KopfPanel(GroupBox1);
-    Panel5->setGeometry(736, 20, 48, 40);
-    auto* text5Kopf = new QLabel(QStringLiteral("      5. Text"), Panel5);
-    text5Kopf->setFont(fest);
-    text5Kopf->setGeometry(2, 2, 119, 36);
+    Panel3 = KopfPanel(GroupBox1, QRect(232, 20, 115, 40));
+    Panel3Text = KopfText(Panel3, "          Text", QRect(2, 2, 111, 36), fest);
+    Label36 = KopfText(GroupBox1, "       2. Text", QRect(360, 20, 115, 40), fest);
+    Panel4 = KopfPanel(GroupBox1, QRect(480, 20, 123, 40));
+    KopfText(Panel4, "      3. Text", QRect(2, 2, 119, 36), fest);
+    Label37 = KopfText(GroupBox1, "       4. Text", QRect(616, 20, 115, 40), fest);
+    Panel5 = KopfPanel(GroupBox1, QRect(736, 20, 48, 40));
+    KopfText(Panel5, "      5. Text", QRect(2, 2, 119, 36), fest);
     for (QWidget* w : {static_cast<QWidget*>(Label36), static_cast<QWidget*>(Panel4),
                        static_cast<QWidget*>(Label37), static_cast<QWidget*>(Panel5)})
         w->hide();
@@ -198,7 +176,6 @@ void TForm2::Aufbauen() {
         l->setObjectName(QStringLiteral("Label%1").arg(k + 2));
         l->resize(22, 20);
         l->hide();
-        l->installEventFilter(this);
         labels[size_t(k + 2)] = l;
         for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(2, k), TextFeld(3, k),
                       TextFeld(4, k), TextFeld(5, k)}) {
@@ -308,6 +285,10 @@ void TForm2::Button3Click() { Form5->ModalZeigen(); }
 void TForm2::Button6Click() { Form3->ModalZeigen(); }
 void TForm2::Button7Click() { Form4->ModalZeigen(); }
 void TForm2::Button9Click() { Form7->HinweisZeigen(); }
+
+void TForm2::Button10Click() {
+    DatenDrucken(this, FelderLesen(), KeyCount, Form4->Werte.FuenfTexte, Form1->windowTitle());
+}
 
 void TForm2::Button8Click() {
     if (!AenderungenKlaeren()) return;

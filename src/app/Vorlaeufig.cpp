@@ -3,4 +3,3 @@
 void TForm2::Button1Click() {}
 void TForm2::Button5Click() {}
 bool TForm2::Speichern() { return false; }
-void TForm2::Button10Click() {}

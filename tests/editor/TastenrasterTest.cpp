@@ -85,7 +85,7 @@ private slots:
                 QCOMPARE(E().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
             }
         }
-        QVERIFY(E().Gescrollt);
+        QCOMPARE(E().Gescrollt, position != 15);  // set by every layout since the field was entered
     }
 
     // Tab alone walks every key of every visible column and wraps back to key 1's price.
