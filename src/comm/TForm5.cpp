@@ -229,10 +229,10 @@ void TForm5::Timer3Timer() {
     const int bytes = Form2->KeyCount == 20 ? 2 : 1;
     int p = ProgressBar1->value();
     for (int i = 0; i < bytes; ++i, ++p) Comm1->Write(&sendepuffer[size_t(p - 1)], 1);
-    // Counted from the end of the writes: the gap holds whether a tick is timed by the start
-    // or the end of its write.
-    const auto geschrieben = Uhr::now();
     PositionSetzen(p);
+    // Counted from the end of the tick's work: the gap holds at whatever point of its tick
+    // one times it.
+    const auto geschrieben = Uhr::now();
     if (ProgressBar1->value() < ProgressBar1->maximum()) {
         const auto abstand = std::chrono::milliseconds(Form4->Werte.Verzoegerung * 10 + 20);
         naechsterTick = geschrieben + abstand;

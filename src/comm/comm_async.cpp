@@ -17,6 +17,9 @@ constexpr uint32_t Baudraten[] = {110,   300,   600,    1200,   2400,   4800,   
                                   19200, 38400, 56000,  57600,  115200, 128000, 256000};
 constexpr uint32_t FlowControlBehalten = 0x4C83;  // binary, parity check, continue, error char, null, abort
 constexpr uint32_t FlowControlBits[] = {0x0011, 0x2015, 0x0311};
+// The port event bit of each TCommEventArt.
+constexpr uint32_t MaskenBits[] = {EV_BREAK, EV_CTS,    EV_DSR,    EV_ERR,    EV_RING,
+                                   EV_RLSD,  EV_RXCHAR, EV_RXFLAG, EV_TXEMPTY};
 constexpr auto SchreibGrenze = std::chrono::milliseconds(1000);
 constexpr auto LeseGrenze = std::chrono::milliseconds(1000);
 // How often the receive thread looks at lines it cannot wait on (modem lines, error counters,
@@ -208,21 +211,17 @@ void TComm::SetOutBufSize(uint32_t n) {
 }
 
 TEventMask TComm::EventMask() const {
-    static constexpr uint32_t Bits[] = {EV_BREAK, EV_CTS,    EV_DSR,    EV_ERR,    EV_RING,
-                                        EV_RLSD,  EV_RXCHAR, EV_RXFLAG, EV_TXEMPTY};
     uint32_t maske = ereignisMaske.load();
     uint16_t menge = 0;
-    for (size_t i = 0; i < std::size(Bits); ++i)
-        if (maske & Bits[i]) menge |= uint16_t(1u << i);
+    for (size_t i = 0; i < std::size(MaskenBits); ++i)
+        if (maske & MaskenBits[i]) menge |= uint16_t(1u << i);
     return TEventMask::AusBits(menge);
 }
 
 void TComm::SetEventMask(TEventMask menge) {
-    static constexpr uint32_t Bits[] = {EV_BREAK, EV_CTS,    EV_DSR,    EV_ERR,    EV_RING,
-                                        EV_RLSD,  EV_RXCHAR, EV_RXFLAG, EV_TXEMPTY};
     uint32_t maske = 0;
-    for (size_t i = 0; i < std::size(Bits); ++i)
-        if (menge.Bits() & (1u << i)) maske |= Bits[i];
+    for (size_t i = 0; i < std::size(MaskenBits); ++i)
+        if (menge.Bits() & (1u << i)) maske |= MaskenBits[i];
     ereignisMaske.store(maske);
     if (connected) {
         uint64_t eins = 1;
@@ -241,10 +240,8 @@ void TComm::EinstellungenAnwenden() {
     termios2 t{};
     if (::ioctl(fd, TCGETS2, &t) != 0 || !DcbAufTermios(dcb, t)) return;
     ::ioctl(fd, TCSETS2, &t);
-    switch (dcb.Flags & DCB_RTS_MASKE) {
-        case 0: Leitungssignal(fd, TIOCM_RTS, false); break;
-        default: Leitungssignal(fd, TIOCM_RTS, true); break;  // the kernel drives it in handshake
-    }
+    // In handshake mode the kernel drives RTS from here on.
+    Leitungssignal(fd, TIOCM_RTS, (dcb.Flags & DCB_RTS_MASKE) != 0);
     if ((dcb.Flags & DCB_DTR_MASKE) == 0) Leitungssignal(fd, TIOCM_DTR, false);
     if ((dcb.Flags & DCB_DTR_MASKE) == DCB_DTR_ENABLE) Leitungssignal(fd, TIOCM_DTR, true);
 }
@@ -373,9 +370,7 @@ uint32_t TComm::ModemStatus() const { return connected ? ModemLesen(fd) : 0; }
 bool TComm::QuittungAbwarten() {
     std::unique_lock<std::mutex> l(quittungMutex);
     quittungCv.wait(l, [this] { return quittiert || schliessen; });
-    if (schliessen) return false;
-    quittiert = false;
-    return true;
+    return !schliessen;
 }
 
 void TComm::Quittieren() {
@@ -387,12 +382,17 @@ void TComm::Quittieren() {
 }
 
 void TComm::Melden(uint64_t meineSitzung, uint32_t code, uint32_t w, uint32_t l) {
+    {
+        std::lock_guard<std::mutex> g(quittungMutex);
+        quittiert = false;
+    }
     if (zustellung) zustellung(TCommMeldung{code, w, l, meineSitzung});
 }
 
-// Queued characters are reported again as long as someone takes some of them or new ones
-// arrive. Characters that stay untouched after a notification are looked at only every
-// AbfrageMs, so a handler that reads nothing keeps neither thread busy.
+// Each round first waits until the previous notification has been handled, so the state it
+// looks at is the one the handler left. Queued characters are reported again as long as
+// someone takes some of them or new ones arrive; characters that stay untouched are looked at
+// only every AbfrageMs, so a handler that reads nothing keeps neither thread busy.
 void TComm::Empfangsschleife(uint64_t meineSitzung) {
     uint32_t gemeldet = 0;            // queue length of the last characters-received notification
     uint64_t gelesenBeiMeldung = 0;   // Read's count at that notification
@@ -402,63 +402,55 @@ void TComm::Empfangsschleife(uint64_t meineSitzung) {
     };
     uint32_t modem = ModemLesen(fd);
     uint32_t ausgang = Ausgangsschlange(fd);
-    for (;;) {
-        uint32_t maske = ereignisMaske.load();
-        bool liegenLassen = unberuehrt(Warteschlange(fd));
-        bool aufZeichen = (maske & EV_RXCHAR) && !geraetWeg && !liegenLassen;
-        bool abfragen = !geraetWeg && ((maske & AbfrageEreignisse) || ((maske & EV_RXCHAR) && liegenLassen));
+    while (QuittungAbwarten()) {
+        const uint32_t maske = ereignisMaske.load();
+        const bool liegenLassen = unberuehrt(Warteschlange(fd));
+        const bool aufZeichen = (maske & EV_RXCHAR) && !geraetWeg && !liegenLassen;
+        const bool abfragen =
+            !geraetWeg && ((maske & AbfrageEreignisse) || ((maske & EV_RXCHAR) && liegenLassen));
         pollfd p[2] = {{weckFd, POLLIN, 0}, {aufZeichen ? fd : -1, POLLIN, 0}};
         if (Warten(p, 2, abfragen ? AbfrageMs : -1) < 0) geraetWeg = true;
         if (p[0].revents & POLLIN) {
             uint64_t n;
             while (::read(weckFd, &n, sizeof n) > 0) {}
         }
-        {
-            std::lock_guard<std::mutex> l(quittungMutex);
-            if (schliessen) break;
-        }
         // A device that has gone reports so at once and for ever: stop waiting on it.
         if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) geraetWeg = true;
         if (geraetWeg) continue;
 
         uint32_t ereignisse = 0;
-        uint32_t queued = Warteschlange(fd);
-        if (queued > 0 && !unberuehrt(queued)) ereignisse |= EV_RXCHAR;
         if (maske & ModemEreignisse) {
-            uint32_t neu = ModemLesen(fd), wechsel = neu ^ modem;
+            const uint32_t neu = ModemLesen(fd), wechsel = neu ^ modem;
             modem = neu;
             ereignisse |= (wechsel & MS_CTS_ON ? EV_CTS : 0) | (wechsel & MS_DSR_ON ? EV_DSR : 0) |
                           (wechsel & MS_RLSD_ON ? EV_RLSD : 0) |
                           (wechsel & neu & MS_RING_ON ? EV_RING : 0);
         }
         if (maske & EV_TXEMPTY) {
-            uint32_t neu = Ausgangsschlange(fd);
+            const uint32_t neu = Ausgangsschlange(fd);
             if (ausgang > 0 && neu == 0) ereignisse |= EV_TXEMPTY;
             ausgang = neu;
         }
-        uint32_t fehler = 0;
-        if (maske & (EV_ERR | EV_BREAK)) {
-            fehler = FehlerHolen(&queued);
-            if (fehler & ~CE_BREAK) ereignisse |= EV_ERR;
-            if (fehler & CE_BREAK) ereignisse |= EV_BREAK;
-        }
+        uint32_t queued = 0;
+        const uint32_t fehler = FehlerHolen(&queued);
+        if (fehler & ~CE_BREAK) ereignisse |= EV_ERR;
+        if (fehler & CE_BREAK) ereignisse |= EV_BREAK;
+        if (queued > 0 && !unberuehrt(queued)) ereignisse |= EV_RXCHAR;
         ereignisse &= maske;
-        if (ereignisse == 0) continue;
 
         if (ereignisse & EV_ERR) {
-            if (!QuittungAbwarten()) break;
             Melden(meineSitzung, MeldungCommError, fehler, 0xFF);
+            if (!QuittungAbwarten()) break;
+            queued = Warteschlange(fd);  // the handler may have read
+            if (queued == 0 || unberuehrt(queued)) ereignisse &= ~EV_RXCHAR;
         }
         if (ereignisse & EV_RXCHAR) {
-            if (!QuittungAbwarten()) break;
             gemeldet = queued;
             gelesenBeiMeldung = gelesen.load();
             Melden(meineSitzung, MeldungCharReceived, queued, 0xFF);
         }
-        if (!(ereignisse & (EV_ERR | EV_RXCHAR))) {
-            if (!QuittungAbwarten()) break;
+        if (ereignisse && !(ereignisse & (EV_ERR | EV_RXCHAR)))
             Melden(meineSitzung, MeldungCommEvent, ereignisse, ModemLesen(fd));
-        }
     }
 }
 

@@ -165,6 +165,9 @@ private slots:
                 QVERIFY(block->ok());
                 QCOMPARE(block->bytes, ErwarteterBlock());
                 QCOMPARE(kasse->Empfangen().size(), size_t(5 + 1 + 264));
+                // The first data byte leaves 330 ms after the answer, not before.
+                const auto zeiten = kasse->Zeiten();
+                QVERIFY(zeiten[6] - zeiten[5] >= std::chrono::milliseconds(330));
 
                 // The register's confirmation.
                 kasse->Senden({0x06});
@@ -244,7 +247,6 @@ private slots:
         QVERIFY(!Form5->Timer2->isActive());
         QCOMPARE(kasse->Empfangen().at(5), TypByte(tasten, false));
         QCOMPARE(Form5->Timer3->isActive(), angenommen);
-        if (angenommen) QCOMPARE(Form5->Timer3->interval(), 330);
         QCOMPARE(Form5->Label1->text(), angenommen ? Uebertragen : KabelText);
         QCOMPARE(Form5->Label3->isVisibleTo(Form5), !angenommen);
         QCOMPARE(Dialoge::Piepser(), angenommen ? 0 : 1);
