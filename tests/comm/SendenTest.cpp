@@ -241,10 +241,14 @@ private slots:
         Vorbereiten(tasten, false);
         kasse->Antwort(std::vector<uint8_t>(antwort.begin(), antwort.end()));
         Form5->FormActivate();
+        // Closing the port discards what is still queued: let the five zeros arrive first, as
+        // the 3 s before a handshake do.
+        QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
         Form5->Timer1Timer();
         QVERIFY(Form5->Timer2->isActive());
         Form5->Timer2Timer();
         QVERIFY(!Form5->Timer2->isActive());
+        QVERIFY(kasse->Abwarten(6, std::chrono::milliseconds(3000)));
         QCOMPARE(kasse->Empfangen().at(5), TypByte(tasten, false));
         QCOMPARE(Form5->Timer3->isActive(), angenommen);
         QCOMPARE(Form5->Label1->text(), angenommen ? Uebertragen : KabelText);
