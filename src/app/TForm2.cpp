@@ -252,6 +252,13 @@ std::string TForm2::FeldText(int n) const { return TextZuCp1252(Edit(n)->text())
 
 void TForm2::FeldSetzen(int n, const std::string& cp1252) { Edit(n)->setText(Cp1252ZuText(cp1252)); }
 
+void TForm2::DatenLeeren() {
+    FeldSetzen(1, std::string(20, ' '));
+    PreiseNullen();
+    for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
+    DatenGeaendert = false;
+}
+
 FeldTexte TForm2::FelderLesen() const {
     FeldTexte t;
     for (int n = 1; n <= 225; ++n) t[size_t(n)] = FeldText(n);
@@ -291,11 +298,7 @@ void TForm2::Button10Click() {
 }
 
 void TForm2::Button8Click() {
-    if (!AenderungenKlaeren()) return;
-    FeldSetzen(1, std::string(20, ' '));
-    PreiseNullen();
-    for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
-    DatenGeaendert = false;
+    if (AenderungenKlaeren()) DatenLeeren();
 }
 
 void TForm2::Timer1Timer() {
@@ -313,7 +316,9 @@ void TForm2::changeEvent(QEvent* e) {
 }
 
 void TForm2::closeEvent(QCloseEvent* e) {
-    // The close box goes through the changed-data prompt like "Ende".
+    // The close box goes through the changed-data prompt like "Ende", and like a click on it
+    // first leaves the field being edited, so that a change typed there counts.
+    Button2->setFocus(Qt::MouseFocusReason);
     if (AenderungenKlaeren()) {
         done(QDialog::Rejected);
         e->accept();

@@ -50,6 +50,7 @@ public:
     void FelderSetzen(const FeldTexte& texte);  // writes all 225 fields
     void FeldSetzen(int n, const std::string& cp1252);
     std::string FeldText(int n) const;
+    void DatenLeeren();  // header and texts blank, prices zero; counts as unchanged
 
     // ---- Start-up ----
     void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file
@@ -103,7 +104,9 @@ public:
     // ---- Data files ----
     bool LoadDaten(const QString& name);  // false when the file was too short or unreadable
     void TitelMitDatei(const QString& name);
-    bool Speichern();  // the save; true when written
+    // The save. The changed-data prompt stays open only when it failed.
+    enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
+    Speicherung Speichern();
 
     // Field kinds
     static bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }

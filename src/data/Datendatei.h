@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "data/FeldTexte.h"
 #include "data/KassenDaten.h"
 
 // Reading a register data file from disk, opened for reading only.
@@ -11,3 +12,15 @@ struct DateiLesenErgebnis {
 DateiLesenErgebnis DatensatzLesen(const QString& pfad);
 
 inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+
+// The 225 field texts that a load puts into the editor. A price whose text would not fit its
+// field (below -9999,99 or above 99999,99) becomes zero and sets `zuGross`: a field cut short
+// would show, and save, another amount.
+FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross);
+// The record that a save writes from the field texts and the percentage; the codec cuts texts
+// to their capacity.
+TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
+
+// The backup name of a data file: the last extension of the file name becomes ".BAK"; a name
+// without one gets ".BAK" appended.
+QString SicherungsName(const QString& name);

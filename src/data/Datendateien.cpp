@@ -1,13 +1,26 @@
-// Loading register data files into the editor's fields.
+// Loading and saving register data files from the editor.
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include "app/Dialoge.h"
 #include "app/Formulare.h"
 #include "app/TForm2.h"
+#include "data/Cp1252.h"
 #include "data/Datendatei.h"
-#include "editor/Preis.h"
+#include "data/SicheresSchreiben.h"
 #include "settings/TForm4.h"
+
+namespace {
+
+const QString Filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
+const QString Endung = QStringLiteral("KAS");
+
+// The starting folder of the dialogs: the type's folder in the data directory.
+QString TypOrdner(int keyCount) {
+    return Cp1252ZuText(Form4->Werte.DatenPfad) +
+           (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
+}
+
+}  // namespace
 
 void TForm2::TitelMitDatei(const QString& name) {
     QString gross;
@@ -22,26 +35,63 @@ bool TForm2::LoadDaten(const QString& name) {
         return false;
     }
     if (r.status == DateiLesenErgebnis::NichtDa) {
-        FeldSetzen(1, std::string(20, ' '));
-        PreiseNullen();
-        for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
-        DatenGeaendert = false;
+        DatenLeeren();  // a missing file is no error: it starts out empty
     } else {
-        const TKassenDaten& d = r.daten;
-        FeldSetzen(1, d.Kopf);
+        bool zuGross = false;
+        FelderSetzen(FelderAusDatensatz(r.daten, zuGross));
+        if (zuGross) Dialoge::Piep();
         EingangsText = Edit(1)->text();
         if (Form4->Werte.ProzentAusDatei) {
-            const int p = std::min<int>(d.BedProzent, 100);
+            const int p = std::min<int>(r.daten.BedProzent, 100);
             Form4->ProzentsatzSetzen(p);
             ProzentLabelSetzen(p);
         }
-        for (int k = 1; k <= 32; ++k) {
-            FeldSetzen(PreisFeld(k), PreisZuText(d.Preis[size_t(k - 1)]));
-            FeldSetzen(BedPreisFeld(k), PreisZuText(d.BedPreis[size_t(k - 1)]));
-        }
-        for (int t = 1; t <= 5; ++t)
-            for (int k = 1; k <= 32; ++k) FeldSetzen(TextFeld(t, k), d.Texte[size_t(t - 1)][size_t(k - 1)]);
     }
     TitelMitDatei(name);
     return true;
+}
+
+void TForm2::Button1Click() {
+    if (!AenderungenKlaeren()) return;
+    const QString name = Dialoge::DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(KeyCount),
+                                               AktuelleDatei, Filter, Endung);
+    if (name.isEmpty()) return;
+    AktuelleDatei = name;
+    if (!LoadDaten(name)) return;
+    DatenGeaendert = false;
+    PositionSetzen(15);
+    Edit(1)->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::Button5Click() { Speichern(); }
+
+TForm2::Speicherung TForm2::Speichern() {
+    QString ziel, sicherung;
+    if (VorgabeModus) {
+        ziel = KeyCount == 32 ? QStringLiteral("VORGAB32.KAS") : QStringLiteral("VORGABE.KAS");
+        PreiseNullen();
+    } else {
+        const qsizetype schnitt = AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString ordner = AktuelleDatei.isEmpty() ? TypOrdner(KeyCount) : AktuelleDatei.left(schnitt);
+        ziel = Dialoge::DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, AktuelleDatei, Filter,
+                                       Endung);
+        if (ziel.isEmpty()) return Speicherung::Abgebrochen;
+        if (ziel == AktuelleDatei) {
+            Dialoge::Piep();
+            sicherung = SicherungsName(ziel);
+        }
+    }
+    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(FelderLesen(), Form4->Werte.Prozentsatz));
+    const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
+    if (r.status != SchreibErgebnis::Ok) {
+        // Nothing was replaced, so the state stays as it was.
+        Dialoge::Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
+        return Speicherung::Fehlgeschlagen;
+    }
+    DatenGeaendert = false;
+    if (!VorgabeModus) {
+        TitelMitDatei(ziel);
+        AktuelleDatei = ziel;
+    }
+    return Speicherung::Geschrieben;
 }

@@ -1,10 +1,9 @@
 #include "settings/EinstellungenDatei.h"
+#include "data/SicheresSchreiben.h"
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
-#include <csignal>
 #include <vector>
 #include "data/Cp1252.h"
 
@@ -140,28 +139,6 @@ std::string EinstellungenText(const TEinstellungen& e) {
     return text;
 }
 
-QString SicherSchreiben(const QString& pfad, const std::string& bytes) {
-    // A file size limit must fail the write with EFBIG, not end the program.
-    [[maybe_unused]] static const auto frueher = std::signal(SIGXFSZ, SIG_IGN);
-    QSaveFile datei(pfad);
-    // A folder that takes no temporary file still lets a writable file be written in place.
-    datei.setDirectWriteFallback(true);
-    // Unbuffered: a buffered write that fails only in commit()'s flush would still be renamed
-    // over the old file, cut short.
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return datei.errorString();
-    for (qint64 geschrieben = 0; geschrieben < qint64(bytes.size());) {
-        const qint64 n = datei.write(bytes.data() + geschrieben, qint64(bytes.size()) - geschrieben);
-        if (n <= 0) {
-            const QString fehler = datei.errorString();
-            datei.cancelWriting();
-            return fehler;
-        }
-        geschrieben += n;
-    }
-    if (!datei.commit()) return datei.errorString();
-    return {};
-}
-
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
     QFile datei(EinstellungenDateiPfad());
     std::optional<std::string> inhalt;
@@ -175,5 +152,6 @@ EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
 
 QString EinstellungenSpeichern(const TEinstellungen& e) {
     QDir().mkpath(ProgrammVerzeichnis());
-    return SicherSchreiben(EinstellungenDateiPfad(), EinstellungenText(e));
+    const SchreibErgebnis r = DateiSicherSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
+    return r.status == SchreibErgebnis::Ok ? QString() : r.fehlertext;
 }

@@ -39,9 +39,6 @@ EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
 // The twelve lines of the settings file, each ending with CR LF.
 std::string EinstellungenText(const TEinstellungen& e);
 
-// Replaces the file at `pfad` (through a symbolic link, keeping its permissions) only once the
-// new content is completely written. Returns the system's error text, empty on success.
-QString SicherSchreiben(const QString& pfad, const std::string& bytes);
 
 // Reads the settings file of the program's directory.
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);

@@ -1,0 +1,20 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes that never leave a half-written file: the content goes to a temporary file
+// beside the target, which takes the target's place only once it is completely written and
+// flushed to disk.
+struct SchreibErgebnis {
+    enum Status { Ok, NichtErstellt, SchreibFehler } status = Ok;
+    QString fehlertext;  // the system's error text when not Ok
+};
+
+// Replaces the file `ziel` with `inhalt`. A symbolic link is followed and keeps pointing where it
+// did; an existing file keeps its permissions and, where allowed, its owner. A folder that takes
+// no new file gets the target written in place, if the target itself can be written.
+// With `sicherung`, the previous content of `ziel` ends up in that file (an older one is
+// replaced), but only together with a successful write: after a failure `ziel` and `sicherung`
+// are as they were. A backup that cannot be made does not stop the write.
+SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt,
+                                     const QString& sicherung = {});

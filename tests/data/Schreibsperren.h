@@ -1,0 +1,58 @@
+#pragma once
+// Ways to make file operations fail although the tests run as root, for whom permission bits
+// do not count.
+#include <QFile>
+#include <QString>
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// While it lives, no file may grow beyond `bytes`: the kernel refuses such writes with EFBIG
+// (the process must ignore SIGXFSZ).
+class GroessenGrenze {
+public:
+    explicit GroessenGrenze(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &alt);
+        rlimit neu = alt;
+        neu.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~GroessenGrenze() { setrlimit(RLIMIT_FSIZE, &alt); }
+    GroessenGrenze(const GroessenGrenze&) = delete;
+    GroessenGrenze& operator=(const GroessenGrenze&) = delete;
+
+private:
+    rlimit alt{};
+};
+
+// While it lives, the file or folder carries the immutable attribute: its content cannot be
+// written, and a folder takes no new, renamed or removed entry, not even from root.
+class Unveraenderlich {
+public:
+    explicit Unveraenderlich(const QString& pfad) : pfad(pfad) { ok = Setzen(true); }
+    ~Unveraenderlich() {
+        if (ok) Setzen(false);
+    }
+    Unveraenderlich(const Unveraenderlich&) = delete;
+    Unveraenderlich& operator=(const Unveraenderlich&) = delete;
+    bool ok = false;  // false where the file system or the process cannot set it
+
+private:
+    bool Setzen(bool an) {
+        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool erfolg = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (erfolg) {
+            flags = an ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            erfolg = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return erfolg;
+    }
+    QString pfad;
+};
