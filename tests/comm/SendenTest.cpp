@@ -17,7 +17,7 @@
 #include "comm/comm_termios.h"
 #include "settings/TForm4.h"
 #include "support/PtyKasse.h"
-#include "support/TestUmgebung.h"
+#include "support/FensterUmgebung.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool Hardware(const std::string& pfad) { return Leitung(pfad).c_cflag & CRTSCTS;
 
 class SendenTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> umgebung;
     std::unique_ptr<PtyKasse> kasse;
 
     void Vorbereiten(int tasten, bool vorgabe, const std::string& kopf = "TESTKASSE") {
@@ -83,21 +83,17 @@ class SendenTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<TestUmgebung>();
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
         kasse = std::make_unique<PtyKasse>();
         qputenv("BONOMAT_COM3", QByteArray::fromStdString(kasse->Pfad()));
-        FormulareErzeugen();
+        umgebung = std::make_unique<FensterUmgebung>();
         Form4->Werte.ComNummer = 3;
         Form4->Werte.Verzoegerung = 1;
     }
 
     void cleanup() {
-        FormulareFreigeben();
+        umgebung.reset();  // the windows close the port before the register goes
         kasse.reset();
         qunsetenv("BONOMAT_COM3");
-        umgebung.reset();
     }
 
     // The shortest transfer, started from the editor's "Senden", through every state.

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
-#include "Schreibsperren.h"
+#include "support/Schreibsperren.h"
 #include "app/Dialoge.h"
 #include "app/Formulare.h"
 #include "app/TForm1.h"

@@ -6,7 +6,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include "Schreibsperren.h"
+#include "support/Schreibsperren.h"
 #include "data/Datendatei.h"
 #include "data/SicheresSchreiben.h"
 #include "support/TestUmgebung.h"

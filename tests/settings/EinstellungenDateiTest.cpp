@@ -9,6 +9,7 @@
 #include "data/Cp1252.h"
 #include "settings/EinstellungenDatei.h"
 #include "support/TestUmgebung.h"
+#include "support/Schreibsperren.h"
 
 namespace {
 
@@ -223,19 +224,6 @@ TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
     EXPECT_EQ(DateiLesen(imWeg), "x");
 }
 
-// Lowers the file size limit for the life of the object; permission bits do not stop root.
-class DateigroesseBegrenzt {
-public:
-    explicit DateigroesseBegrenzt(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &alt);
-        rlimit neu = alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~DateigroesseBegrenzt() { setrlimit(RLIMIT_FSIZE, &alt); }
-private:
-    rlimit alt{};
-};
 
 TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     TestUmgebung umgebung;
@@ -248,7 +236,7 @@ TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     neu.DatenPfad = std::string(200, 'x') + "/";
     QString fehler;
     {
-        DateigroesseBegrenzt grenze(16);
+        GroessenGrenze grenze(16);
         fehler = EinstellungenSpeichern(neu);
     }
     EXPECT_EQ(fehler, QString::fromLocal8Bit(std::strerror(EFBIG)));

@@ -15,6 +15,7 @@
 #include "app/TForm2.h"
 #include "settings/TForm4.h"
 #include "support/FensterUmgebung.h"
+#include "support/Schreibsperren.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ bool Enthaelt(const std::string& text, const std::string& teil) {
     return text.find(teil) != std::string::npos;
 }
 
-// Lowers the file size limit while it lives: permission bits do not stop root.
-class DateigroesseBegrenzt {
-public:
-    explicit DateigroesseBegrenzt(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &alt);
-        rlimit neu = alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~DateigroesseBegrenzt() { setrlimit(RLIMIT_FSIZE, &alt); }
-private:
-    rlimit alt{};
-};
 
 }  // namespace
 
@@ -246,7 +234,7 @@ private slots:
         Starten(DateiMitCom2);
         QTest::mouseClick(F().RadioButton4, Qt::LeftButton);
         {
-            DateigroesseBegrenzt grenze(16);
+            GroessenGrenze grenze(16);
             QTest::mouseClick(F().Button2, Qt::LeftButton);
         }
         QCOMPARE(Dialoge::Meldungen(), QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
