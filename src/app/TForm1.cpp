@@ -22,27 +22,26 @@ bool IstVorgabeArgument(const QString& arg) {
     return gross == QStringLiteral("VORGABE");
 }
 
+// A clickable register picture.
+QLabel* TForm1::KassenKnopf(int tasten, int links, const QString& hinweis) {
+    auto* bild = new QLabel(this);
+    bild->setObjectName(tasten == 20 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    bild->setGeometry(links, 12, 150, 150);
+    bild->setPixmap(KassenBild(tasten, 150, 150));
+    bild->setToolTip(hinweis);
+    bild->setCursor(Qt::PointingHandCursor);
+    bild->installEventFilter(this);
+    return bild;
+}
+
 TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Bonomat TARVIK Rel.: 3.31"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(382, 241);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(24, 12, 150, 150);
-    Image1->setPixmap(KassenBild(20, 150, 150));
-    Image1->setToolTip(QStringLiteral("20-Tasten-Kasse"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->installEventFilter(this);
-
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(208, 12, 150, 150);
-    Image2->setPixmap(KassenBild(32, 150, 150));
-    Image2->setToolTip(QStringLiteral("32-Tasten-Kasse"));
-    Image2->setCursor(Qt::PointingHandCursor);
-    Image2->installEventFilter(this);
+    Image1 = KassenKnopf(20, 24, QStringLiteral("20-Tasten-Kasse"));
+    Image2 = KassenKnopf(32, 208, QStringLiteral("32-Tasten-Kasse"));
 
     Label1 = new QLabel(QStringLiteral("Bitte Kassentyp auswählen"), this);
     QFont f = Label1->font();

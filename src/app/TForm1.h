@@ -35,5 +35,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QLabel* KassenKnopf(int tasten, int links, const QString& hinweis);
     bool geprueft = false;
 };
