@@ -17,9 +17,7 @@
 QString Befehlszeile;
 
 bool IstVorgabeArgument(const QString& arg) {
-    QString gross;
-    for (QChar c : arg) gross.append(c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c);
-    return gross == QStringLiteral("VORGABE");
+    return GrossAZ(arg) == QStringLiteral("VORGABE");
 }
 
 // A clickable register picture.

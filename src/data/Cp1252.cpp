@@ -43,3 +43,10 @@ QString NurCp1252(const QString& text) {
         if (UnicodeZuCp1252(c.unicode()) >= 0) s.append(c);
     return s;
 }
+
+QString GrossAZ(const QString& text) {
+    QString gross;
+    gross.reserve(text.size());
+    for (QChar c : text) gross.append(c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c);
+    return gross;
+}

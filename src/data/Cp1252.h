@@ -15,3 +15,7 @@ QString Cp1252ZuText(const std::string& bytes);
 std::string TextZuCp1252(const QString& text);
 // Drops the characters that the set lacks (for pasted text).
 QString NurCp1252(const QString& text);
+
+// Only the letters a-z turned into A-Z: names and command words compare this way, whatever
+// the locale.
+QString GrossAZ(const QString& text);

@@ -23,9 +23,7 @@ QString TypOrdner(int keyCount) {
 }  // namespace
 
 void TForm2::TitelMitDatei(const QString& name) {
-    QString gross;
-    for (QChar c : name) gross.append(c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c);
-    setWindowTitle(TypTitel() + QStringLiteral("  [") + gross + QStringLiteral("]"));
+    setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
 }
 
 bool TForm2::LoadDaten(const QString& name) {
