@@ -1,11 +1,16 @@
 #pragma once
 #include <QString>
 
-// One running copy per user session: an exclusive lock on a file in the user's runtime
-// directory. The kernel drops the lock when the process ends, however it ends, so a crashed
-// copy never blocks the next start.
+// One running copy per program directory: an exclusive lock on a file there. Copies that share
+// the directory (and so its settings file) exclude each other; copies with their own directories
+// never block each other. The kernel drops the lock when the process ends, however it ends, so
+// a crashed copy never blocks the next start.
 namespace Einzelinstanz {
-// True when this process now holds the lock (kept until the process ends).
-bool Sperren();
+enum class Ergebnis {
+    Gesperrt,  // this process holds the lock (until it ends)
+    Belegt,    // another process holds it
+    Fehler     // the lock could not be taken for another reason: no sign of another copy
+};
+Ergebnis Sperren();
 QString SperrDatei();
 }  // namespace Einzelinstanz

@@ -24,6 +24,7 @@ void TForm2::KassentypSetzen() {
         VorgabeDaten = r.daten;
         break;
     case DateiLesenErgebnis::NichtDa:
+    case DateiLesenErgebnis::KeineDatei:  // a pipe or device in its place is as good as none
         VorgabeDaten = EingebauteVorgabe(KeyCount);
         break;
     default:

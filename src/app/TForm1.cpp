@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -14,11 +15,13 @@
 #include "editor/TForm7.h"
 #include "settings/TForm4.h"
 
-QString Befehlszeile;
+QByteArray Befehlszeile;
 
-bool IstVorgabeArgument(const QString& arg) {
-    return GrossAZ(arg) == QStringLiteral("VORGABE");
+bool IstVorgabeArgument(const QByteArray& arg) {
+    return GrossAZ(QString::fromLatin1(arg)) == QStringLiteral("VORGABE");
 }
+
+bool IstDateiArgument(const QByteArray& arg) { return !arg.isEmpty() && !IstVorgabeArgument(arg); }
 
 // A clickable register picture.
 QLabel* TForm1::KassenKnopf(int tasten, int links, const QString& hinweis) {
@@ -71,7 +74,7 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::Starten() {
-    if (!Befehlszeile.isEmpty() && !IstVorgabeArgument(Befehlszeile)) {
+    if (IstDateiArgument(Befehlszeile)) {
         geprueft = true;
         QTimer::singleShot(0, this, [this] { Chk(); });
     } else {
@@ -80,13 +83,13 @@ void TForm1::Starten() {
 }
 
 void TForm1::Chk() {
-    if (!Einzelinstanz::Sperren()) {
+    if (Einzelinstanz::Sperren() == Einzelinstanz::Ergebnis::Belegt) {
         hide();
         Dialoge::Meldung(nullptr, QStringLiteral(" Programm bitte nur einmal starten! "));
         ProgrammEnde();
         return;
     }
-    if (!Befehlszeile.isEmpty() && !IstVorgabeArgument(Befehlszeile)) {
+    if (IstDateiArgument(Befehlszeile)) {
         Form2->KeyCount = 32;
         ErsterStart();
     }
@@ -117,9 +120,9 @@ bool TForm1::ErsterStartVorbereiten() {
         Form7->VorgabeModusLayout();
         e.VorgabeModusLayout();
     } else if (!Befehlszeile.isEmpty()) {
-        const int schnitt = int(Befehlszeile.lastIndexOf(QLatin1Char('/'))) + 1;
-        Form4->DatenPfadSetzen(TextZuCp1252(Befehlszeile.left(schnitt)));
-        e.AktuelleDatei = Befehlszeile.mid(schnitt);
+        const qsizetype schnitt = Befehlszeile.lastIndexOf('/') + 1;
+        Form4->DatenPfadSetzen(QFile::decodeName(Befehlszeile.left(schnitt)));
+        e.AktuelleDatei = QFile::decodeName(Befehlszeile.mid(schnitt));
         if (!e.LoadDaten(Befehlszeile)) {
             ProgrammEnde();  // unreadable data: no editor with half-loaded fields
             return false;

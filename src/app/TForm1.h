@@ -5,10 +5,13 @@
 
 class QLabel;
 
-// The first command-line argument ("" when there is none).
-extern QString Befehlszeile;
+// The first command-line argument as the system gave it ("" when there is none): a file name
+// need not be valid text.
+extern QByteArray Befehlszeile;
 // True when the argument is the word VORGABE (letters a-z in any case).
-bool IstVorgabeArgument(const QString& arg);
+bool IstVorgabeArgument(const QByteArray& arg);
+// Whether the argument names a data file to start with.
+bool IstDateiArgument(const QByteArray& arg);
 
 // The type-selection window, the program's main window.
 class TForm1 : public QWidget {

@@ -102,7 +102,9 @@ public:
     void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
 
     // ---- Data files ----
-    bool LoadDaten(const QString& name);  // false when the file was too short or unreadable
+    // `name` as the system spells it; false when the file was too short, unreadable or no
+    // regular file.
+    bool LoadDaten(const QByteArray& name);
     void TitelMitDatei(const QString& name);
     // The save. The changed-data prompt stays open only when it failed.
     enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };

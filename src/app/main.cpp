@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
     // Tests start the real program with this set: no dialog waits for a click.
     if (qEnvironmentVariableIsSet("BONOMAT_TESTMODUS")) Dialoge::TestModus(true);
-    if (argc > 1) Befehlszeile = QString::fromLocal8Bit(argv[1]);
+    if (argc > 1) Befehlszeile = QByteArray(argv[1]);
     FormulareErzeugen();
     Form1->Starten();
     const int r = app.exec();

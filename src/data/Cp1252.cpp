@@ -1,4 +1,5 @@
 #include "data/Cp1252.h"
+#include <algorithm>
 
 namespace {
 // 0x80..0x9F; the five codes without a character keep their own value.
@@ -42,6 +43,10 @@ QString NurCp1252(const QString& text) {
     for (QChar c : text)
         if (UnicodeZuCp1252(c.unicode()) >= 0) s.append(c);
     return s;
+}
+
+bool InCp1252Darstellbar(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return UnicodeZuCp1252(c.unicode()) >= 0; });
 }
 
 QString GrossAZ(const QString& text) {

@@ -13,6 +13,8 @@ int UnicodeZuCp1252(char16_t c);
 QString Cp1252ZuText(const std::string& bytes);
 // Characters that the set lacks become '?'.
 std::string TextZuCp1252(const QString& text);
+// Whether every character of the text is in the set.
+bool InCp1252Darstellbar(const QString& text);
 // Drops the characters that the set lacks (for pasted text).
 QString NurCp1252(const QString& text);
 

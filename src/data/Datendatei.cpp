@@ -1,15 +1,25 @@
 #include "data/Datendatei.h"
 #include <QFile>
+#include "data/NormaleDatei.h"
+#include "data/SicheresSchreiben.h"
 #include "editor/Preis.h"
 
-DateiLesenErgebnis DatensatzLesen(const QString& pfad) {
+DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
     DateiLesenErgebnis r;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    switch (NormaleDateiOeffnen(f, pfad)) {
+    case Oeffnung::Offen:
+        break;
+    case Oeffnung::KeineNormaleDatei:
+        r.status = DateiLesenErgebnis::KeineDatei;
+        r.fehlertext = KeineNormaleDatei(QFile::decodeName(pfad));
+        return r;
+    case Oeffnung::NichtDa:
         // Missing or not openable: the caller falls back to its defaults without a word.
         r.status = DateiLesenErgebnis::NichtDa;
         return r;
     }
+    // Never more than the long layout holds: what follows it is not looked at.
     const QByteArray bytes = f.read(qint64(LangeSatzLaenge));
     if (f.error() != QFileDevice::NoError) {
         r.status = DateiLesenErgebnis::Fehler;

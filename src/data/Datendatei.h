@@ -1,15 +1,19 @@
 #pragma once
+#include <QFile>
 #include <QString>
 #include "data/FeldTexte.h"
 #include "data/KassenDaten.h"
 
 // Reading a register data file from disk, opened for reading only.
 struct DateiLesenErgebnis {
-    enum Status { Ok, NichtDa, ZuKurz, Fehler } status = Fehler;
+    // KeineDatei: a device, pipe, folder or socket, refused without opening it for long.
+    enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Fehler } status = Fehler;
     TKassenDaten daten;
-    QString fehlertext;  // for ZuKurz and Fehler: the text of the error box
+    QString fehlertext;  // for ZuKurz, KeineDatei and Fehler: the text of the error box
 };
-DateiLesenErgebnis DatensatzLesen(const QString& pfad);
+// `pfad` as the system spells it: a name that is no valid text is still opened exactly.
+DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad);
+inline DateiLesenErgebnis DatensatzLesen(const QString& pfad) { return DatensatzLesen(QFile::encodeName(pfad)); }
 
 inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
 

@@ -1,4 +1,5 @@
 // Loading and saving register data files from the editor.
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include "app/Dialoge.h"
@@ -16,7 +17,7 @@ const QString Endung = QStringLiteral("KAS");
 
 // The starting folder of the dialogs: the type's folder in the data directory.
 QString TypOrdner(int keyCount) {
-    return Cp1252ZuText(Form4->Werte.DatenPfad) +
+    return Form4->Werte.DatenPfad +
            (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
 }
 
@@ -26,9 +27,10 @@ void TForm2::TitelMitDatei(const QString& name) {
     setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
 }
 
-bool TForm2::LoadDaten(const QString& name) {
+bool TForm2::LoadDaten(const QByteArray& name) {
     const DateiLesenErgebnis r = DatensatzLesen(name);
-    if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler) {
+    if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler ||
+        r.status == DateiLesenErgebnis::KeineDatei) {
         Dialoge::Meldung(this, r.fehlertext);
         return false;
     }
@@ -45,7 +47,7 @@ bool TForm2::LoadDaten(const QString& name) {
             ProzentLabelSetzen(p);
         }
     }
-    TitelMitDatei(name);
+    TitelMitDatei(QFile::decodeName(name));
     return true;
 }
 
@@ -55,7 +57,7 @@ void TForm2::Button1Click() {
                                                AktuelleDatei, Filter, Endung);
     if (name.isEmpty()) return;
     AktuelleDatei = name;
-    if (!LoadDaten(name)) return;
+    if (!LoadDaten(QFile::encodeName(name))) return;
     DatenGeaendert = false;
     PositionSetzen(15);
     Edit(1)->setFocus(Qt::OtherFocusReason);

@@ -12,9 +12,14 @@ struct SchreibErgebnis {
 
 // Replaces the file `ziel` with `inhalt`. A symbolic link is followed and keeps pointing where it
 // did; an existing file keeps its permissions and, where allowed, its owner. A folder that takes
-// no new file gets the target written in place, if the target itself can be written.
+// no new file gets the target written in place, if the target itself can be written; a failure
+// there leaves the old content and length as they were. An existing target that is no regular
+// file (a device, a pipe, a folder) is refused.
 // With `sicherung`, the previous content of `ziel` ends up in that file (an older one is
 // replaced), but only together with a successful write: after a failure `ziel` and `sicherung`
 // are as they were. A backup that cannot be made does not stop the write.
 SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt,
                                      const QString& sicherung = {});
+
+// The text that refuses a name that is no regular file.
+QString KeineNormaleDatei(const QString& name);

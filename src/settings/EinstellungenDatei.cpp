@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 #include "data/Cp1252.h"
+#include "data/NormaleDatei.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ int ZiffernWert(char c, int basis) {
 }
 
 // One pair of lines applied to the settings.
-void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::string& wert) {
+void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::string& wert,
+                  const QString& standardPfad) {
     const std::string s = Gross(schluessel);
     if (s == "[COM]") {
         if (wert == "COM2" || wert == "COM3" || wert == "COM4") e.ComNummer = wert[3] - '0';
@@ -60,7 +62,8 @@ void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::s
     } else if (s == "[5_TASTEN]") {
         if (wert == "True") e.FuenfTexte = true;
     } else if (s == "[DATENPFAD]") {
-        e.DatenPfad = wert;
+        e.GespeicherterDatenPfad = wert;
+        e.DatenPfad = wert.empty() ? standardPfad : Cp1252ZuText(wert);
     }
 }
 
@@ -80,9 +83,7 @@ QString ProgrammVerzeichnis() {
 
 QString EinstellungenDateiPfad() { return QDir(ProgrammVerzeichnis()).filePath(DateiName); }
 
-std::string StandardDatenPfad() {
-    return TextZuCp1252(QDir(ProgrammVerzeichnis()).filePath("Daten") + "/");
-}
+QString StandardDatenPfad() { return QDir(ProgrammVerzeichnis()).filePath("Daten") + "/"; }
 
 int IniZahl(const std::string& zeile) {
     size_t i = 0;
@@ -109,7 +110,7 @@ int IniZahl(const std::string& zeile) {
 
 EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
                                         const TEinstellungen& bisher,
-                                        const std::string& standardPfad) {
+                                        const QString& standardPfad) {
     EinstellungenGelesen g;
     g.werte.DatenPfad = standardPfad;
     g.geaendert = AngezeigteGeaendert(g.werte, bisher);
@@ -120,7 +121,7 @@ EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
     const std::vector<std::string> zeilen = Zeilen(*datei);
     for (size_t i = 0; i < zeilen.size(); i += 2) {
         const TEinstellungen vorher = g.werte;
-        PaarAnwenden(g.werte, zeilen[i], i + 1 < zeilen.size() ? zeilen[i + 1] : std::string());
+        PaarAnwenden(g.werte, zeilen[i], i + 1 < zeilen.size() ? zeilen[i + 1] : std::string(), standardPfad);
         if (AngezeigteGeaendert(g.werte, vorher)) g.geaendert = true;
     }
     return g;
@@ -133,19 +134,23 @@ std::string EinstellungenText(const TEinstellungen& e) {
         "[Rabatt]",   e.ProzentAusDatei ? "-1" : std::to_string(e.Prozentsatz),
         "[5_Tasten]", e.FuenfTexte ? "True" : "False",
         "[PRBEDTEXT]", "False",
-        "[DatenPfad]", e.DatenPfad};
+        "[DatenPfad]", DatenPfadZeile(e)};
     std::string text;
     for (const std::string& z : zeilen) text += z + Zeilenende;
     return text;
 }
 
+std::string DatenPfadZeile(const TEinstellungen& e) {
+    return InCp1252Darstellbar(e.DatenPfad) ? TextZuCp1252(e.DatenPfad) : e.GespeicherterDatenPfad;
+}
+
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
-    QFile datei(EinstellungenDateiPfad());
+    QFile datei;
     std::optional<std::string> inhalt;
-    if (datei.open(QIODevice::ReadOnly)) {
+    if (NormaleDateiOeffnen(datei, EinstellungenDateiPfad()) == Oeffnung::Offen) {
         // A read error part way leaves what was read so far in force.
-        const QByteArray b = datei.readAll();
-        inhalt = std::string(b.constData(), size_t(b.size()));
+        const QByteArray b = datei.read(EinstellungenHoechstGroesse + 1);
+        if (b.size() <= EinstellungenHoechstGroesse) inhalt = std::string(b.constData(), size_t(b.size()));
     }
     return EinstellungenLesen(inhalt, bisher, StandardDatenPfad());
 }

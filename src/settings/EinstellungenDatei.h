@@ -10,7 +10,10 @@ struct TEinstellungen {
     int Prozentsatz = 0;      // 0..100
     bool ProzentAusDatei = false;
     bool FuenfTexte = false;
-    std::string DatenPfad;    // Windows-1252 like the whole file, with a trailing '/'
+    QString DatenPfad;        // with a trailing '/'
+    // The data path line as the file holds it: kept there when DatenPfad has characters that
+    // the file's Windows-1252 cannot hold.
+    std::string GespeicherterDatenPfad;
     bool operator==(const TEinstellungen&) const = default;
 };
 
@@ -19,7 +22,7 @@ struct TEinstellungen {
 // ~/.local/share/bonomat. Not created here.
 QString ProgrammVerzeichnis();
 QString EinstellungenDateiPfad();  // "Orvex.INI" in the program's directory
-std::string StandardDatenPfad();   // its subdirectory "Daten", with a trailing '/'
+QString StandardDatenPfad();       // its subdirectory "Daten", with a trailing '/'
 
 // The value of a number line, reduced modulo 65536 to 0..65535: leading blanks, a sign, "$" or
 // "0x" for hexadecimal; at an unexpected character the digits before it, unsigned.
@@ -31,16 +34,23 @@ struct EinstellungenGelesen {
 };
 // Reads the settings from a file's bytes (nullopt: the file could not be opened): first the
 // defaults with `standardPfad`, then the pairs of lines in order. Changes are counted against
-// `bisher`, the settings in force before, one step at a time.
+// `bisher`, the settings in force before, one step at a time. An empty data path means
+// `standardPfad`.
 EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
                                         const TEinstellungen& bisher,
-                                        const std::string& standardPfad);
+                                        const QString& standardPfad);
 
 // The twelve lines of the settings file, each ending with CR LF.
 std::string EinstellungenText(const TEinstellungen& e);
+// Line 12: the data path, or where the file cannot hold it, the line stored before.
+std::string DatenPfadZeile(const TEinstellungen& e);
+
+// Files larger than this are no settings file of ours: read as absent.
+inline constexpr qint64 EinstellungenHoechstGroesse = 64 * 1024;
 
 
-// Reads the settings file of the program's directory.
+// Reads the settings file of the program's directory; one that is no regular file or larger
+// than EinstellungenHoechstGroesse counts as absent.
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
 // Writes it, creating the program's directory when needed; the error text, empty on success.
 QString EinstellungenSpeichern(const TEinstellungen& e);

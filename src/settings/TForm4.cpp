@@ -138,6 +138,7 @@ bool TForm4::SaveIni() {
         return false;
     }
     EinstellungenGeaendert = false;
+    Werte.GespeicherterDatenPfad = DatenPfadZeile(Werte);
     return true;
 }
 
@@ -151,7 +152,7 @@ void TForm4::ProzentsatzSetzen(int prozent) {
     Anzeigen();
 }
 
-void TForm4::DatenPfadSetzen(const std::string& pfad) { Werte.DatenPfad = pfad; }
+void TForm4::DatenPfadSetzen(const QString& pfad) { Werte.DatenPfad = pfad; }
 
 void TForm4::VorgabeModusLayout() {
     GroupBox2->hide();

@@ -36,7 +36,7 @@ public:
     void ModalZeigen();
     // Changes made by other windows; a new percentage counts as a change of the settings.
     void ProzentsatzSetzen(int prozent);
-    void DatenPfadSetzen(const std::string& pfad);
+    void DatenPfadSetzen(const QString& pfad);
     void VorgabeModusLayout();  // default-text mode: only the port group and the buttons
     void FormClose();           // applies the settings to the editor
 

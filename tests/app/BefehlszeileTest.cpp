@@ -23,7 +23,7 @@ struct Bild {
     bool vorgabeModus = false;
     FeldTexte felder;
     QString aktuelleDatei;
-    std::string datenPfad;
+    QString datenPfad;
     bool ladenSichtbar = true, vorgabeSichtbar = false, preisSichtbar = true, bedSichtbar = true,
          prozentSichtbar = true;
 };
@@ -37,7 +37,7 @@ class BefehlszeileTest : public QObject {
     // Starts as main() does, with one argument; `klick` chooses a picture when the type
     // selection waits for one.
     Bild Starten(const QString& argument, QLabel* (*klick)() = nullptr) {
-        Befehlszeile = argument;
+        Befehlszeile = QFile::encodeName(argument);
         Bild b;
         auto* warten = new QTimer(this);
         warten->setInterval(5);
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(b.felder[1], std::string("KUNDE"));
         QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("LETZTE"));
         QCOMPARE(b.aktuelleDatei, name);
-        QCOMPARE(QString::fromStdString(b.datenPfad), pfad);
+        QCOMPARE(b.datenPfad, pfad);
         QCOMPARE(umgebung->programmEnden, 1);
     }
 

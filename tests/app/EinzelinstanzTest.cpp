@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -27,14 +30,19 @@ bool WarteAuf(const std::function<bool()>& bedingung) {
     return false;
 }
 
+// The real program, started with a program directory of its own choosing; `umgebung` sets
+// (a value) or removes (nullopt) further variables.
 class Programm {
 public:
-    explicit Programm(const QString& laufzeit, const QString& home) {
+    explicit Programm(const QString& home, const std::map<QString, std::optional<QString>>& umgebung = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("BONOMAT_TESTMODUS", "1");
-        env.insert("XDG_RUNTIME_DIR", laufzeit);
         env.insert("BONOMAT_HOME", home);
+        for (const auto& [name, wert] : umgebung) {
+            if (wert) env.insert(name, *wert);
+            else env.remove(name);
+        }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home);
         p.start(BONOMAT_PROGRAMM, {});
@@ -46,34 +54,77 @@ public:
             p.waitForFinished(5000);
         }
     }
+    // Refused as a second copy: ends at once with the message.
+    bool Abgewiesen() {
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+               p.readAllStandardError().contains("Meldung:  Programm bitte nur einmal starten! ");
+    }
+    // Still running a while after its start, without the message.
+    bool Laeuft() {
+        p.waitForFinished(1500);
+        return p.state() == QProcess::Running && !p.readAllStandardError().contains("nur einmal");
+    }
     QProcess p;
 };
+
+QString Sperre(const QTemporaryDir& home) { return home.filePath("bonomat.lock"); }
 
 }  // namespace
 
 TEST(Einzelinstanz, SecondCopyRefusedAndKilledCopyDoesNotBlock) {
-    QTemporaryDir laufzeit, home;
-    const QString sperre = laufzeit.filePath("bonomat.lock");
+    QTemporaryDir home;
+    auto erste = std::make_unique<Programm>(home.path());
+    ASSERT_TRUE(WarteAuf([&] { return Gesperrt(Sperre(home)); }));
 
-    auto erste = std::make_unique<Programm>(laufzeit.path(), home.path());
-    ASSERT_TRUE(WarteAuf([&] { return Gesperrt(sperre); }));
-
-    Programm zweite(laufzeit.path(), home.path());
-    ASSERT_TRUE(zweite.p.waitForFinished(20000));
-    EXPECT_EQ(zweite.p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(zweite.p.exitCode(), 0);
-    EXPECT_TRUE(zweite.p.readAllStandardError().contains("Meldung:  Programm bitte nur einmal starten! "));
+    Programm zweite(home.path());
+    EXPECT_TRUE(zweite.Abgewiesen());
     EXPECT_EQ(erste->p.state(), QProcess::Running);  // the first copy is not disturbed
 
     ::kill(pid_t(erste->p.processId()), SIGKILL);
     ASSERT_TRUE(erste->p.waitForFinished(5000));
     erste.reset();
-    EXPECT_FALSE(Gesperrt(sperre));
+    EXPECT_FALSE(Gesperrt(Sperre(home)));
 
-    Programm dritte(laufzeit.path(), home.path());
-    ASSERT_TRUE(WarteAuf([&] { return Gesperrt(sperre); }));
-    EXPECT_FALSE(dritte.p.readAllStandardError().contains("nur einmal"));
-    EXPECT_EQ(dritte.p.state(), QProcess::Running);
+    Programm dritte(home.path());
+    ASSERT_TRUE(WarteAuf([&] { return Gesperrt(Sperre(home)); }));
+    EXPECT_TRUE(dritte.Laeuft());
+}
+
+// The program directory decides, not the session: the runtime directory plays no part.
+TEST(Einzelinstanz, ProgramDirectoryDecides) {
+    QTemporaryDir home, andererHome, laufzeit;
+    auto mitLaufzeit = std::make_unique<Programm>(home.path(),
+                                                  std::map<QString, std::optional<QString>>{{"XDG_RUNTIME_DIR", laufzeit.path()}});
+    ASSERT_TRUE(WarteAuf([&] { return Gesperrt(Sperre(home)); }));
+
+    Programm ohneLaufzeit(home.path(), {{"XDG_RUNTIME_DIR", std::nullopt}});
+    EXPECT_TRUE(ohneLaufzeit.Abgewiesen());
+
+    Programm andererOrdner(andererHome.path(), {{"XDG_RUNTIME_DIR", std::nullopt}});
+    EXPECT_TRUE(andererOrdner.Laeuft());
+    EXPECT_TRUE(Gesperrt(Sperre(andererHome)));
+    EXPECT_EQ(mitLaufzeit->p.state(), QProcess::Running);
+}
+
+// Only a lock that another process holds means another copy: any other failure to take it
+// lets the program start.
+TEST(Einzelinstanz, FailureToLockIsNoSecondCopy) {
+    struct Fall {
+        const char* name;
+        std::function<void(const QTemporaryDir&)> vorbereiten;
+        std::map<QString, std::optional<QString>> umgebung;
+    } faelle[] = {
+        {"danglingLink", [](const QTemporaryDir& h) { ASSERT_TRUE(QFile::link(h.filePath("fehlt"), Sperre(h))); }, {}},
+        {"lockIsFolder", [](const QTemporaryDir& h) { ASSERT_TRUE(QDir().mkdir(Sperre(h))); }, {}},
+        {"runtimeNotWritable", [](const QTemporaryDir&) {}, {{"XDG_RUNTIME_DIR", "/proc/version/x"}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir home;
+        f.vorbereiten(home);
+        Programm p(home.path(), f.umgebung);
+        EXPECT_TRUE(p.Laeuft());
+    }
 }
 
 int main(int argc, char** argv) {

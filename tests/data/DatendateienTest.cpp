@@ -1,11 +1,18 @@
 #include <QDir>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include "support/Schreibsperren.h"
 #include "app/Dialoge.h"
 #include "app/Formulare.h"
@@ -101,6 +108,24 @@ QString Titel(int tasten, const QString& datei) {
 
 QStringList Eintraege(const QString& ordner) {
     return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Puts something that is no regular file at a data-file name and returns the name.
+QString KeineNormaleDateiAnlegen(const QString& art) {
+    const QString name = QDir::current().filePath("Ding.KAS");
+    const QByteArray n = QFile::encodeName(name);
+    if (art == "fifo") ::mkfifo(n.constData(), 0600);
+    if (art == "folder") QDir().mkdir(name);
+    if (art == "device") QFile::link("/dev/zero", name);
+    if (art == "socket") {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, n.constData(), sizeof a.sun_path - 1);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::close(s);
+    }
+    return name;
 }
 
 }  // namespace
@@ -295,6 +320,64 @@ private slots:
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
         QCOMPARE(E().AktuelleDatei, QStringLiteral("/proc/self/mem"));
+    }
+
+    // Anything but a regular file is refused at once, never opened for a blocking read: by
+    // "Laden" with an error box that names it, and nothing else changes.
+    void nonRegularFileRefused_data() {
+        QTest::addColumn<QString>("art");
+        for (const char* art : {"fifo", "folder", "device", "socket"}) QTest::newRow(art) << art;
+    }
+    void nonRegularFileRefused() {
+        QFETCH(QString, art);
+        const QString datei = KeineNormaleDateiAnlegen(art);
+        Editor(32);
+        FelderBelegen(Felder(Beispiel()));
+        const QString titel = E().windowTitle();
+        Dialoge::DateiAntwort(datei);
+        Klick(E().Button1);
+        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), titel);
+    }
+    // A data-file start refuses it like a file too short to read; a default data file in its
+    // place counts as missing.
+    void nonRegularFileAtStart_data() { nonRegularFileRefused_data(); }
+    void nonRegularFileAtStart() {
+        QFETCH(QString, art);
+        const QString datei = KeineNormaleDateiAnlegen(art);
+        QVERIFY(!EditorZeigen(32, datei));
+        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        QCOMPARE(umgebung->programmEnden, 1);
+
+        Dialoge::Zuruecksetzen();
+        QVERIFY(QFile::link(datei, Pfad("VORGABE.KAS")));
+        Editor(20);
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QCOMPARE(E().FeldText(1), EingebauteVorgabe(20).Kopf);
+    }
+
+    // A name given on the command line is opened exactly as the system gave it, also when its
+    // bytes are no valid text; the file whose name merely looks the same stays unread.
+    void dataFileNameThatIsNoText() {
+        const QByteArray roh = QFile::encodeName(umgebung->arbeit()) + "/M\xFCller.KAS";
+        const std::string bytes = KassenDatenKodieren(Beispiel());
+        const int fd = ::open(roh.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        const auto wegraeumen = qScopeGuard([&] { ::unlink(roh.constData()); });  // Qt cannot name it
+        QCOMPARE(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(fd);
+        const QString angezeigt = QFile::decodeName(roh);
+        TKassenDaten anders = Beispiel();
+        anders.Kopf = "FALSCHE DATEI";
+        DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
+
+        Befehlszeile = roh;
+        Form2->KeyCount = 32;
+        QVERIFY(Form1->ErsterStartVorbereiten());
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
     }
 
     void missingFileClearsFields() {

@@ -13,25 +13,11 @@
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
 
 struct stat Status(const QString& pfad) {
     struct stat st{};
     ::lstat(QFile::encodeName(pfad).constData(), &st);
     return st;
-}
-
-// Runs `schritt` in a child process that has dropped to an unprivileged user, for whom
-// permission bits count; returns what it returned.
-int AlsNobody(const std::function<int()>& schritt) {
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
-        ::_exit(schritt());
-    }
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 class SicheresSchreiben : public ::testing::Test {
@@ -188,13 +174,45 @@ TEST_F(SicheresSchreiben, FolderWithoutNewFiles) {
     EXPECT_EQ(Status(P("frei.KAS")).st_ino, inode);
     EXPECT_EQ(Eintraege(), (QStringList{"frei.KAS", "gesperrt.KAS"}));
 
-    // In place there is no old content to fall back on, but a failure must not remove the file.
-    const int status = AlsNobody([&] {
-        GroessenGrenze g(1000);
-        return int(Schreiben(P("frei.KAS"), std::string(2365, 'n')).status);
-    });
-    EXPECT_EQ(status, SchreibErgebnis::SchreibFehler);
-    EXPECT_EQ(DateiLesen(P("frei.KAS")), std::string(1000, 'n'));
+}
+
+// In place, a write that fails part way puts the old bytes and the old length back: the file
+// loads as before. Growing and shrinking both cross the limit here.
+TEST_F(SicheresSchreiben, FailingWriteInPlaceKeepsOldContent) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+    ::chmod(QFile::encodeName(ordner.path()).constData(), 0755);
+    struct Fall {
+        size_t alt, neu;
+    } faelle[] = {{1489, 2365}, {2365, 1489}, {2365, 2365}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.alt << " -> " << f.neu);
+        std::string alt(f.alt, 'a');
+        for (size_t i = 0; i < alt.size(); i += 7) alt[i] = char('0' + i % 10);
+        DateiSchreiben(P("frei.KAS"), alt);
+        ASSERT_EQ(::chown(QFile::encodeName(P("frei.KAS")).constData(), Nobody, Nobody), 0);
+        const int status = AlsNobody([&] {
+            GroessenGrenze g(1000);
+            const SchreibErgebnis r = Schreiben(P("frei.KAS"), std::string(f.neu, 'n'), P("frei.BAK"));
+            return r.fehlertext.isEmpty() ? 97 : int(r.status);
+        });
+        EXPECT_EQ(status, SchreibErgebnis::SchreibFehler);
+        EXPECT_EQ(DateiLesen(P("frei.KAS")), alt);
+        EXPECT_EQ(Eintraege(), QStringList{"frei.KAS"});
+    }
+}
+
+// Devices and pipes are never replaced by a plain file nor written into.
+TEST_F(SicheresSchreiben, RefusesTargetThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(P("fifo.KAS")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", P("null.KAS")));
+    for (const char* name : {"fifo.KAS", "null.KAS"}) {
+        SCOPED_TRACE(name);
+        const SchreibErgebnis r = Schreiben(P(name), "neu", P("X.BAK"));
+        EXPECT_EQ(r.status, SchreibErgebnis::NichtErstellt);
+        EXPECT_EQ(r.fehlertext, P(name) + " ist keine normale Datei.");
+    }
+    EXPECT_TRUE(S_ISFIFO(Status(P("fifo.KAS")).st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(P("null.KAS")), "/dev/null");
 }
 
 TEST(SicherungsName, ReplacesLastExtensionOfFileName) {

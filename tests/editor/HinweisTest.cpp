@@ -273,7 +273,7 @@ private slots:
 
     // The start in default-text mode shows the notice shortened to its first line and button.
     void vorgabeModusKurz() {
-        Befehlszeile = QStringLiteral("Vorgabe");
+        Befehlszeile = "Vorgabe";
         ModalerHinweis hinweis;
         QList<QWidget*> sichtbar;
         ImEditor(TypWaehlen, [&] {
@@ -292,7 +292,7 @@ private slots:
     // With a data file named on the command line no other window of the program comes first:
     // the editor being shown is what counts.
     void datenDateiStart() {
-        Befehlszeile = umgebung->pfad("FEHLT.KAS");
+        Befehlszeile = QFile::encodeName(umgebung->pfad("FEHLT.KAS"));
         ModalerHinweis hinweis;
         ImEditor([] { Form1->Starten(); }, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);

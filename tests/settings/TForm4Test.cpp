@@ -42,7 +42,7 @@ class TForm4Test : public QObject {
     // window shown and active.
     void Starten(const std::string& datei, const QString& befehlszeile = {}) {
         if (!datei.empty()) DateiSchreiben(IniPfad(), datei);
-        Befehlszeile = befehlszeile;
+        Befehlszeile = QFile::encodeName(befehlszeile);
         Form2->KeyCount = 32;
         QVERIFY(Form1->ErsterStartVorbereiten());
         Zeigen();
@@ -92,6 +92,28 @@ private slots:
         QTest::mouseClick(F().Button2, Qt::LeftButton);
         QVERIFY(!F().isVisible());
         QVERIFY(!QFile::exists(IniPfad()));
+    }
+
+    // A program directory whose name the settings file cannot hold: the dialogs use the real
+    // path, and "Ok" stores an empty data path (the default) instead of question marks.
+    void datenPfadAusserhalbDesZeichensatzes() {
+        const QString home = umgebung->home() + QStringLiteral("/Łukasz");
+        qputenv("BONOMAT_HOME", QFile::encodeName(home));
+        Starten({});
+        QTest::mouseClick(F().Button2, Qt::LeftButton);
+        QVERIFY(!F().isVisible());
+        QCOMPARE(DateiLesen(home + "/Orvex.INI"),
+                 "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
+                 "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n\r\n");
+
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);  // "Laden", cancelled
+        F().LoadIni();
+        QCOMPARE(F().Werte.DatenPfad, home + "/Daten/");
+        QCOMPARE(Dialoge::DateiAnfragen().size(), 1);
+        QCOMPARE(Dialoge::DateiAnfragen()[0].verzeichnis, home + "/Daten/Kasse_32");
     }
 
     void zahlenfelderZiehenZurGrenze_data() {

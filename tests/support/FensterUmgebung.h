@@ -26,7 +26,7 @@ public:
 
 // The editor as the first start prepares it for a type, shown and active but not modal.
 inline bool EditorZeigen(int tasten, const QString& befehlszeile = {}) {
-    Befehlszeile = befehlszeile;
+    Befehlszeile = QFile::encodeName(befehlszeile);
     Form2->KeyCount = uint8_t(tasten);
     if (!Form1->ErsterStartVorbereiten()) return false;
     Form2->show();

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -56,3 +59,18 @@ private:
     }
     QString pfad;
 };
+
+inline constexpr uid_t Nobody = 65534;
+
+// Runs `schritt` in a child process that has dropped to an unprivileged user, for whom
+// permission bits count; returns what it returned.
+inline int AlsNobody(const std::function<int()>& schritt) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
+        ::_exit(schritt());
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
