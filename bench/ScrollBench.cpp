@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "settings/TForm4.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
 
 namespace {
 double Median(std::vector<qint64> v) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     Form2->KeyCount = 32;
     Form1->ErsterStartVorbereiten();
     Form4->Werte.FuenfTexte = true;
-    Form4->FormClose();
+    Form4->EinstellungenUebergeben();
     Form2->show();
     QApplication::processEvents();
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runden; ++i) {
         const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
         t.start();
-        Form2->ScrollBar1->setValue(p);
+        Form2->ZeilenLeiste->setValue(p);
         Form2->repaint();
         schritt.push_back(t.nsecsElapsed());
         t.start();

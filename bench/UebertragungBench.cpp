@@ -11,11 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm2.h"
-#include "comm/TForm5.h"
-#include "settings/TForm4.h"
+#include "gui/Editorfenster.h"
+#include "gui/Uebertragungsfenster.h"
+#include "gui/Einstellungsfenster.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
 

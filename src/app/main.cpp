@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <csignal>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm1.h"
+#include "gui/Typauswahl.h"
 
 int main(int argc, char** argv) {
     // A file-size limit must turn into a reported write error, not a dead program.

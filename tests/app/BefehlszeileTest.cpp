@@ -4,16 +4,16 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "data/KassenDaten.h"
-#include "settings/TForm4.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "core/daten/KassenDaten.h"
+#include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
-TForm2& E() { return *Form2; }
+Editorfenster& E() { return *Form2; }
 
 // What the editor looked like while it was shown modally.
 struct Bild {
@@ -52,12 +52,12 @@ class BefehlszeileTest : public QObject {
             b.felder = E().FelderLesen();
             b.aktuelleDatei = E().AktuelleDatei;
             b.datenPfad = Form4->Werte.DatenPfad;
-            b.ladenSichtbar = E().Button1->isVisible();
-            b.vorgabeSichtbar = E().Label38->isVisible();
+            b.ladenSichtbar = E().LadenKnopf->isVisible();
+            b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();
             b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
             b.bedSichtbar = E().Edit(BedPreisFeld(1))->isVisible();
-            b.prozentSichtbar = E().Label35->isVisible();
-            E().Button2Click();
+            b.prozentSichtbar = E().RabattAnzeige->isVisible();
+            E().Beenden();
         });
         warten->start();
         Form1->Starten();
@@ -139,7 +139,7 @@ private slots:
     void vorgabeInAnyCaseAsksForType() {
         QFETCH(QString, argument);
         QFETCH(bool, vorgabe);
-        const Bild b = Starten(argument, [] { return Form1->Image1; });
+        const Bild b = Starten(argument, [] { return Form1->Bild20; });
         QVERIFY(b.gezeigt);
         QCOMPARE(b.tasten, 20);
         QCOMPARE(b.vorgabeModus, vorgabe);
@@ -155,17 +155,17 @@ private slots:
         Befehlszeile = "vorgabe";
         E().KeyCount = 32;
         QVERIFY(Form1->ErsterStartVorbereiten());
-        QVERIFY(E().Timer1->isActive());
-        QCOMPARE(E().Timer1->interval(), 1000);
+        QVERIFY(E().BlinkTimer->isActive());
+        QCOMPARE(E().BlinkTimer->interval(), 1000);
         QCOMPARE(E().BlinkStufe, 1);
         QStringList farben;
         for (int i = 0; i < 4; ++i) {
-            farben << E().Label38->palette().color(QPalette::WindowText).name();
-            E().Timer1Timer();
+            farben << E().VorgabeAnzeige->palette().color(QPalette::WindowText).name();
+            E().Blinkschritt();
         }
         QCOMPARE(farben, (QStringList{"#ff0000", "#0000ff", "#ffff00", "#ff0000"}));
         E().BlinkStufe = 7;  // outside the cycle: the step does nothing
-        E().Timer1Timer();
+        E().Blinkschritt();
         QCOMPARE(E().BlinkStufe, 7);
     }
 };

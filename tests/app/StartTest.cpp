@@ -4,12 +4,12 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "data/Cp1252.h"
-#include "data/KassenDaten.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "core/daten/Cp1252.h"
+#include "core/daten/KassenDaten.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
@@ -46,20 +46,20 @@ class StartTest : public QObject {
     EditorBild TypWaehlen(QLabel* bild) {
         EditorBild b;
         QTimer::singleShot(0, [&] {
-            TForm2& e = *Form2;
+            Editorfenster& e = *Form2;
             b.gezeigt = e.isVisible();
             b.modal = e.isModal();
             b.titel = e.windowTitle();
             b.felder = e.FelderLesen();
             b.geaendert = e.DatenGeaendert;
-            b.position = e.ScrollBar1->value();
-            b.maximum = e.ScrollBar1->maximum();
+            b.position = e.ZeilenLeiste->value();
+            b.maximum = e.ZeilenLeiste->maximum();
             for (int k = 1; k <= 32; ++k) {
                 b.silber[size_t(k)] = e.ZeileSilber(k);
                 b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
             }
             b.typAuswahlSichtbar = Form1->isVisible();
-            QTest::mouseClick(e.Button2, Qt::LeftButton);  // "Ende"
+            QTest::mouseClick(e.EndeKnopf, Qt::LeftButton);  // "Ende"
         });
         QTest::mouseClick(bild, Qt::LeftButton);
         return b;
@@ -107,7 +107,7 @@ private slots:
             vorgabe = EingebauteVorgabe(tasten);
         }
 
-        const EditorBild b = TypWaehlen(tasten == 32 ? Form1->Image2 : Form1->Image1);
+        const EditorBild b = TypWaehlen(tasten == 32 ? Form1->Bild32 : Form1->Bild20);
         QVERIFY(b.gezeigt);
         QVERIFY(b.modal);
         QVERIFY(!b.typAuswahlSichtbar);
@@ -130,7 +130,7 @@ private slots:
     }
 
     void builtInTextsOf32() {
-        const EditorBild b = TypWaehlen(Form1->Image2);
+        const EditorBild b = TypWaehlen(Form1->Bild32);
         QCOMPARE(b.felder[1], std::string(20, ' '));
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("ESSEN       "));
         QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("PFAND KRUG  "));
@@ -139,14 +139,14 @@ private slots:
 
     void tooShortDefaultFileKeepsSelectionUsable() {
         DateiSchreiben(umgebung->pfad("VORGABE.KAS"), std::string(1488, '\0'));
-        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
         QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
         QVERIFY(Form1->isVisible());
         QVERIFY(!Form2->isVisible());
         QCOMPARE(umgebung->programmEnden, 0);
         // Once the file is mended, a click starts.
         QFile::remove(umgebung->pfad("VORGABE.KAS"));
-        const EditorBild b = TypWaehlen(Form1->Image1);
+        const EditorBild b = TypWaehlen(Form1->Bild20);
         QVERIFY(b.gezeigt);
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("BIER        "));
     }
@@ -155,13 +155,13 @@ private slots:
         const QString pfad = umgebung->pfad("VORGAB32.KAS");
         DateiSchreiben(pfad, KassenDatenKodieren(Beispiel(32)));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        const EditorBild b = TypWaehlen(Form1->Image2);
+        const EditorBild b = TypWaehlen(Form1->Bild32);
         QCOMPARE(b.felder[1], std::string("KOPF 32"));
     }
 
     void closeBoxEndsUnchangedEditor() {
         QTimer::singleShot(0, [] { Form2->close(); });
-        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
         QVERIFY(!Form2->isVisible());
         QCOMPARE(umgebung->programmEnden, 1);
     }

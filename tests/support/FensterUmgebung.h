@@ -2,10 +2,10 @@
 // For window tests (link bonomat_gui): fresh windows over private directories, every dialog
 // answered by the test, and the program's end counted instead of carried out.
 #include <QTest>
-#include "app/Dialoge.h"
+#include "gui/Dialoge.h"
 #include "app/Formulare.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
 #include "support/TestUmgebung.h"
 
 class FensterUmgebung : public TestUmgebung {

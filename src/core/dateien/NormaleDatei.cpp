@@ -1,0 +1,27 @@
+#include "core/dateien/NormaleDatei.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Oeffnung NormaleDateiOeffnen(QFile& datei, const QByteArray& pfad) {
+    // A socket cannot be opened at all: look first, so that it counts as what it is.
+    struct stat st{};
+    if (::stat(pfad.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return Oeffnung::KeineNormaleDatei;
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Oeffnung::NichtDa;
+    // The name may have been replaced between the look and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Oeffnung::KeineNormaleDatei;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Oeffnung::NichtDa;
+    }
+    return Oeffnung::Offen;
+}
+
+Oeffnung NormaleDateiOeffnen(QFile& datei, const QString& pfad) {
+    return NormaleDateiOeffnen(datei, QFile::encodeName(pfad));
+}

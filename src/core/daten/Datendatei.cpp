@@ -1,0 +1,75 @@
+#include "core/daten/Datendatei.h"
+#include <QFile>
+#include "core/dateien/NormaleDatei.h"
+#include "core/dateien/SicheresSchreiben.h"
+#include "core/preise/Preis.h"
+
+DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
+    DateiLesenErgebnis r;
+    QFile f;
+    switch (NormaleDateiOeffnen(f, pfad)) {
+    case Oeffnung::Offen:
+        break;
+    case Oeffnung::KeineNormaleDatei:
+        r.status = DateiLesenErgebnis::KeineDatei;
+        r.fehlertext = KeineNormaleDatei(QFile::decodeName(pfad));
+        return r;
+    case Oeffnung::NichtDa:
+        // Missing or not openable: the caller falls back to its defaults without a word.
+        r.status = DateiLesenErgebnis::NichtDa;
+        return r;
+    }
+    // Never more than the long layout holds: what follows it is not looked at.
+    const QByteArray bytes = f.read(qint64(LangeSatzLaenge));
+    if (f.error() != QFileDevice::NoError) {
+        r.status = DateiLesenErgebnis::Fehler;
+        r.fehlertext = f.errorString();
+        return r;
+    }
+    auto d = KassenDatenDekodieren(std::string(bytes.constData(), size_t(bytes.size())));
+    if (!d) {
+        r.status = DateiLesenErgebnis::ZuKurz;
+        r.fehlertext = DateiendeFehler;
+        return r;
+    }
+    r.status = DateiLesenErgebnis::Ok;
+    r.daten = *d;
+    return r;
+}
+
+FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross) {
+    auto preisText = [&zuGross](int32_t hundertstel) {
+        std::string t = PreisZuText(hundertstel);
+        if (t.size() <= NullPreisText.size()) return t;
+        zuGross = true;
+        return NullPreisText;
+    };
+    FeldTexte f;
+    f[1] = d.Kopf;
+    for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
+        f[size_t(PreisFeld(k))] = preisText(d.Preis[size_t(k - 1)]);
+        f[size_t(BedPreisFeld(k))] = preisText(d.BedPreis[size_t(k - 1)]);
+        for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
+            f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
+    }
+    return f;
+}
+
+TKassenDaten DatensatzAusFeldern(const FeldTexte& f, int prozent) {
+    TKassenDaten d;
+    d.Kopf = f[1];
+    d.BedProzent = uint16_t(prozent);
+    for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
+        d.Preis[size_t(k - 1)] = TextZuPreis(f[size_t(PreisFeld(k))]);
+        d.BedPreis[size_t(k - 1)] = TextZuPreis(f[size_t(BedPreisFeld(k))]);
+        for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
+            d.Texte[size_t(t - 1)][size_t(k - 1)] = f[size_t(TextFeld(t, k))];
+    }
+    return d;
+}
+
+QString SicherungsName(const QString& name) {
+    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+    const bool endung = punkt > name.lastIndexOf(QLatin1Char('/'));
+    return (endung ? name.left(punkt) : name) + QStringLiteral(".BAK");
+}

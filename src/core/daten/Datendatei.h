@@ -1,0 +1,30 @@
+#pragma once
+#include <QFile>
+#include <QString>
+#include "core/daten/FeldTexte.h"
+#include "core/daten/KassenDaten.h"
+
+// Reading a register data file from disk, opened for reading only.
+struct DateiLesenErgebnis {
+    // KeineDatei: a device, pipe, folder or socket, refused without opening it for long.
+    enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Fehler } status = Fehler;
+    TKassenDaten daten;
+    QString fehlertext;  // for ZuKurz, KeineDatei and Fehler: the text of the error box
+};
+// `pfad` as the system spells it: a name that is no valid text is still opened exactly.
+DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad);
+inline DateiLesenErgebnis DatensatzLesen(const QString& pfad) { return DatensatzLesen(QFile::encodeName(pfad)); }
+
+inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+
+// The 225 field texts that a load puts into the editor. A price whose text would not fit its
+// field (below -9999,99 or above 99999,99) becomes zero and sets `zuGross`: a field cut short
+// would show, and save, another amount.
+FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross);
+// The record that a save writes from the field texts and the percentage; the codec cuts texts
+// to their capacity.
+TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
+
+// The backup name of a data file: the last extension of the file name becomes ".BAK"; a name
+// without one gets ".BAK" appended.
+QString SicherungsName(const QString& name);

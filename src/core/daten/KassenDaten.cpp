@@ -1,0 +1,105 @@
+#include "core/daten/KassenDaten.h"
+
+namespace {
+
+struct Layout {
+    int tasten;
+    size_t preis, bedPreis, texte;
+};
+constexpr Layout kLang{32, 29, 157, 285};
+constexpr Layout kKurz{20, 29, 109, 189};
+constexpr size_t kKopf = 0, kReserve1 = 21, kReserve2 = 23, kBedProzent = 25, kReserve3 = 27;
+constexpr size_t kTextBreite = TKassenDaten::TextKapazitaet + 1;
+
+void Schreibe16(std::string& out, size_t pos, uint16_t v) {
+    out[pos] = char(v & 0xFF);
+    out[pos + 1] = char(v >> 8);
+}
+void Schreibe32(std::string& out, size_t pos, int32_t v) {
+    uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i) out[pos + size_t(i)] = char((u >> (8 * i)) & 0xFF);
+}
+void SchreibeString(std::string& out, size_t pos, const std::string& s, size_t kapazitaet) {
+    size_t n = std::min(s.size(), kapazitaet);
+    out[pos] = char(n);
+    out.replace(pos + 1, n, s, 0, n);
+}
+
+uint16_t Lese16(const std::string& in, size_t pos) {
+    return uint16_t(uint8_t(in[pos]) | (uint8_t(in[pos + 1]) << 8));
+}
+int32_t Lese32(const std::string& in, size_t pos) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(in[pos + size_t(i)])) << (8 * i);
+    return int32_t(u);
+}
+std::string LeseString(const std::string& in, size_t pos, size_t kapazitaet) {
+    size_t n = std::min<size_t>(uint8_t(in[pos]), kapazitaet);
+    return in.substr(pos + 1, n);
+}
+
+}  // namespace
+
+std::string KassenDatenKodieren(const TKassenDaten& d) {
+    std::string out(LangeSatzLaenge, '\0');
+    SchreibeString(out, kKopf, d.Kopf, TKassenDaten::KopfKapazitaet);
+    Schreibe16(out, kReserve1, uint16_t(d.Reserve1));
+    Schreibe16(out, kReserve2, uint16_t(d.Reserve2));
+    Schreibe16(out, kBedProzent, d.BedProzent);
+    Schreibe16(out, kReserve3, uint16_t(d.Reserve3));
+    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+        Schreibe32(out, kLang.preis + 4 * size_t(k), d.Preis[size_t(k)]);
+        Schreibe32(out, kLang.bedPreis + 4 * size_t(k), d.BedPreis[size_t(k)]);
+    }
+    for (int t = 0; t < TKassenDaten::TextZeilen; ++t)
+        for (int k = 0; k < TKassenDaten::Tasten; ++k)
+            SchreibeString(out, kLang.texte + kTextBreite * size_t(32 * t + k),
+                           d.Texte[size_t(t)][size_t(k)], TKassenDaten::TextKapazitaet);
+    return out;
+}
+
+std::optional<TKassenDaten> KassenDatenDekodieren(const std::string& in) {
+    if (in.size() < KurzeSatzLaenge) return std::nullopt;
+    const Layout& l = in.size() >= LangeSatzLaenge ? kLang : kKurz;
+    TKassenDaten d;
+    d.Kopf = LeseString(in, kKopf, TKassenDaten::KopfKapazitaet);
+    d.Reserve1 = int16_t(Lese16(in, kReserve1));
+    d.Reserve2 = int16_t(Lese16(in, kReserve2));
+    d.BedProzent = Lese16(in, kBedProzent);
+    d.Reserve3 = int16_t(Lese16(in, kReserve3));
+    const std::string leer(TKassenDaten::TextKapazitaet, ' ');
+    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+        const bool da = k < l.tasten;
+        d.Preis[size_t(k)] = da ? Lese32(in, l.preis + 4 * size_t(k)) : 0;
+        d.BedPreis[size_t(k)] = da ? Lese32(in, l.bedPreis + 4 * size_t(k)) : 0;
+        for (int t = 0; t < TKassenDaten::TextZeilen; ++t)
+            d.Texte[size_t(t)][size_t(k)] =
+                da ? LeseString(in, l.texte + kTextBreite * size_t(l.tasten * t + k), TKassenDaten::TextKapazitaet)
+                   : leer;
+    }
+    return d;
+}
+
+TKassenDaten EingebauteVorgabe(int keyCount) {
+    static const char* const k20[32] = {
+        "BIER", "WEIZENBIER", "", "COLA/FANTA", "SPEZI", "1/4 WEIN", "WEIN-SCHORLE", "APFEL-SCHOR.",
+        "SPRUDEL", "KAFFEE", "WURST", "STEAK", "", "GYROS/DOENER", "HAEHNCHEN", "POMMES",
+        "ESSEN", "", "PFAND GLAS", "PFAND KRUG", "", "", "", "", "", "", "", "", "", "", "", ""};
+    static const char* const k32[32] = {
+        "ESSEN", "GYROS", "WURSTSALAT", "KAESEBROT", "SALATTELLER", "MAULTASCHEN", "WEISSWURST",
+        "KART.-SALAT", "1/2 HAEHNCH.", "POMMES", "STEAK", "WURST", "ORANGENSAFT", "SEKT", "KAFFEE",
+        "KUCHEN", "SPRUDEL", "APFEL-SCHOR.", "SPEZI", "COLA/FANTA", "SCHNAPS", "FLASCHE WEIN",
+        "WEIN-SCHORLE", "1/4 WEIN", "PILS", "BIER ALKFREI", "WEIZENBIER", "BIER/RADLER",
+        "PFAND FLASCH", "PFAND GESCH.", "PFAND GLAS", "PFAND KRUG"};
+    const char* const* tabelle = keyCount == 32 ? k32 : k20;
+    TKassenDaten d;
+    d.Kopf = std::string(TKassenDaten::KopfKapazitaet, ' ');
+    const std::string leer(TKassenDaten::TextKapazitaet, ' ');
+    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+        std::string text = tabelle[k];
+        text.resize(TKassenDaten::TextKapazitaet, ' ');
+        d.Texte[0][size_t(k)] = text;
+        for (int t = 1; t < TKassenDaten::TextZeilen; ++t) d.Texte[size_t(t)][size_t(k)] = leer;
+    }
+    return d;
+}

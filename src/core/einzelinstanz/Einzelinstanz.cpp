@@ -1,0 +1,33 @@
+#include "core/einzelinstanz/Einzelinstanz.h"
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include "core/einstellungen/EinstellungenDatei.h"
+
+namespace Einzelinstanz {
+
+QString SperrDatei() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("bonomat.lock")); }
+
+Ergebnis Sperren() {
+    static int fd = -1;
+    if (fd >= 0) return Ergebnis::Gesperrt;
+    QDir().mkpath(ProgrammVerzeichnis());
+    const QByteArray pfad = QFile::encodeName(SperrDatei());
+    const int f = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (f < 0) return Ergebnis::Fehler;
+    int r;
+    do r = ::flock(f, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const bool belegt = errno == EWOULDBLOCK;
+        ::close(f);
+        return belegt ? Ergebnis::Belegt : Ergebnis::Fehler;
+    }
+    fd = f;  // held for the life of the process
+    return Ergebnis::Gesperrt;
+}
+
+}  // namespace Einzelinstanz

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include "core/daten/FeldTexte.h"
+
+class QFont;
+class QPrinter;
+class QWidget;
+struct DruckText;
+
+// "Drucken": the print dialog, then the data as one page on the chosen printer or PDF file.
+// A cancelled dialog prints nothing.
+void DatenDrucken(QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                  const QString& titelTypAuswahl);
+
+// Prints the page on a printer that is already chosen: turns the page, names the document
+// and draws one page. False when the printer could not start the job.
+bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                  const QString& titelTypAuswahl);
+
+// The font a printed text is drawn with: its own family where installed, otherwise
+// Liberation Mono, which has the metrics of Courier New.
+QFont DruckSchrift(const DruckText& text);

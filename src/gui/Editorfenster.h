@@ -1,0 +1,136 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include "core/daten/FeldTexte.h"
+#include "core/daten/KassenDaten.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QGroupBox;
+class QFrame;
+class QTimer;
+
+// The editor window: the 225 fields are the only copy of the data being edited.
+class Editorfenster : public QDialog {
+public:
+    Editorfenster();
+
+    // ---- Editor state ----
+    uint8_t KeyCount = 0;  // 20 or 32 once a type is chosen
+    bool VorgabeModus = false;
+    bool DatenGeaendert = false;
+    QString EingangsText;
+    bool Gescrollt = false;
+    uint8_t BlinkStufe = 1;
+    QString AktuelleDatei;
+    TKassenDaten VorgabeDaten;
+
+    // ---- Controls ----
+    QLineEdit* Edit(int n) const { return edits[size_t(n)]; }  // 1..225
+    QLabel* TastenNummer(int k) const { return labels[size_t(k + 2)]; }  // Label3..Label34
+    QPushButton *LadenKnopf, *EndeKnopf, *SendenKnopf, *VorgabeKnopf, *SpeichernKnopf, *InfoKnopf, *EinstellungKnopf, *TextLoeschenKnopf,
+        *HinweisKnopf, *DruckenKnopf;
+    QLabel *Logo, *Typbild;  // logo, type picture
+    QLabel *KopfBeschriftung;           // "Kopf :"
+    QLabel *RabattAnzeige;          // percentage label in the Bed. price header
+    QLabel *VorgabeAnzeige;          // "Vorgabe"
+    QGroupBox* TastenGruppe;     // "Tasten"
+    QFrame *PreisKopf, *BedPreisKopf, *Text1Kopf, *Text3Kopf, *Text5Kopf;  // headers: price, Bed., text 1, 3, 5
+    QLabel *Text2Kopf, *Text4Kopf;                           // headers: text 2, text 4
+    QLabel *Text1KopfText;                                  // caption of the text 1 header
+    QScrollBar *ZeilenLeiste, *SpaltenLeiste;
+    QTimer* BlinkTimer;  // blink timer of default-text mode
+
+    // ---- Field texts ----
+    FeldTexte FelderLesen() const;              // Windows-1252 snapshot of all 225 fields
+    void FelderSetzen(const FeldTexte& texte);  // writes all 225 fields
+    void FeldSetzen(int n, const std::string& cp1252);
+    std::string FeldText(int n) const;
+    void DatenLeeren();  // header and texts blank, prices zero; counts as unchanged
+
+    // ---- Start-up ----
+    void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file
+    bool KassentypOk = true;   // whether the last KassentypSetzen could read its default data
+    void VorgabetexteEinsetzen();       // "Vorgabetext setzen"
+    void ZeilenFaerben20();    // row colours of the 20-key register
+    void ZeileFaerben(int k, bool silber);
+    bool ZeileSilber(int k) const;
+    QString TypTitel() const;  // "TARVIK nn - Tasten - Bonomat"
+
+    // ---- Commands ----
+    void Laden();   // Laden
+    void Beenden();   // Ende
+    void Senden();   // Senden
+    void SpeichernBefehl();   // Speichern
+    void InfoZeigen();   // Info
+    void EinstellungenZeigen();   // Einstellung
+    void TexteLoeschen();   // Text löschen
+    void HinweisZeigen();   // Hinweis
+    void Drucken();  // Drucken
+    void Blinkschritt();    // blink step
+    // Asks the changed-data prompt while DatenGeaendert is set; true when the command may go on.
+    bool AenderungenKlaeren();
+
+    // ---- Entry rules ----
+    void PreisfeldBetreten(QLineEdit* feld);
+    void PreisfeldKlick(QLineEdit* feld);
+    // The exit rules. Those of text fields and the header return the field that the grid's
+    // navigation step chose for the focus (nullptr: none); the caller decides whether to use it.
+    void PreisfeldVerlassen(QLineEdit* feld);
+    QLineEdit* TextfeldVerlassen(QLineEdit* feld);
+    QLineEdit* KopfVerlassen(QLineEdit* feld);
+    void PreiseNullen();
+    void ProzentLabelSetzen(int prozent);
+
+    // ---- Key grid ----
+    void ZeilenGerollt();
+    void SpaltenGerollt();
+    void TastenzeileZeigen(int k, int top);
+    void TastenzeileVerbergen(int k);
+    void EinTextAnsicht();
+    void FuenfTextAnsicht();
+    void EinstellungenAnwenden();  // the apply step run when the settings window closes
+    void VorgabeModusLayout();     // hides what default-text mode does not show
+    // The navigation step for a text field that loses the focus, and the header's rule: they
+    // scroll as needed and return the field that should get the focus instead of Tab's choice.
+    QLineEdit* Navigationsschritt(QLineEdit* feld);
+    QLineEdit* KopfNavigation();
+    void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
+
+    // ---- Data files ----
+    // `name` as the system spells it; false when the file was too short, unreadable or no
+    // regular file.
+    bool LoadDaten(const QByteArray& name);
+    void TitelMitDatei(const QString& name);
+    // The save. The changed-data prompt stays open only when it failed.
+    enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
+    Speicherung Speichern();
+
+    // Field kinds
+    static bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }
+    static bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
+    int FeldNummer(const QObject* o) const;  // 1..225 or 0
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void Aufbauen();
+    QLineEdit* FeldVerlassen(QLineEdit* feld);
+    bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);
+    QLineEdit* SichtbaresZiel(QLineEdit* ziel) const;
+    bool layoutLaeuft = false;  // the grid is being laid out: hidden focus stays where it is
+    std::array<QLineEdit*, 226> edits{};
+    std::array<QLabel*, 35> labels{};
+    QLineEdit* betretenesFeld = nullptr;     // the field whose entry EingangsText holds
+    QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
+    int positionVorSchritt = 0;              // grid position before a navigation scroll
+};

@@ -1,0 +1,181 @@
+#include "gui/Einstellungsfenster.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Editorfenster.h"
+
+namespace {
+
+constexpr int MaxZeichen = 4;
+constexpr int Breite = 329;
+constexpr int Hoehe = 299;
+constexpr int KnoepfeOben = 232;
+constexpr int VorgabeKnoepfeOben = 128;
+constexpr int VorgabeHoehe = 195;
+
+QColor Menufarbe() { return QApplication::palette("QMenu").color(QPalette::Window); }
+
+}  // namespace
+
+Zahlenfeld::Zahlenfeld(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+    setRange(minimum, maximum);
+    setSingleStep(1);
+}
+
+QValidator::State Zahlenfeld::validate(QString& text, int&) const {
+    if (text.size() > MaxZeichen) return QValidator::Invalid;
+    for (QChar c : text)
+        if (!c.isDigit() && c != u'+' && c != u'-') return QValidator::Invalid;
+    bool zahl = false;
+    const int wert = text.toInt(&zahl);
+    // Out of range is still allowed while typing; leaving the field pulls it to a bound.
+    return zahl && wert >= minimum() && wert <= maximum() ? QValidator::Acceptable
+                                                          : QValidator::Intermediate;
+}
+
+void Zahlenfeld::fixup(QString& text) const {
+    bool zahl = false;
+    const int wert = text.toInt(&zahl);
+    text = QString::number(zahl ? std::clamp(wert, minimum(), maximum()) : minimum());
+}
+
+Einstellungsfenster::Einstellungsfenster(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Breite, Hoehe);
+
+    SchnittstellenGruppe = new QGroupBox(QStringLiteral("Schnittstelle"), this);
+    SchnittstellenGruppe->setGeometry(8, 8, 313, 113);
+    Com1Knopf = new QRadioButton(QStringLiteral("COM 1"), SchnittstellenGruppe);
+    Com2Knopf = new QRadioButton(QStringLiteral("COM 2"), SchnittstellenGruppe);
+    Com3Knopf = new QRadioButton(QStringLiteral("COM 3"), SchnittstellenGruppe);
+    Com4Knopf = new QRadioButton(QStringLiteral("COM 4"), SchnittstellenGruppe);
+    for (int n = 1; n <= 4; ++n) {
+        Port(n)->setGeometry(16 + 72 * (n - 1), 28, 65, 20);
+        connect(Port(n), &QRadioButton::toggled, this, [this, n](bool an) {
+            if (!an) return;
+            Werte.ComNummer = n;
+            AenderungVermerken();
+        });
+    }
+    VerzoegerungBeschriftung = new QLabel(QStringLiteral("Verzögerungszeit :"), SchnittstellenGruppe);
+    VerzoegerungBeschriftung->setGeometry(16, 72, 137, 20);
+    VerzoegerungFeld = new Zahlenfeld(1, 9999, SchnittstellenGruppe);
+    VerzoegerungFeld->setGeometry(160, 70, 73, 24);
+    connect(VerzoegerungFeld, &QSpinBox::valueChanged, this, [this](int v) {
+        Werte.Verzoegerung = v;
+        AenderungVermerken();
+    });
+
+    EingabenGruppe = new QGroupBox(QStringLiteral("Eingaben"), this);
+    EingabenGruppe->setGeometry(8, 128, 313, 89);
+    ProzentBeschriftung = new QLabel(QStringLiteral("Prozentsatz für Bed.-Preis :"), EingabenGruppe);
+    ProzentBeschriftung->setGeometry(16, 28, 177, 20);
+    ProzentFeld = new Zahlenfeld(0, 100, EingabenGruppe);
+    ProzentFeld->setGeometry(200, 26, 57, 24);
+    connect(ProzentFeld, &QSpinBox::valueChanged, this, [this](int v) {
+        Werte.Prozentsatz = v;
+        AenderungVermerken();
+    });
+    FuenfTexteFeld = new QCheckBox(QStringLiteral("5 Texte"), EingabenGruppe);
+    FuenfTexteFeld->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
+    FuenfTexteFeld->setGeometry(16, 58, 97, 20);
+    connect(FuenfTexteFeld, &QCheckBox::toggled, this, [this](bool an) {
+        Werte.FuenfTexte = an;
+        AenderungVermerken();
+    });
+
+    AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
+    AbbrechenKnopf->setGeometry(8, KnoepfeOben, 89, 25);
+    connect(AbbrechenKnopf, &QPushButton::clicked, this, [this] { Abbrechen(); });
+    OkKnopf = new QPushButton(QStringLiteral("Ok"), this);
+    OkKnopf->setGeometry(232, KnoepfeOben, 89, 25);
+    connect(OkKnopf, &QPushButton::clicked, this, [this] { Ok(); });
+
+    Anzeigen();
+}
+
+QRadioButton* Einstellungsfenster::Port(int nummer) const {
+    QRadioButton* const ports[] = {Com1Knopf, Com2Knopf, Com3Knopf, Com4Knopf};
+    return ports[std::clamp(nummer, 1, 4) - 1];
+}
+
+void Einstellungsfenster::Anzeigen() {
+    const QSignalBlocker b1(Com1Knopf), b2(Com2Knopf), b3(Com3Knopf), b4(Com4Knopf),
+        b5(VerzoegerungFeld), b6(ProzentFeld), b7(FuenfTexteFeld);
+    Port(Werte.ComNummer)->setChecked(true);
+    VerzoegerungFeld->setValue(Werte.Verzoegerung);
+    ProzentFeld->setValue(Werte.Prozentsatz);
+    FuenfTexteFeld->setChecked(Werte.FuenfTexte);
+    // The percentage then comes with each data file: the field says so by its colour.
+    QPalette farben = ProzentFeld->palette();
+    farben.setColor(QPalette::Base, Werte.ProzentAusDatei
+                                        ? Menufarbe()
+                                        : QApplication::palette(ProzentFeld).color(QPalette::Base));
+    ProzentFeld->setPalette(farben);
+}
+
+void Einstellungsfenster::LoadIni() {
+    const EinstellungenGelesen gelesen = EinstellungenLaden(Werte);
+    Werte = gelesen.werte;
+    if (gelesen.geaendert) EinstellungenGeaendert = true;
+    Anzeigen();
+}
+
+bool Einstellungsfenster::SaveIni() {
+    if (!EinstellungenGeaendert) return true;
+    const QString fehler = EinstellungenSpeichern(Werte);
+    if (!fehler.isEmpty()) {
+        Dialoge::Meldung(this, fehler);
+        return false;
+    }
+    EinstellungenGeaendert = false;
+    Werte.GespeicherterDatenPfad = DatenPfadZeile(Werte);
+    return true;
+}
+
+void Einstellungsfenster::ModalZeigen() { exec(); }
+
+void Einstellungsfenster::ProzentsatzSetzen(int prozent) {
+    prozent = std::clamp(prozent, ProzentFeld->minimum(), ProzentFeld->maximum());
+    if (prozent == Werte.Prozentsatz) return;
+    Werte.Prozentsatz = prozent;
+    EinstellungenGeaendert = true;
+    Anzeigen();
+}
+
+void Einstellungsfenster::DatenPfadSetzen(const QString& pfad) { Werte.DatenPfad = pfad; }
+
+void Einstellungsfenster::VorgabeModusLayout() {
+    EingabenGruppe->hide();
+    AbbrechenKnopf->move(AbbrechenKnopf->x(), VorgabeKnoepfeOben);
+    OkKnopf->move(OkKnopf->x(), VorgabeKnoepfeOben);
+    setFixedSize(width(), VorgabeHoehe);
+}
+
+void Einstellungsfenster::EinstellungenUebergeben() { Form2->EinstellungenAnwenden(); }
+
+void Einstellungsfenster::Abbrechen() {
+    LoadIni();
+    reject();
+}
+
+void Einstellungsfenster::Ok() {
+    if (SaveIni()) accept();
+}
+
+void Einstellungsfenster::AenderungVermerken() { EinstellungenGeaendert = true; }
+
+void Einstellungsfenster::done(int ergebnis) {
+    // Hiding takes a spin field's pending text first, as leaving the field does.
+    QDialog::done(ergebnis);
+    EinstellungenUebergeben();
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The info window: the program's name and release, closed with "Ok".
+class Infofenster : public QDialog {
+public:
+    explicit Infofenster(QWidget* parent);
+    QLabel* Versionszeile;  // "Bonomat Rel.: 3.31"
+    QLabel* Bild;  // small register picture
+    QPushButton* OkKnopf;  // "Ok"
+
+    void ModalZeigen();
+    void Schliessen();
+};

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include "core/daten/Cp1252.h"
+#include "core/daten/KassenDaten.h"
+
+namespace {
+
+// A record in which every field differs from every other, so that a field read from or written
+// to the wrong offset shows. Texts vary in length and use bytes of the whole set.
+TKassenDaten Muster(int tasten) {
+    TKassenDaten d;
+    d.Kopf = "Kopf\x80\xE4\xFF-0123456789AB";  // 20 characters
+    d.Reserve1 = 0x1234;
+    d.Reserve2 = -2;
+    d.BedProzent = 0xBEEF;
+    d.Reserve3 = 0x7F01;
+    for (int k = 0; k < 32; ++k) {
+        const bool da = k < tasten;
+        d.Preis[size_t(k)] = da ? (k % 2 ? -1 : 1) * (0x01020304 + 977 * k) : 0;
+        d.BedPreis[size_t(k)] = da ? -0x00F0E0D0 - 131 * k : 0;
+        for (int t = 0; t < 5; ++t) {
+            std::string s = da ? "t" + std::to_string(t + 1) + "k" + std::to_string(k + 1) : std::string(12, ' ');
+            if (da) {
+                s += char(0x80 + 5 * t + k);
+                s.resize(size_t((k + t) % 13), char('A' + t));  // lengths 0..12
+            }
+            d.Texte[size_t(t)][size_t(k)] = s;
+        }
+    }
+    return d;
+}
+
+// The bytes of a record laid out by hand after the file format: `tasten` 32 gives the long
+// layout, 20 the short one. Unused character bytes get `fuell`.
+std::string Bytes(const TKassenDaten& d, int tasten, char fuell) {
+    const bool lang = tasten == 32;
+    std::string b(lang ? 2365 : 1489, fuell);
+    auto zahl = [&b](size_t o, uint32_t v, int breite) {
+        for (int i = 0; i < breite; ++i) b[o + size_t(i)] = char(v >> (8 * i));
+    };
+    auto text = [&b](size_t o, const std::string& s) {
+        b[o] = char(s.size());
+        b.replace(o + 1, s.size(), s);
+    };
+    text(0, d.Kopf);
+    zahl(21, uint16_t(d.Reserve1), 2);
+    zahl(23, uint16_t(d.Reserve2), 2);
+    zahl(25, d.BedProzent, 2);
+    zahl(27, uint16_t(d.Reserve3), 2);
+    for (size_t k = 0; k < size_t(tasten); ++k) {
+        zahl(29 + 4 * k, uint32_t(d.Preis[k]), 4);
+        zahl((lang ? 157 : 109) + 4 * k, uint32_t(d.BedPreis[k]), 4);
+        for (size_t t = 0; t < 5; ++t) text((lang ? 285 + 416 * t : 189 + 260 * t) + 13 * k, d.Texte[t][k]);
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST(Cp1252, RoundTripAllBytes) {
+    std::string alle;
+    for (int b = 0; b < 256; ++b) alle.push_back(char(b));
+    EXPECT_EQ(TextZuCp1252(Cp1252ZuText(alle)), alle);
+    EXPECT_EQ(Cp1252ZuText("\x80\x8A\x9F"), QString::fromUtf8("€ŠŸ"));
+    EXPECT_EQ(TextZuCp1252(QString::fromUtf8("Ä€Ω")), std::string("\xC4\x80?"));
+    EXPECT_EQ(NurCp1252(QString::fromUtf8("AΩB")), QString("AB"));
+}
+
+TEST(KassenDaten, WritesEveryFieldAtItsOffset) {
+    const TKassenDaten d = Muster(32);
+    const std::string erwartet = Bytes(d, 32, '\0');
+    const std::string b = KassenDatenKodieren(d);
+    ASSERT_EQ(b.size(), 2365u);
+    for (size_t i = 0; i < b.size(); ++i) ASSERT_EQ(int(uint8_t(b[i])), int(uint8_t(erwartet[i]))) << "offset " << i;
+}
+
+TEST(KassenDaten, ReadsBothLayoutsIgnoringUnusedBytes) {
+    for (int tasten : {32, 20}) {
+        SCOPED_TRACE(tasten);
+        const TKassenDaten d = Muster(tasten);
+        const auto gelesen = KassenDatenDekodieren(Bytes(d, tasten, '\xEE'));
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(gelesen->Kopf, d.Kopf);
+        EXPECT_EQ(gelesen->Reserve1, d.Reserve1);
+        EXPECT_EQ(gelesen->Reserve2, d.Reserve2);
+        EXPECT_EQ(gelesen->BedProzent, d.BedProzent);
+        EXPECT_EQ(gelesen->Reserve3, d.Reserve3);
+        for (size_t k = 0; k < 32; ++k) {
+            EXPECT_EQ(gelesen->Preis[k], d.Preis[k]) << "key " << k + 1;
+            EXPECT_EQ(gelesen->BedPreis[k], d.BedPreis[k]) << "key " << k + 1;
+            for (size_t t = 0; t < 5; ++t) EXPECT_EQ(gelesen->Texte[t][k], d.Texte[t][k]) << "text " << t + 1 << " key " << k + 1;
+        }
+    }
+}
+
+TEST(KassenDaten, RoundTrip) {
+    const TKassenDaten d = Muster(32);
+    EXPECT_EQ(KassenDatenDekodieren(KassenDatenKodieren(d)), d);
+}
+
+// The length alone picks the layout; bytes beyond the chosen layout are ignored.
+TEST(KassenDaten, LayoutByLength) {
+    const std::string lang = Bytes(Muster(32), 32, '\0');
+    const std::string kurz = Bytes(Muster(20), 20, '\0');
+    struct Fall {
+        size_t laenge;
+        const std::string* quelle;  // nullptr: not readable
+    } faelle[] = {{0, nullptr}, {1488, nullptr}, {1489, &kurz}, {2000, &kurz}, {2364, &kurz}, {2365, &lang}, {3000, &lang}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.laenge);
+        std::string bytes = f.quelle ? *f.quelle : lang;
+        bytes.resize(f.laenge, '\x5A');
+        const auto gelesen = KassenDatenDekodieren(bytes);
+        if (!f.quelle) {
+            EXPECT_FALSE(gelesen);
+            continue;
+        }
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ(*gelesen, Muster(f.quelle == &lang ? 32 : 20));
+    }
+}
+
+TEST(KassenDaten, LengthBytesAboveCapacityReadAsCapacity) {
+    std::string b = Bytes(Muster(32), 32, 'x');
+    for (auto [laenge, kopf] : {std::pair{21, 20u}, {255, 20u}}) {
+        b[0] = char(laenge);
+        EXPECT_EQ(KassenDatenDekodieren(b)->Kopf.size(), kopf);
+    }
+    const size_t text2Taste3 = 285 + 416 + 13 * 2;
+    for (int laenge : {13, 200, 255}) {
+        b[text2Taste3] = char(laenge);
+        const auto d = KassenDatenDekodieren(b);
+        EXPECT_EQ(d->Texte[1][2], b.substr(text2Taste3 + 1, 12));
+        EXPECT_EQ(d->Texte[1][3], Muster(32).Texte[1][3]);  // the neighbour is not disturbed
+    }
+}
+
+TEST(KassenDaten, WriterCutsLongStrings) {
+    TKassenDaten d;
+    d.Kopf = std::string(25, 'K');
+    d.Texte[4][31] = std::string(15, 'T');
+    const std::string b = KassenDatenKodieren(d);
+    EXPECT_EQ(b.size(), 2365u);
+    EXPECT_EQ(b.substr(0, 21), "\x14" + std::string(20, 'K'));
+    EXPECT_EQ(b.substr(2352, 13), "\x0C" + std::string(12, 'T'));
+    EXPECT_EQ(b[21], '\0');  // Reserve1 not overrun
+}

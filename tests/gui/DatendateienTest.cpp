@@ -1,0 +1,822 @@
+#include <QDir>
+#include <QScopeGuard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include "support/Schreibsperren.h"
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "core/daten/Cp1252.h"
+#include "core/daten/KassenDaten.h"
+#include "gui/Aenderungsabfrage.h"
+#include "gui/Einstellungsfenster.h"
+#include "support/FensterUmgebung.h"
+
+namespace {
+
+Editorfenster& E() { return *Form2; }
+
+const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
+
+// A price text written without the editor's own formatting: two decimals, comma, 8 wide.
+std::string PreisText(int32_t hundertstel) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%8.2f", hundertstel / 100.0);
+    std::string s(b);
+    s[s.find('.')] = ',';
+    return s;
+}
+
+// Every key's prices and texts differ; all prices fit their fields.
+TKassenDaten Beispiel(uint16_t prozent = 0) {
+    TKassenDaten d;
+    d.Kopf = "KOPF \xC4\xD6\xDC \x80 ZEILE";
+    d.BedProzent = prozent;
+    for (int k = 1; k <= 32; ++k) {
+        d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * (k * 20011 % 999999 + k);
+        d.BedPreis[size_t(k - 1)] = (k % 4 ? 1 : -1) * k * 1013;
+        for (int t = 1; t <= 5; ++t)
+            d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k) + "\xE9";
+    }
+    return d;
+}
+
+// What the old 20-key layout keeps of a record: keys 21..32 come back zero and blank.
+TKassenDaten Kurz(TKassenDaten d) {
+    for (size_t k = 20; k < 32; ++k) {
+        d.Preis[k] = d.BedPreis[k] = 0;
+        for (size_t t = 0; t < 5; ++t) d.Texte[t][k] = Leer12;
+    }
+    return d;
+}
+
+// The record in the old 20-key layout of 1489 bytes.
+std::string KurzeBytes(const TKassenDaten& d) {
+    const std::string lang = KassenDatenKodieren(d);
+    std::string b = lang.substr(0, 29) + lang.substr(29, 80) + lang.substr(157, 80);
+    for (size_t t = 0; t < 5; ++t) b += lang.substr(285 + 416 * t, 260);
+    return b;
+}
+
+FeldTexte Felder(const TKassenDaten& d) {
+    FeldTexte f;
+    f[1] = d.Kopf;
+    for (int k = 1; k <= 32; ++k) {
+        f[size_t(PreisFeld(k))] = PreisText(d.Preis[size_t(k - 1)]);
+        f[size_t(BedPreisFeld(k))] = PreisText(d.BedPreis[size_t(k - 1)]);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
+    }
+    return f;
+}
+
+FeldTexte LeereFelder() {
+    FeldTexte f;
+    f[1] = Leer20;
+    for (int n = 2; n <= 65; ++n) f[size_t(n)] = NullPreis;
+    for (int n = 66; n <= 225; ++n) f[size_t(n)] = Leer12;
+    return f;
+}
+
+// Compares field by field, so that a failure names the field.
+void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
+    for (int n = 1; n <= 225; ++n)
+        QVERIFY2(ist[size_t(n)] == soll[size_t(n)],
+                 qPrintable(QStringLiteral("Edit%1: \"%2\", expected \"%3\"")
+                                .arg(n)
+                                .arg(Cp1252ZuText(ist[size_t(n)]), Cp1252ZuText(soll[size_t(n)]))));
+}
+
+// The title names the file with a..z in capitals, and only those.
+QString Titel(int tasten, const QString& datei) {
+    QString gross = datei;
+    for (QChar& c : gross)
+        if (c >= u'a' && c <= u'z') c = c.toUpper();
+    return QStringLiteral("TARVIK %1 - Tasten - Bonomat  [%2]").arg(tasten).arg(gross);
+}
+
+QStringList Eintraege(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Puts something that is no regular file at a data-file name and returns the name.
+QString KeineNormaleDateiAnlegen(const QString& art) {
+    const QString name = QDir::current().filePath("Ding.KAS");
+    const QByteArray n = QFile::encodeName(name);
+    if (art == "fifo") ::mkfifo(n.constData(), 0600);
+    if (art == "folder") QDir().mkdir(name);
+    if (art == "device") QFile::link("/dev/zero", name);
+    if (art == "socket") {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, n.constData(), sizeof a.sun_path - 1);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::close(s);
+    }
+    return name;
+}
+
+}  // namespace
+
+class DatendateienTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+    bool promptErwartet = false, promptGesehen = false;
+    int unerwartetePrompts = 0;
+
+    QString Pfad(const QString& name) const { return umgebung->pfad(name); }
+
+    // The editor as the first start prepares it, shown and active but not modal.
+    void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
+    // The settings as the settings window would apply them when it closes.
+    void Einstellungen(int prozent, bool ausDatei = false) {
+        Form4->Werte.Prozentsatz = prozent;
+        Form4->Werte.ProzentAusDatei = ausDatei;
+        Form4->EinstellungenUebergeben();
+    }
+    // Focus changes take effect in the active window only, and closing a modal window activates
+    // nothing on the offscreen platform.
+    void Aktivieren() {
+        E().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&E()));
+    }
+    // Puts texts into the fields the way a load does, with the focus outside them, so that no
+    // exit rule takes them for typed changes.
+    void FelderBelegen(const FeldTexte& f) {
+        E().DruckenKnopf->setFocus();
+        E().FelderSetzen(f);
+    }
+    // Types into the header as a user would. Leaving the field, as the click on the next
+    // command does, marks the data as changed.
+    void KopfTippen(const QString& text) {
+        QTest::mouseClick(E().Edit(1), Qt::LeftButton);
+        QTest::keyClicks(E().Edit(1), text);
+    }
+    // Runs `schritte` once the changed-data prompt is up. Whatever they do, the prompt is gone
+    // afterwards, so that no failing test waits on it.
+    void ImPrompt(std::function<void()> schritte) {
+        promptErwartet = true;
+        promptGesehen = false;
+        QTimer::singleShot(0, this, [this, schritte] {
+            promptErwartet = false;
+            if (!Form6->isVisible()) return;
+            promptGesehen = true;
+            // A transient window counts as active while its parent is; wait for the prompt itself.
+            Form6->activateWindow();
+            if (QTest::qWaitFor([] { return QApplication::activeWindow() == Form6; })) schritte();
+            if (Form6->isVisible()) Form6->hide();
+        });
+    }
+    // A prompt that no step expects is counted and sent away instead of waiting for an answer.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == Form6 && e->type() == QEvent::Show && !promptErwartet) {
+            ++unerwartetePrompts;
+            QTimer::singleShot(0, Form6, [] { Form6->hide(); });
+        }
+        return QObject::eventFilter(o, e);
+    }
+    void Klick(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::processEvents();  // a prompt that did not come has its steps dropped
+    }
+    QPushButton* Befehl(const QString& name) const {
+        if (name == "Laden") return E().LadenKnopf;
+        if (name == "Ende") return E().EndeKnopf;
+        return E().TextLoeschenKnopf;  // "Text löschen"
+    }
+
+private slots:
+    void init() {
+        umgebung = std::make_unique<FensterUmgebung>();
+        promptErwartet = false;
+        unerwartetePrompts = 0;
+        Form6->installEventFilter(this);
+    }
+    void cleanup() {
+        const int unerwartet = unerwartetePrompts;
+        umgebung.reset();
+        QCOMPARE(unerwartet, 0);
+    }
+
+    // ---- Saving and loading ----
+
+    // Fields -> file -> fields, all 32 keys whatever the type.
+    void roundTrip_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::newRow("20 keys") << 20;
+        QTest::newRow("32 keys") << 32;
+    }
+    void roundTrip() {
+        QFETCH(int, tasten);
+        Editor(tasten);
+        Einstellungen(7);
+        FelderBelegen(Felder(Beispiel()));
+        E().DatenGeaendert = true;
+        const QString datei = Pfad(QStringLiteral("Kassä.kas"));
+        Dialoge::DateiAntwort(datei);
+        Klick(E().SpeichernKnopf);
+        QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
+        QVERIFY(!E().DatenGeaendert);
+        QCOMPARE(E().AktuelleDatei, datei);
+        QCOMPARE(E().windowTitle(), Titel(tasten, datei));
+        QCOMPARE(Dialoge::Piepser(), 0);
+
+        Klick(E().TextLoeschenKnopf);  // "Text löschen"
+        FelderVergleichen(E().FelderLesen(), LeereFelder());
+        E().PositionSetzen(tasten);
+        Dialoge::DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), E().Edit(1));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // File -> fields -> file: the 20-key register keeps keys 21..32 it never shows or sends.
+    void keys21to32SurviveIn20KeyRegister() {
+        Editor(20);
+        Einstellungen(3);
+        const std::string bytes = KassenDatenKodieren(Beispiel(3));
+        DateiSchreiben(Pfad("Lang.KAS"), bytes);
+        Dialoge::DateiAntwort(Pfad("Lang.KAS"));
+        Klick(E().LadenKnopf);
+        QVERIFY(!E().Edit(TextFeld(1, 21))->isVisible());
+        Dialoge::DateiAntwort(Pfad("Kopie.KAS"));
+        Klick(E().SpeichernKnopf);
+        QCOMPARE(DateiLesen(Pfad("Kopie.KAS")), bytes);
+    }
+
+    void loadFile_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<int>("layout");  // 0: too short, 20: short layout, 32: long layout
+        QTest::newRow("empty") << 32 << 0 << 0;
+        QTest::newRow("1488 bytes") << 20 << 1488 << 0;
+        QTest::newRow("1489 bytes") << 32 << 1489 << 20;
+        QTest::newRow("2000 bytes") << 20 << 2000 << 20;
+        QTest::newRow("2365 bytes") << 20 << 2365 << 32;
+        QTest::newRow("3000 bytes") << 32 << 3000 << 32;
+    }
+    void loadFile() {
+        QFETCH(int, tasten);
+        QFETCH(int, laenge);
+        QFETCH(int, layout);
+        std::string bytes = laenge < 2365 ? KurzeBytes(Beispiel()) : KassenDatenKodieren(Beispiel());
+        bytes.resize(size_t(laenge), 'x');
+        const QString datei = Pfad("F.KAS");
+        DateiSchreiben(datei, bytes);
+
+        Editor(tasten);
+        TKassenDaten anfang = Beispiel();
+        anfang.Kopf = "VORHER";
+        FelderBelegen(Felder(anfang));
+        const QString titel = E().windowTitle();
+        E().PositionSetzen(tasten);
+        Dialoge::DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+
+        QCOMPARE(E().AktuelleDatei, datei);
+        QVERIFY(!E().DatenGeaendert);
+        if (layout == 0) {
+            QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
+            FelderVergleichen(E().FelderLesen(), Felder(anfang));
+            QCOMPARE(E().windowTitle(), titel);
+            QCOMPARE(E().ZeilenLeiste->value(), tasten);
+            QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
+            return;
+        }
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+        FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
+        QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
+        QCOMPARE(E().windowTitle(), Titel(tasten, datei));
+        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), E().Edit(1));
+    }
+
+    // A read that fails for another reason than the file's end reports the system's error
+    // text and changes nothing but the remembered name. Reading the start of the process's own
+    // memory file fails with an I/O error.
+    void readErrorChangesNothing() {
+        Editor(32);
+        FelderBelegen(Felder(Beispiel()));
+        const QString titel = E().windowTitle();
+        Dialoge::DateiAntwort("/proc/self/mem");
+        Klick(E().LadenKnopf);
+        QCOMPARE(Dialoge::Meldungen().size(), 1);
+        QVERIFY(!Dialoge::Meldungen()[0].isEmpty());
+        QVERIFY(Dialoge::Meldungen()[0] != "Versuch hinter dem Dateiende zu lesen");
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), titel);
+        QCOMPARE(E().AktuelleDatei, QStringLiteral("/proc/self/mem"));
+    }
+
+    // Anything but a regular file is refused at once, never opened for a blocking read: by
+    // "Laden" with an error box that names it, and nothing else changes.
+    void nonRegularFileRefused_data() {
+        QTest::addColumn<QString>("art");
+        for (const char* art : {"fifo", "folder", "device", "socket"}) QTest::newRow(art) << art;
+    }
+    void nonRegularFileRefused() {
+        QFETCH(QString, art);
+        const QString datei = KeineNormaleDateiAnlegen(art);
+        Editor(32);
+        FelderBelegen(Felder(Beispiel()));
+        const QString titel = E().windowTitle();
+        Dialoge::DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), titel);
+    }
+    // A data-file start refuses it like a file too short to read; a default data file in its
+    // place counts as missing.
+    void nonRegularFileAtStart_data() { nonRegularFileRefused_data(); }
+    void nonRegularFileAtStart() {
+        QFETCH(QString, art);
+        const QString datei = KeineNormaleDateiAnlegen(art);
+        QVERIFY(!EditorZeigen(32, datei));
+        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        QCOMPARE(umgebung->programmEnden, 1);
+
+        Dialoge::Zuruecksetzen();
+        QVERIFY(QFile::link(datei, Pfad("VORGABE.KAS")));
+        Editor(20);
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QCOMPARE(E().FeldText(1), EingebauteVorgabe(20).Kopf);
+    }
+
+    // A name given on the command line is opened exactly as the system gave it, also when its
+    // bytes are no valid text; the file whose name merely looks the same stays unread.
+    void dataFileNameThatIsNoText() {
+        const QByteArray roh = QFile::encodeName(umgebung->arbeit()) + "/M\xFCller.KAS";
+        const std::string bytes = KassenDatenKodieren(Beispiel());
+        const int fd = ::open(roh.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        const auto wegraeumen = qScopeGuard([&] { ::unlink(roh.constData()); });  // Qt cannot name it
+        QCOMPARE(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::close(fd);
+        const QString angezeigt = QFile::decodeName(roh);
+        TKassenDaten anders = Beispiel();
+        anders.Kopf = "FALSCHE DATEI";
+        DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
+
+        Befehlszeile = roh;
+        Form2->KeyCount = 32;
+        QVERIFY(Form1->ErsterStartVorbereiten());
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    void missingFileClearsFields() {
+        Editor(20);
+        Einstellungen(30, true);
+        FelderBelegen(Felder(Beispiel()));
+        const QString datei = Pfad("fehlt.KAS");
+        Dialoge::DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+        FelderVergleichen(E().FelderLesen(), LeereFelder());
+        QCOMPARE(Form4->Werte.Prozentsatz, 0);
+        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(E().windowTitle(), Titel(20, datei));
+        QCOMPARE(E().AktuelleDatei, datei);
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // A file that cannot be opened for writing (immutable: not even root may) loads like any
+    // other; saving over it fails without touching it.
+    void readOnlyFile() {
+        const QString datei = Pfad("Schreibgeschuetzt.KAS");
+        const std::string bytes = KassenDatenKodieren(Beispiel());
+        DateiSchreiben(datei, bytes);
+        Unveraenderlich sperre(datei);
+        if (!sperre.ok) QSKIP("this file system or process cannot make a file immutable");
+        Editor(32);
+        Dialoge::DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), Titel(32, datei));
+
+        E().FeldSetzen(1, "NEU");
+        E().DatenGeaendert = true;
+        Dialoge::DateiAntwort(datei);
+        Klick(E().SpeichernKnopf);
+        QCOMPARE(Dialoge::Meldungen(), QStringList{"E/A-Fehler 103"});
+        QCOMPARE(DateiLesen(datei), bytes);
+        QVERIFY(E().DatenGeaendert);
+        QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
+    }
+
+    void percentageFromFile_data() {
+        QTest::addColumn<bool>("ausDatei");
+        QTest::addColumn<int>("bedProzent");
+        QTest::addColumn<int>("prozentDanach");
+        QTest::newRow("off") << false << 37 << 12;
+        QTest::newRow("on, 0") << true << 0 << 0;
+        QTest::newRow("on, 37") << true << 37 << 37;
+        QTest::newRow("on, 100") << true << 100 << 100;
+        QTest::newRow("on, 150") << true << 150 << 100;
+        QTest::newRow("on, 65535") << true << 65535 << 100;
+    }
+    void percentageFromFile() {
+        QFETCH(bool, ausDatei);
+        QFETCH(int, bedProzent);
+        QFETCH(int, prozentDanach);
+        Editor(32);
+        Einstellungen(12, ausDatei);
+        DateiSchreiben(Pfad("P.KAS"), KassenDatenKodieren(Beispiel(uint16_t(bedProzent))));
+        Dialoge::DateiAntwort(Pfad("P.KAS"));
+        Klick(E().LadenKnopf);
+        QCOMPARE(Form4->Werte.Prozentsatz, prozentDanach);
+        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
+    }
+
+    // A stored price whose text would not fit its field loads as zero, with the beep.
+    void pricesBeyondTheFieldLoadAsZero() {
+        TKassenDaten d = Beispiel();
+        d.Preis[0] = 9999999;    // 99999,99 fits
+        d.Preis[1] = 10000000;   // 100000,00 does not
+        d.Preis[2] = -999999;    // -9999,99 fits
+        d.BedPreis[3] = -1000000;
+        d.BedPreis[4] = INT32_MIN;
+        DateiSchreiben(Pfad("G.KAS"), KassenDatenKodieren(d));
+        Editor(32);
+        Dialoge::DateiAntwort(Pfad("G.KAS"));
+        Klick(E().LadenKnopf);
+        QCOMPARE(E().FeldText(PreisFeld(1)), std::string("99999,99"));
+        QCOMPARE(E().FeldText(PreisFeld(2)), NullPreis);
+        QCOMPARE(E().FeldText(PreisFeld(3)), std::string("-9999,99"));
+        QCOMPARE(E().FeldText(BedPreisFeld(4)), NullPreis);
+        QCOMPARE(E().FeldText(BedPreisFeld(5)), NullPreis);
+        QCOMPARE(E().FeldText(PreisFeld(4)), PreisText(d.Preis[3]));
+        QCOMPARE(Dialoge::Piepser(), 1);
+    }
+
+    // Saving under the name last loaded or saved keeps the previous content as .BAK.
+    void backupRule() {
+        Editor(32);
+        const QString x = Pfad("X.KAS"), y = Pfad("Y.KAS"), bak = Pfad("X.BAK");
+        std::vector<std::string> stand;
+        auto speichern = [&](const char* kopf, const QString& ziel) {
+            E().FeldSetzen(1, kopf);
+            E().DatenGeaendert = true;
+            Dialoge::DateiAntwort(ziel);
+            Klick(E().SpeichernKnopf);
+            stand.push_back(DateiLesen(ziel));
+        };
+        speichern("EINS", x);
+        QCOMPARE(Dialoge::Piepser(), 0);
+        QVERIFY(!QFile::exists(bak));
+        speichern("ZWEI", x);
+        QCOMPARE(Dialoge::Piepser(), 1);
+        QCOMPARE(DateiLesen(bak), stand[0]);
+        speichern("DREI", x);
+        QCOMPARE(Dialoge::Piepser(), 2);
+        QCOMPARE(DateiLesen(bak), stand[1]);  // the older backup is replaced
+        speichern("VIER", y);
+        QCOMPARE(Dialoge::Piepser(), 2);
+        QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS", "Y.KAS"}));
+        QCOMPARE(DateiLesen(x), stand[2]);
+        QCOMPARE(DateiLesen(bak), stand[1]);
+
+        Dialoge::DateiAntwort(x);  // a loaded file counts as well
+        Klick(E().LadenKnopf);
+        speichern("FUENF", x);
+        QCOMPARE(Dialoge::Piepser(), 3);
+        QCOMPARE(DateiLesen(bak), stand[2]);
+        QCOMPARE(E().windowTitle(), Titel(32, x));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
+    void dialogRequests() {
+        Editor(20);
+        Form4->Werte.DatenPfad = "/srv/kassen/";
+        Klick(E().LadenKnopf);  // cancelled
+        E().DatenGeaendert = true;
+        Klick(E().SpeichernKnopf);  // cancelled
+        const QString x = Pfad("X.KAS");
+        Dialoge::DateiAntwort(x);
+        Klick(E().SpeichernKnopf);
+        Klick(E().SpeichernKnopf);  // cancelled
+        const auto& a = Dialoge::DateiAnfragen();
+        QCOMPARE(a.size(), 4);
+        const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
+        for (const auto& r : a) {
+            QCOMPARE(r.filter, filter);
+            QCOMPARE(r.endung, QStringLiteral("KAS"));
+        }
+        QVERIFY(!a[0].speichern);
+        QCOMPARE(a[0].titel, QStringLiteral("Kassendaten Laden"));
+        QCOMPARE(a[0].verzeichnis, QStringLiteral("/srv/kassen/Kasse_20"));
+        QCOMPARE(a[0].dateiName, QString());
+        QVERIFY(a[1].speichern);
+        QCOMPARE(a[1].titel, QStringLiteral("Kassendaten Speichern"));
+        QCOMPARE(a[1].verzeichnis, QStringLiteral("/srv/kassen/Kasse_20"));
+        QCOMPARE(a[3].verzeichnis, umgebung->arbeit() + "/");  // the folder of the file last saved
+        QCOMPARE(a[3].dateiName, x);
+    }
+
+    // After a start with a data file the remembered name has no folder: the first save offers
+    // it bare and, choosing the same file by its full name, makes no backup.
+    void firstSaveAfterDataFileStart() {
+        QDir().mkpath(Pfad("sub"));
+        const QString datei = Pfad("sub/Kunde.KAS");
+        DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
+        Editor(32, datei);
+        E().DatenGeaendert = true;
+        Dialoge::DateiAntwort(datei);
+        Klick(E().SpeichernKnopf);
+        const auto& a = Dialoge::DateiAnfragen();
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].dateiName, QStringLiteral("Kunde.KAS"));
+        QCOMPARE(a[0].verzeichnis, QString());
+        QCOMPARE(Dialoge::Piepser(), 0);
+        QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
+        QCOMPARE(E().AktuelleDatei, datei);
+    }
+
+    // Default-text mode saves the type's default data file, prices zero, without dialog or backup.
+    void defaultTextModeSave_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("20 keys") << 20 << "VORGABE.KAS";
+        QTest::newRow("32 keys") << 32 << "VORGAB32.KAS";
+    }
+    void defaultTextModeSave() {
+        QFETCH(int, tasten);
+        QFETCH(QString, datei);
+        Editor(tasten, "vorgabe");
+        const QString titel = E().windowTitle();
+        for (int mal = 1; mal <= 2; ++mal) {
+            FelderBelegen(Felder(Beispiel()));
+            E().DatenGeaendert = true;
+            Klick(E().SpeichernKnopf);
+            QVERIFY(!E().DatenGeaendert);
+            TKassenDaten erwartet = Beispiel();
+            erwartet.Preis.fill(0);
+            erwartet.BedPreis.fill(0);
+            QCOMPARE(DateiLesen(Pfad(datei)), KassenDatenKodieren(erwartet));
+            QCOMPARE(E().FeldText(PreisFeld(9)), NullPreis);
+        }
+        QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{datei});
+        QCOMPARE(E().windowTitle(), titel);
+        QVERIFY(E().AktuelleDatei.isEmpty());
+        QCOMPARE(Dialoge::Piepser(), 0);
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // A failed save changes nothing: not the files, not the title, not the state.
+    void saveFailure_data() {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<int>("grenze");  // file size limit; 0: none
+        QTest::addColumn<int>("altLaenge");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("missing folder") << "fehlt/X.KAS" << 0 << 2365 << "E/A-Fehler 103";
+        QTest::newRow("folder takes no file") << "gesperrt/X.KAS" << 0 << 2365 << "E/A-Fehler 103";
+        QTest::newRow("limit 1000") << "X.KAS" << 1000 << 2365 << "E/A-Fehler 101";
+        // The old short file would fit as a backup, the new content does not.
+        QTest::newRow("limit 2000, old short file") << "X.KAS" << 2000 << 1489 << "E/A-Fehler 101";
+    }
+    void saveFailure() {
+        QFETCH(QString, ziel);
+        QFETCH(int, grenze);
+        QFETCH(int, altLaenge);
+        QFETCH(QString, meldung);
+        const std::string alt = altLaenge == 1489 ? KurzeBytes(Beispiel()) : KassenDatenKodieren(Beispiel());
+        DateiSchreiben(Pfad("X.KAS"), alt);
+        DateiSchreiben(Pfad("X.BAK"), "aelter");
+        QVERIFY(QDir(umgebung->arbeit()).mkdir("gesperrt"));
+        Unveraenderlich sperre(Pfad("gesperrt"));
+        if (ziel.startsWith("gesperrt") && !sperre.ok) QSKIP("this file system or process cannot lock a folder");
+
+        Editor(32);
+        Dialoge::DateiAntwort(Pfad("X.KAS"));
+        Klick(E().LadenKnopf);
+        const QString titel = E().windowTitle();
+        KopfTippen("NEU");
+        Dialoge::DateiAntwort(Pfad(ziel));
+        {
+            GroessenGrenze g(grenze ? rlim_t(grenze) : RLIM_INFINITY);
+            Klick(E().SpeichernKnopf);
+        }
+        QCOMPARE(Dialoge::Meldungen(), QStringList{meldung});
+        QVERIFY(E().DatenGeaendert);
+        QCOMPARE(E().windowTitle(), titel);
+        QCOMPARE(E().AktuelleDatei, Pfad("X.KAS"));
+        QCOMPARE(DateiLesen(Pfad("X.KAS")), alt);
+        QCOMPARE(DateiLesen(Pfad("X.BAK")), std::string("aelter"));
+        QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS"}));
+        QVERIFY(Eintraege(Pfad("gesperrt")).isEmpty());
+    }
+
+    // ---- The changed-data prompt ----
+
+    void promptLooksAndKeys() {
+        Editor(32);
+        KopfTippen("NEU");
+        Dialoge::DateiAntwort(Pfad("L.KAS"));
+        ImPrompt([] {
+            Aenderungsabfrage& p = *Form6;
+            QCOMPARE(p.windowTitle(), QStringLiteral("Daten Verändert"));
+            QVERIFY(p.isModal());
+            const Qt::WindowFlags f = p.windowFlags();
+            QVERIFY(f & Qt::CustomizeWindowHint);
+            QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
+            QCOMPARE(p.Warnzeile->text(), QStringLiteral("Die eingegebenen Daten wurden verändert !"));
+            QCOMPARE(p.Warnzeile->palette().color(QPalette::WindowText), QColor(Qt::red));
+            // Full width, top to bottom: löschen, erhalten, speichern.
+            const QList<QPushButton*> knoepfe{p.LoeschenKnopf, p.ErhaltenKnopf, p.SpeichernKnopf};
+            const QStringList texte{"Daten löschen", "Daten erhalten", "Daten speichern"};
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(knoepfe[i]->text(), texte[i]);
+                QVERIFY(knoepfe[i]->width() >= p.width() - 20);
+                if (i) QVERIFY(knoepfe[i]->y() >= knoepfe[i - 1]->y() + knoepfe[i - 1]->height());
+            }
+            // Tab order löschen, speichern, erhalten; Escape answers nothing.
+            QCOMPARE(QApplication::focusWidget(), p.LoeschenKnopf);
+            for (QPushButton* b : {p.SpeichernKnopf, p.ErhaltenKnopf, p.LoeschenKnopf}) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), b);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(p.isVisible());
+            // Enter takes the button that has the focus.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!p.isVisible());
+        });
+        Klick(E().LadenKnopf);
+        QVERIFY(promptGesehen);
+        QVERIFY(E().DatenGeaendert);  // "Daten erhalten"
+        QCOMPARE(E().FeldText(1), std::string("NEU"));
+        QCOMPARE(Dialoge::OffeneAntworten(), 1);  // no open dialog
+
+        // Shown again, it starts on "Daten löschen", whichever button answered last time.
+        ImPrompt([] {
+            QCOMPARE(QApplication::focusWidget(), Form6->LoeschenKnopf);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        });
+        Klick(E().LadenKnopf);
+        QVERIFY(promptGesehen);
+        QVERIFY(!E().DatenGeaendert);
+        QCOMPARE(Dialoge::OffeneAntworten(), 0);
+    }
+
+    // Each answer in front of each command: the command goes ahead only when the prompt leaves
+    // the data unchanged-marked.
+    void promptAnswers_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<bool>("weiter");
+        QTest::addColumn<bool>("gespeichert");
+        struct Antwort {
+            const char* name;
+            bool weiter, gespeichert;
+        };
+        const Antwort antworten[] = {{"Enter", true, false},          {"löschen", true, false},
+                                     {"erhalten", false, false},      {"speichern", true, true},
+                                     {"speichern abgebrochen", false, false}, {"geschlossen", false, false}};
+        for (const char* befehl : {"Laden", "Ende", "Text löschen"})
+            for (const Antwort& a : antworten)
+                QTest::addRow("%s, %s", befehl, a.name) << QString::fromUtf8(befehl) << QString::fromUtf8(a.name)
+                                                        << a.weiter << a.gespeichert;
+    }
+    void promptAnswers() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, antwort);
+        QFETCH(bool, weiter);
+        QFETCH(bool, gespeichert);
+        DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
+        Editor(32);
+        KopfTippen("NEU");
+        const FeldTexte vorher = E().FelderLesen();
+        if (antwort.startsWith("speichern")) Dialoge::DateiAntwort(antwort == "speichern" ? Pfad("S.KAS") : QString());
+        if (befehl == "Laden") Dialoge::DateiAntwort(Pfad("L.KAS"));
+        ImPrompt([antwort] {
+            Aenderungsabfrage& p = *Form6;
+            if (antwort == "Enter")
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else if (antwort == "löschen")
+                QTest::mouseClick(p.LoeschenKnopf, Qt::LeftButton);
+            else if (antwort == "erhalten")
+                QTest::mouseClick(p.ErhaltenKnopf, Qt::LeftButton);
+            else if (antwort.startsWith("speichern"))
+                QTest::mouseClick(p.SpeichernKnopf, Qt::LeftButton);
+            else
+                p.close();  // the window system closes it all the same
+            QVERIFY(!p.isVisible());
+        });
+        Klick(Befehl(befehl));
+        QVERIFY(promptGesehen);
+
+        QCOMPARE(QFile::exists(Pfad("S.KAS")), gespeichert);
+        if (gespeichert) QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("S.KAS")))->Kopf, std::string("NEU"));
+        QCOMPARE(Dialoge::OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
+        QCOMPARE(E().DatenGeaendert, !weiter);
+        QCOMPARE(E().isVisible(), befehl != "Ende" || !weiter);
+        if (!weiter)
+            FelderVergleichen(E().FelderLesen(), vorher);
+        else if (befehl == "Laden")
+            FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        else if (befehl == "Text löschen")
+            FelderVergleichen(E().FelderLesen(), LeereFelder());
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // A save that fails keeps the prompt open for another answer.
+    void promptStaysOpenWhenSaveFails() {
+        DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
+        Editor(32);
+        KopfTippen("NEU");
+        Dialoge::DateiAntwort(Pfad("fehlt/S.KAS"));
+        Dialoge::DateiAntwort(Pfad("L.KAS"));
+        ImPrompt([] {
+            QTest::mouseClick(Form6->SpeichernKnopf, Qt::LeftButton);
+            QCOMPARE(Dialoge::Meldungen(), QStringList{"E/A-Fehler 103"});
+            QVERIFY(Form6->isVisible());
+            QVERIFY(E().DatenGeaendert);
+            QTest::mouseClick(Form6->LoeschenKnopf, Qt::LeftButton);
+        });
+        Klick(E().LadenKnopf);
+        QVERIFY(promptGesehen);
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+    }
+
+    // In default-text mode "Daten speichern" writes the default data file at once.
+    void promptSavesDefaultDataFile() {
+        Editor(20, "vorgabe");
+        KopfTippen("NEU");
+        ImPrompt([] { QTest::mouseClick(Form6->SpeichernKnopf, Qt::LeftButton); });
+        Klick(E().TextLoeschenKnopf);
+        QVERIFY(promptGesehen);
+        QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("VORGABE.KAS")))->Kopf, std::string("NEU"));
+        FelderVergleichen(E().FelderLesen(), LeereFelder());
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    // "Ende" and the close box ask alike, with the editor shown modally by the real start.
+    void endWithChangedData_data() {
+        QTest::addColumn<bool>("schliessfeld");
+        QTest::addColumn<bool>("loeschen");
+        QTest::newRow("Ende, Daten erhalten") << false << false;
+        QTest::newRow("Ende, Daten löschen") << false << true;
+        QTest::newRow("close box, Daten erhalten") << true << false;
+        QTest::newRow("close box, Daten löschen") << true << true;
+    }
+    void endWithChangedData() {
+        QFETCH(bool, schliessfeld);
+        QFETCH(bool, loeschen);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        bool offenNachAntwort = false;
+        QTimer::singleShot(0, this, [&] {
+            Aktivieren();
+            KopfTippen("NEU");  // the close box does not leave the field
+            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? Form6->LoeschenKnopf : Form6->ErhaltenKnopf, Qt::LeftButton); });
+            if (schliessfeld)
+                E().close();
+            else
+                QTest::mouseClick(E().EndeKnopf, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            offenNachAntwort = E().isVisible();
+            if (offenNachAntwort) {
+                E().DatenGeaendert = false;
+                E().close();
+            }
+        });
+        QTest::mouseClick(Form1->Bild32, Qt::LeftButton);
+        QVERIFY(promptGesehen);
+        QCOMPARE(offenNachAntwort, !loeschen);
+        QCOMPARE(umgebung->programmEnden, 1);
+        QVERIFY(Eintraege(umgebung->arbeit()).isEmpty());  // nothing was saved
+    }
+
+    void textLoeschenClearsAllKeys() {
+        Editor(20);
+        Einstellungen(25, true);
+        FelderBelegen(Felder(Beispiel()));
+        Klick(E().TextLoeschenKnopf);
+        FelderVergleichen(E().FelderLesen(), LeereFelder());
+        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(Form4->Werte.Prozentsatz, 0);
+        QVERIFY(!E().DatenGeaendert);
+    }
+};
+
+QTEST_MAIN(DatendateienTest)
+#include "DatendateienTest.moc"

@@ -1,0 +1,253 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "core/druck/Druckbild.h"
+#include "gui/Drucken.h"
+#include "support/FensterUmgebung.h"
+
+namespace {
+
+const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
+
+FeldTexte Beispielfelder() {
+    FeldTexte f;
+    f[1] = "KOPFZEILE";
+    for (int k = 1; k <= 32; ++k) {
+        f[size_t(PreisFeld(k))] = "    " + std::to_string(k) + ",50";
+        f[size_t(BedPreisFeld(k))] = "    0,00";
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "T" + std::to_string(t) + "K" + std::to_string(k);
+    }
+    f[size_t(TextFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
+    return f;
+}
+
+QString Ausfuehren(const QString& programm, const QStringList& argumente) {
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfText(const QString& datei) { return Ausfuehren("pdftotext", {"-layout", datei, "-"}); }
+
+QString PdfInfo(const QString& datei, const QString& feld) {
+    const QRegularExpression re("^" + feld + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+    return re.match(Ausfuehren("pdfinfo", {datei})).captured(1).trimmed();
+}
+
+// Words of the page with their boxes in points, as pdftotext -bbox reports them.
+struct Wort {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+QList<Wort> PdfWoerter(const QString& datei) {
+    const QString html = Ausfuehren("pdftotext", {"-bbox", datei, "-"});
+    const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Wort> woerter;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        woerter.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                           m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return woerter;
+}
+
+// Works the print dialog once it is up; a failed check closes it, so the test cannot hang.
+void DialogBedienen(std::function<void(QPrintDialog*)> bedienen) {
+    QTimer::singleShot(0, [bedienen] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        bedienen(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+std::unique_ptr<QPrinter> PdfDrucker(const QString& datei) {
+    auto d = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->setOutputFormat(QPrinter::PdfFormat);
+    d->setOutputFileName(datei);
+    d->setPageSize(QPageSize(QPageSize::A4));
+    return d;
+}
+
+}  // namespace
+
+class DruckenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Dialoge::TestModus(true);
+        Dialoge::Zuruecksetzen();
+    }
+
+    // "Drucken" in the editor prints the fields as they stand, on the printer the dialog chose.
+    void druckenImEditor() {
+        FensterUmgebung umgebung;
+        QVERIFY(EditorZeigen(20));
+        Form2->Edit(PreisFeld(20))->setText("   12,34");
+        Form2->Edit(TextFeld(1, 11))->setText("WURST");
+        const QString datei = umgebung.pfad("editor.pdf");
+        Dialoge::DruckAntwort(true, datei);
+        QTest::mouseClick(Form2->DruckenKnopf, Qt::LeftButton);
+        const QString text = PdfText(datei);
+        QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
+        QVERIFY(text.contains("12,34"));
+        QVERIFY(text.contains("WURST"));
+        QVERIFY(text.contains("Taste 20"));
+        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    void einSeitigesPdfMitAllenTexten_data() {
+        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<bool>("fuenfTexte");
+        QTest::addRow("20 Tasten, 5 Texte") << 20 << true;
+        QTest::addRow("20 Tasten, 1 Text") << 20 << false;
+        QTest::addRow("32 Tasten, 5 Texte") << 32 << true;
+        QTest::addRow("32 Tasten, 1 Text") << 32 << false;
+    }
+    void einSeitigesPdfMitAllenTexten() {
+        QFETCH(int, keyCount);
+        QFETCH(bool, fuenfTexte);
+        TestUmgebung umgebung;
+        const QString datei = umgebung.pfad("druck.pdf");
+        auto drucker = PdfDrucker(datei);
+        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), keyCount, fuenfTexte, typTitel));
+
+        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
+        const QStringList seite = PdfInfo(datei, "Page size").split(' ');
+        QVERIFY(seite.size() > 2);
+        QCOMPARE(seite[0].toDouble() > seite[2].toDouble(), keyCount == 20);
+
+        const QString text = PdfText(datei);
+        QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
+        QVERIFY(text.contains(QString("Taste %1").arg(keyCount)));
+        QVERIFY(!text.contains(QString("Taste %1").arg(keyCount + 1)));
+        QVERIFY(text.contains(QString::fromUtf8("KÄSE €")));
+        QVERIFY(text.contains(QString("T1K%1").arg(keyCount)));
+        QVERIFY(text.contains(QString("%1,50").arg(keyCount)));
+        QCOMPARE(text.contains(QString("T5K%1").arg(keyCount)), fuenfTexte);
+        QCOMPARE(text.contains("Text5"), fuenfTexte);
+        QVERIFY(!text.contains("KOPFZEILE"));  // the header line is not part of the table
+    }
+
+    // Device positions must land where the layout puts them: text tops (not baselines) at the
+    // layout's y, and the title centred with its measured width.
+    void positionenAufDerSeite() {
+        TestUmgebung umgebung;
+        const QString datei = umgebung.pfad("druck.pdf");
+        auto drucker = PdfDrucker(datei);
+        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), 20, true, typTitel));
+        const QRectF bereich = drucker->pageLayout().paintRect(QPageLayout::Point);
+        auto punktX = [&](double x) { return bereich.left() + x * bereich.width() / 3969; };
+        auto punktY = [&](double y) { return bereich.top() + y * bereich.height() / 2892; };
+
+        const QList<Wort> woerter = PdfWoerter(datei);
+        auto wort = [&](const QString& text) {
+            for (const Wort& w : woerter)
+                if (w.text == text) return w;
+            return Wort{};
+        };
+        struct Fall {
+            const char* text;
+            int x, y;
+        };
+        for (const Fall& f : {Fall{"Preis", 225, 960}, Fall{"T5K20", 3650, 1680}, Fall{"T1K11", 500, 1480}}) {
+            const Wort w = wort(f.text);
+            QVERIFY2(!w.text.isEmpty(), f.text);
+            QVERIFY2(qAbs(w.xMin - punktX(f.x)) < 1.5, f.text);
+            QVERIFY2(qAbs(w.yMin - punktY(f.y)) < 2.0, f.text);
+        }
+        const Wort anfang = wort("Datenausdruck"), ende = wort("3.31");
+        QVERIFY(!anfang.text.isEmpty() && !ende.text.isEmpty());
+        QVERIFY(qAbs((anfang.xMin + ende.xMax) / 2 - punktX(3969 / 2.0)) < 2.0);
+        QVERIFY(qAbs(anfang.yMin - punktY(520)) < 2.0);
+    }
+
+    void courierFaelltAufLiberationMonoZurueck() {
+        for (const char* name : {"Courier", "Courier New"}) {
+            const QFont f = DruckSchrift(DruckText{0, 0, name, 11, true, {}});
+            QCOMPARE(QFontInfo(f).family(), QStringLiteral("Liberation Mono"));
+            QVERIFY(QFontInfo(f).fixedPitch());
+            QVERIFY(QFontInfo(f).bold());
+            QCOMPARE(QFontInfo(f).pointSize(), 11);
+        }
+    }
+
+    // "Drucken" through the standard print dialog, choosing its PDF file output.
+    void ausDemDruckdialogInEinePdfDatei() {
+        TestUmgebung umgebung;
+        const QString datei = umgebung.pfad("aus dialog.pdf");
+        Dialoge::TestModus(false);
+        bool dialogGesehen = false;
+        auto bedienen = [&](QPrintDialog* dialog) {
+            dialogGesehen = true;
+            auto* drucker = dialog->findChild<QComboBox*>("printers");
+            QVERIFY(drucker);
+            const int pdf = drucker->findText("Print to File (PDF)");
+            QVERIFY(pdf >= 0);
+            drucker->setCurrentIndex(pdf);
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            QVERIFY(name && name->isEnabled());
+            name->selectAll();
+            QTest::keyClicks(name, datei);
+            auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(knoepfe);
+            QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        };
+        DialogBedienen(bedienen);
+        DatenDrucken(nullptr, Beispielfelder(), 32, false, typTitel);
+        Dialoge::TestModus(true);
+        QVERIFY(dialogGesehen);
+        QVERIFY(QFileInfo::exists(datei));
+        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QVERIFY(PdfText(datei).contains("Taste 32"));
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    void abgebrochenerDialogDrucktNichts() {
+        TestUmgebung umgebung;
+        Dialoge::TestModus(false);
+        DialogBedienen([](QPrintDialog* dialog) {
+            auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(knoepfe);
+            QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        DatenDrucken(nullptr, Beispielfelder(), 20, true, typTitel);
+        Dialoge::TestModus(true);
+        QVERIFY(QDir(umgebung.arbeit()).entryList(QDir::Files).isEmpty());
+        QVERIFY(Dialoge::Meldungen().isEmpty());
+    }
+
+    void unbeschreibbarePdfDateiScheitert() {
+        TestUmgebung umgebung;
+        // The printer cannot start the job: its output file lies in a folder that does not exist.
+        const QString datei = umgebung.pfad("fehlt/druck.pdf");
+        auto drucker = PdfDrucker(datei);
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!SeiteDrucken(*drucker, Beispielfelder(), 20, true, typTitel));
+        QVERIFY(!QFileInfo::exists(datei));
+    }
+};
+
+QTEST_MAIN(DruckenTest)
+#include "DruckenTest.moc"

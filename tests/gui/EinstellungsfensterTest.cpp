@@ -1,0 +1,325 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "support/FensterUmgebung.h"
+#include "support/Schreibsperren.h"
+
+namespace {
+
+Einstellungsfenster& F() { return *Form4; }
+
+const std::string DateiMitCom2 =
+    "[Com]\r\nCOM2\r\n[Verz]\r\n5\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
+    "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n/srv/kasse/\r\n";
+
+bool Enthaelt(const std::string& text, const std::string& teil) {
+    return text.find(teil) != std::string::npos;
+}
+
+
+}  // namespace
+
+class EinstellungsfensterTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+    QString IniPfad() const { return umgebung->home() + "/Orvex.INI"; }
+
+    // The first start with the given settings file (none when empty), then the settings
+    // window shown and active.
+    void Starten(const std::string& datei, const QString& befehlszeile = {}) {
+        if (!datei.empty()) DateiSchreiben(IniPfad(), datei);
+        Befehlszeile = QFile::encodeName(befehlszeile);
+        Form2->KeyCount = 32;
+        QVERIFY(Form1->ErsterStartVorbereiten());
+        Zeigen();
+    }
+    void Zeigen() {
+        F().show();
+        F().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&F()));
+    }
+    // Types into a spin field over its whole text and leaves it with Tab.
+    void Tippen(Zahlenfeld* feld, const QString& text) {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        QTest::keyClicks(feld, text);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QVERIFY(!feld->hasFocus());
+    }
+
+private slots:
+    void init() {
+        umgebung = std::make_unique<FensterUmgebung>();
+    }
+    void cleanup() {
+        umgebung.reset();
+    }
+
+    void ohneDateiSchreibtOkDieStandardwerte() {
+        Starten({});
+        QVERIFY(F().Com1Knopf->isChecked());
+        QCOMPARE(F().VerzoegerungFeld->value(), 1);
+        QCOMPARE(F().ProzentFeld->value(), 0);
+        QVERIFY(!F().FuenfTexteFeld->isChecked());
+        QVERIFY(F().EinstellungenGeaendert);
+
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(!F().isVisible());
+        QVERIFY(!F().EinstellungenGeaendert);
+        QCOMPARE(DateiLesen(IniPfad()),
+                 "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
+                 "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n" + umgebung->home().toStdString() +
+                     "/Daten/\r\n");
+
+        // Nothing changed since: "Ok" leaves the file alone.
+        QVERIFY(QFile::remove(IniPfad()));
+        Zeigen();
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(!F().isVisible());
+        QVERIFY(!QFile::exists(IniPfad()));
+    }
+
+    // A program directory whose name the settings file cannot hold: the dialogs use the real
+    // path, and "Ok" stores an empty data path (the default) instead of question marks.
+    void datenPfadAusserhalbDesZeichensatzes() {
+        const QString home = umgebung->home() + QStringLiteral("/Łukasz");
+        qputenv("BONOMAT_HOME", QFile::encodeName(home));
+        Starten({});
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(!F().isVisible());
+        QCOMPARE(DateiLesen(home + "/Orvex.INI"),
+                 "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
+                 "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n\r\n");
+
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->LadenKnopf, Qt::LeftButton);  // "Laden", cancelled
+        F().LoadIni();
+        QCOMPARE(F().Werte.DatenPfad, home + "/Daten/");
+        QCOMPARE(Dialoge::DateiAnfragen().size(), 1);
+        QCOMPARE(Dialoge::DateiAnfragen()[0].verzeichnis, home + "/Daten/Kasse_32");
+    }
+
+    void zahlenfelderZiehenZurGrenze_data() {
+        QTest::addColumn<bool>("prozent");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<int>("wert");
+        QTest::newRow("delay 0") << false << "0" << 1;
+        QTest::newRow("delay 50") << false << "50" << 50;
+        QTest::newRow("delay four digits") << false << "12345" << 1234;
+        QTest::newRow("delay empty") << false << "" << 1;
+        QTest::newRow("delay negative") << false << "-5" << 1;
+        QTest::newRow("delay sign only") << false << "+" << 1;
+        QTest::newRow("delay letters dropped") << false << "x7" << 7;
+        QTest::newRow("percentage 150") << true << "150" << 100;
+        QTest::newRow("percentage 1000") << true << "1000" << 100;
+        QTest::newRow("percentage -5") << true << "-5" << 0;
+        QTest::newRow("percentage 37") << true << "37" << 37;
+        QTest::newRow("percentage empty") << true << "" << 0;
+        QTest::newRow("percentage no number") << true << "1-2" << 0;
+    }
+    void zahlenfelderZiehenZurGrenze() {
+        QFETCH(bool, prozent);
+        QFETCH(QString, getippt);
+        QFETCH(int, wert);
+        Starten("[Verz]\r\n5\r\n[Rabatt]\r\n5\r\n");
+        Zahlenfeld* feld = prozent ? F().ProzentFeld : F().VerzoegerungFeld;
+        Tippen(feld, getippt);
+        QCOMPARE(feld->value(), wert);
+        QCOMPARE(prozent ? F().Werte.Prozentsatz : F().Werte.Verzoegerung, wert);
+    }
+
+    void schliessen_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("geschrieben");
+        QTest::addColumn<bool>("behalten");
+        QTest::newRow("Ok") << "Ok" << true << true;
+        QTest::newRow("Abbrechen") << "Abbrechen" << false << false;
+        QTest::newRow("close box") << "close" << false << true;
+        QTest::newRow("Escape") << "Escape" << false << true;
+    }
+    void schliessen() {
+        QFETCH(QString, weg);
+        QFETCH(bool, geschrieben);
+        QFETCH(bool, behalten);
+        Starten(DateiMitCom2);
+        QVERIFY(F().Com2Knopf->isChecked());
+        QTest::mouseClick(F().Com3Knopf, Qt::LeftButton);
+        Tippen(F().ProzentFeld, "10");
+        QCOMPARE(F().Werte.ComNummer, 3);
+        QCOMPARE(F().Werte.Prozentsatz, 10);
+
+        if (weg == "Ok") QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        if (weg == "Abbrechen") QTest::mouseClick(F().AbbrechenKnopf, Qt::LeftButton);
+        if (weg == "close") F().close();
+        if (weg == "Escape") QTest::keyClick(&F(), Qt::Key_Escape);
+
+        QVERIFY(!F().isVisible());
+        QCOMPARE(F().Werte.ComNummer, behalten ? 3 : 2);
+        QCOMPARE(F().Com3Knopf->isChecked(), behalten);
+        QCOMPARE(F().ProzentFeld->value(), behalten ? 10 : 0);
+        // Every close applies the settings to the editor.
+        QCOMPARE(Form2->RabattAnzeige->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
+        const std::string datei = DateiLesen(IniPfad());
+        QCOMPARE(Enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
+        QCOMPARE(datei == DateiMitCom2, !geschrieben);
+        QCOMPARE(F().EinstellungenGeaendert, !geschrieben);
+    }
+
+    // A value still being typed counts however the window closes.
+    void getipptOhneVerlassen_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("close box") << false;
+    }
+    void getipptOhneVerlassen() {
+        QFETCH(bool, ok);
+        Starten(DateiMitCom2);
+        F().ProzentFeld->setFocus();
+        QTest::keyClick(F().ProzentFeld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(F().ProzentFeld, "150");
+        if (ok)
+            QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        else
+            F().close();
+        QVERIFY(!F().isVisible());
+        QCOMPARE(F().Werte.Prozentsatz, 100);
+        QCOMPARE(Form2->RabattAnzeige->text(), QString("100% Rabatt"));
+        QCOMPARE(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n100\r\n"), ok);
+    }
+
+    void fuenfTexteNachSchliessfeldErstBeiOkGeschrieben() {
+        Starten(DateiMitCom2);
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);  // the start leaves the flag set
+        QCOMPARE(Form2->width(), 612);
+
+        Zeigen();
+        QTest::mouseClick(F().FuenfTexteFeld, Qt::LeftButton);
+        QVERIFY(F().Werte.FuenfTexte);
+        F().close();
+        QCOMPARE(Form2->width(), 830);  // the editor took the five-text layout at once
+        QVERIFY(!Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue"));
+
+        Zeigen();
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue\r\n"));
+    }
+
+    void prozentAusDateiInMenufarbe() {
+        const QColor normal = QApplication::palette(F().ProzentFeld).color(QPalette::Base);
+        const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+        QVERIFY(normal != menu);
+        Starten("[Rabatt]\r\n-1\r\n");
+        QCOMPARE(F().ProzentFeld->value(), 0);
+        QCOMPARE(F().ProzentFeld->palette().color(QPalette::Base), menu);
+
+        // A loaded data file brings its percentage; the file keeps saying "per file".
+        F().ProzentsatzSetzen(30);
+        QCOMPARE(F().ProzentFeld->value(), 30);
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n-1\r\n"));
+
+        DateiSchreiben(IniPfad(), "[Rabatt]\r\n10\r\n");
+        F().LoadIni();
+        QCOMPARE(F().ProzentFeld->value(), 10);
+        QCOMPARE(F().ProzentFeld->palette().color(QPalette::Base), normal);
+    }
+
+    void prozentsatzVonAussen() {
+        Starten(DateiMitCom2);
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        F().ProzentsatzSetzen(0);
+        QVERIFY(!F().EinstellungenGeaendert);  // no change of value
+        F().ProzentsatzSetzen(500);
+        QCOMPARE(F().Werte.Prozentsatz, 100);
+        QCOMPARE(F().ProzentFeld->value(), 100);
+        QVERIFY(F().EinstellungenGeaendert);
+    }
+
+    void fehlgeschlagenesSchreibenLaesstFensterOffen() {
+        Starten(DateiMitCom2);
+        QTest::mouseClick(F().Com4Knopf, Qt::LeftButton);
+        {
+            GroessenGrenze grenze(16);
+            QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        }
+        QCOMPARE(Dialoge::Meldungen(), QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
+        QVERIFY(F().isVisible());
+        QVERIFY(F().EinstellungenGeaendert);
+        QCOMPARE(F().Werte.ComNummer, 4);
+        QCOMPARE(DateiLesen(IniPfad()), DateiMitCom2);
+
+        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QVERIFY(!F().isVisible());
+        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Com]\r\nCOM4\r\n"));
+    }
+
+    void einstellungKnopfZeigtDasFensterModal() {
+        Starten(DateiMitCom2);
+        F().hide();
+        Form2->show();
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            modal = F().isVisible() && F().isModal();
+            QTest::mouseClick(F().AbbrechenKnopf, Qt::LeftButton);
+        });
+        QTest::mouseClick(Form2->EinstellungKnopf, Qt::LeftButton);
+        QVERIFY(modal);
+        QVERIFY(!F().isVisible());
+    }
+
+    void aufbau_data() {
+        QTest::addColumn<QString>("befehlszeile");
+        QTest::newRow("normal") << QString();
+        QTest::newRow("default-text mode") << "vorgabe";
+    }
+    void aufbau() {
+        QFETCH(QString, befehlszeile);
+        Starten({}, befehlszeile);
+        const bool vorgabe = !befehlszeile.isEmpty();
+        QCOMPARE(F().windowTitle(), QString("Einstellungen"));
+        const Qt::WindowFlags flags = F().windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(F().SchnittstellenGruppe->title(), QString("Schnittstelle"));
+        QCOMPARE(F().EingabenGruppe->title(), QString("Eingaben"));
+        QCOMPARE(F().AbbrechenKnopf->text(), QString("Abbrechen"));
+        QCOMPARE(F().OkKnopf->text(), QString("Ok"));
+        QVERIFY(F().AbbrechenKnopf->x() < F().OkKnopf->x());
+        QCOMPARE(F().FuenfTexteFeld->layoutDirection(), Qt::RightToLeft);
+
+        QCOMPARE(F().EingabenGruppe->isVisible(), !vorgabe);
+        const QWidget* darueber = vorgabe ? F().SchnittstellenGruppe : F().EingabenGruppe;
+        for (QPushButton* b : {F().AbbrechenKnopf, F().OkKnopf}) {
+            QVERIFY(b->isVisible());
+            QVERIFY(b->y() > darueber->geometry().bottom());
+            QVERIFY(b->geometry().bottom() < F().height());
+        }
+        if (vorgabe) {
+            QCOMPARE(F().AbbrechenKnopf->y(), 128);
+            QCOMPARE(F().OkKnopf->y(), 128);
+            QCOMPARE(F().height(), 195);
+        }
+    }
+};
+
+QTEST_MAIN(EinstellungsfensterTest)
+#include "EinstellungsfensterTest.moc"

@@ -1,0 +1,333 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "gui/Infofenster.h"
+#include "gui/Hinweisfenster.h"
+#include "support/FensterUmgebung.h"
+
+namespace {
+
+// Watches for the notice coming up modally, notes how it looked, and closes it with a click on
+// "Schließen" once it is the active window, as a user would.
+class ModalerHinweis : public QObject {
+public:
+    struct Auftritt {
+        qint64 msNachEditor;
+        bool editorGesperrt;
+        QSize groesse;
+    };
+    QList<Auftritt> auftritte;
+
+    ModalerHinweis() {
+        Form2->installEventFilter(this);
+        takt.setInterval(5);
+        connect(&takt, &QTimer::timeout, this, [this] { Pruefen(); });
+        takt.start();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == Form2 && e->type() == QEvent::Show) seitEditor.start();
+        return false;
+    }
+
+private:
+    void Pruefen() {
+        if (QApplication::activeModalWidget() != Form7 || !Form7->isActiveWindow()) return;
+        auftritte.push_back({seitEditor.elapsed(), QApplication::activeModalWidget() != Form2, Form7->size()});
+        QTest::mouseClick(Form7->SchliessenKnopf, Qt::LeftButton);
+    }
+    QTimer takt;
+    QElapsedTimer seitEditor;
+};
+
+// Runs `ablauf` as soon as the editor is shown, then closes whatever is open and ends the run.
+// A failed check inside leaves through the same end.
+class ImEditor : public QObject {
+public:
+    ImEditor(std::function<void()> starten, std::function<void()> ablauf) : ablauf(std::move(ablauf)) {
+        Form2->installEventFilter(this);
+        starten();
+        QTRY_VERIFY_WITH_TIMEOUT(fertig, 20000);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == Form2 && e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Ablaufen(); });
+        return false;
+    }
+
+private:
+    void Ablaufen() {
+        ablauf();
+        Form7->hide();
+        Form3->hide();
+        Form2->done(QDialog::Accepted);
+        fertig = true;
+    }
+    std::function<void()> ablauf;
+    bool fertig = false;
+};
+
+// The usual start: the type selection, and a click on the 20-key register.
+void TypWaehlen() {
+    Form1->show();
+    QTRY_COMPARE(QApplication::activeWindow(), Form1);
+    QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
+}
+
+// Waits until the toolkit has handled the activation of `fenster`. (qWaitForWindowActive
+// would return at once while an earlier activation of another window is still queued.)
+bool WirdAktiv(QWidget* fenster) {
+    fenster->activateWindow();
+    return QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster; });
+}
+
+// The editor gets the focus back, as the window system does when a window over it closes.
+bool EditorWiederAktiv() { return WirdAktiv(Form2); }
+
+// Long enough for two ticks of the notice timer.
+void EineSekundeArbeiten() { QTest::qWait(1100); }
+
+}  // namespace
+
+class HinweisTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+private slots:
+    void init() {
+        umgebung = std::make_unique<FensterUmgebung>();
+        Dialoge::HinweisZulassen(true);
+    }
+    void cleanup() {
+        umgebung.reset();
+    }
+
+    void nachDemStartEinmalModal() {
+        ModalerHinweis hinweis;
+        ImEditor(TypWaehlen, [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
+            const auto& a = hinweis.auftritte.front();
+            QVERIFY2(a.msNachEditor >= 500, QByteArray::number(a.msNachEditor));
+            QVERIFY(a.editorGesperrt);
+            QCOMPARE(a.groesse, QSize(375, 289));
+            QVERIFY(!Form7->isVisible());
+
+            // Closing the modal notice gives the focus back to the editor: no activation.
+            QVERIFY(EditorWiederAktiv());
+            EineSekundeArbeiten();
+            QCOMPARE(hinweis.auftritte.size(), 1);
+
+            // Nor does closing another modal window of the program over the editor.
+            QTimer::singleShot(50, [] { QTest::mouseClick(Form3->OkKnopf, Qt::LeftButton); });
+            QTest::mouseClick(Form2->InfoKnopf, Qt::LeftButton);  // "Info"
+            QVERIFY(EditorWiederAktiv());
+            EineSekundeArbeiten();
+            QCOMPARE(hinweis.auftritte.size(), 1);
+
+            // Nor closing a popup menu over it.
+            QMenu menu(Form2);
+            menu.addAction(QStringLiteral("Eintrag"));
+            menu.popup(Form2->mapToGlobal(QPoint(100, 100)));
+            QTRY_VERIFY(QGuiApplication::focusWindow() == menu.windowHandle());
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            QVERIFY(!menu.isVisible());
+            QVERIFY(EditorWiederAktiv());
+            EineSekundeArbeiten();
+            QCOMPARE(hinweis.auftritte.size(), 1);
+
+            // Nor coming back from another program: the toolkit reports the editor as active
+            // again without a window of ours having had the focus in between.
+            QApplication::setActiveWindow(nullptr);
+            QVERIFY(!Form2->isActiveWindow());
+            QApplication::setActiveWindow(Form2);
+            QVERIFY(Form2->isActiveWindow());
+            EineSekundeArbeiten();
+            QCOMPARE(hinweis.auftritte.size(), 1);
+        });
+        QCOMPARE(hinweis.auftritte.size(), 1);
+    }
+
+    void hinweisKnopfZeigtIhnNebenDemEditor() {
+        ModalerHinweis hinweis;
+        ImEditor(TypWaehlen, [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
+            QVERIFY(EditorWiederAktiv());
+
+            QTest::mouseClick(Form2->HinweisKnopf, Qt::LeftButton);  // "Hinweis"
+            QVERIFY(Form7->isVisible());
+            QVERIFY(!Form7->isModal());
+            QCOMPARE(QApplication::activeModalWidget(), Form2);  // the editor is not blocked
+            QTRY_COMPARE(QApplication::activeWindow(), Form7);
+
+            // Back in the editor the timer runs, but its ticks leave the visible notice alone.
+            QVERIFY(EditorWiederAktiv());
+            QVERIFY(Form7->Anzeigetimer->isActive());
+            EineSekundeArbeiten();
+            QVERIFY(Form7->isVisible());
+            QCOMPARE(hinweis.auftritte.size(), 1);
+            // The editor takes input meanwhile.
+            Form2->Edit(66)->setFocus();
+            Form2->Edit(66)->selectAll();
+            QTest::keyClick(Form2->Edit(66), Qt::Key_7);
+            QCOMPARE(Form2->Edit(66)->text().trimmed(), QStringLiteral("7"));
+
+            // The notice brought to the front stops the timer.
+            QVERIFY(WirdAktiv(Form7));
+            QVERIFY(!Form7->Anzeigetimer->isActive());
+
+            // "Schließen", and the focus back in the editor: once more, modally.
+            QTest::mouseClick(Form7->SchliessenKnopf, Qt::LeftButton);
+            QVERIFY(!Form7->isVisible());
+            QVERIFY(EditorWiederAktiv());
+            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 2, 5000);
+            QVERIFY(hinweis.auftritte[1].editorGesperrt);
+
+            // That modal notice ends the cycle.
+            QVERIFY(EditorWiederAktiv());
+            EineSekundeArbeiten();
+            QCOMPARE(hinweis.auftritte.size(), 2);
+        });
+    }
+
+    void obenKeineTitelknoepfeSchliessenBeendet() {
+        const Qt::WindowFlags f = Form7->windowFlags();
+        QCOMPARE(Form7->windowTitle(), QStringLiteral("Wichtiger Hinweis !"));
+        QVERIFY(f & Qt::WindowStaysOnTopHint);
+        QVERIFY(f & Qt::WindowTitleHint);
+        QVERIFY(f & Qt::CustomizeWindowHint);
+        for (Qt::WindowType knopf : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                     Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint,
+                                     Qt::WindowContextHelpButtonHint})
+            QVERIFY(!(f & knopf));
+        QCOMPARE(Form7->minimumSize(), Form7->maximumSize());
+        QCOMPARE(Form7->palette().color(QPalette::Window), QColor(Qt::red));
+
+        // Escape takes the same way out as "Schließen" and stops the timer.
+        Form7->HinweisZeigen();
+        QTRY_COMPARE(QApplication::activeWindow(), Form7);
+        Form7->Anzeigetimer->start();
+        QTest::keyClick(Form7, Qt::Key_Escape);
+        QVERIFY(!Form7->isVisible());
+        QVERIFY(!Form7->Anzeigetimer->isActive());
+    }
+
+    void zeilen_data() {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<int>("oben");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kursiv");
+        QTest::addColumn<bool>("unterstrichen");
+        auto zeile = [](const char* name, int l, int links, int oben, const char* text, bool kursiv = false,
+                        bool unterstrichen = false) {
+            QTest::newRow(name) << l << links << oben << QString::fromUtf8(text) << kursiv << unterstrichen;
+        };
+        zeile("Tab", 1, 8, 8, "- Weiterschaltung mit der Tab-Taste.");
+        zeile("Komma", 2, 8, 32, "- Komma muss nicht eingegeben werden.");
+        zeile("Minus 1", 3, 8, 56, "- Bei Minus-Eingaben zuerst den Zahlenwert");
+        zeile("Minus 2", 4, 8, 80, "  eingeben dann die Minustaste drücken.");
+        zeile("Achtung", 5, 8, 104, "Achtung ! ", false, true);
+        zeile("Warnung 1", 6, 8, 128, "  Bevor Sie die Datenübertragung zur Kasse");
+        zeile("Warnung 2", 7, 8, 152, "  starten, muss gewährleistet sein, dass");
+        zeile("kein", 8, 333, 152, "kein", true, true);
+        zeile("Warnung 3", 9, 8, 176, "  anderes Programm, das eventuell noch im");
+        zeile("Warnung 4", 10, 8, 200, "  Hintergrund läuft, auf die ausgewählte ");
+        zeile("Warnung 5", 11, 8, 224, "  Schnittstelle zugreift. ");
+    }
+    void zeilen() {
+        QFETCH(int, nummer);
+        QLabel* const labels[] = {Form7->Zeile1, Form7->Zeile2, Form7->Zeile3, Form7->Zeile4,
+                                  Form7->Zeile5, Form7->Zeile6, Form7->Zeile7, Form7->KeinWort,
+                                  Form7->Zeile9, Form7->Zeile10, Form7->Zeile11};
+        QLabel* label = labels[nummer - 1];
+        QFETCH(int, links);
+        QFETCH(int, oben);
+        QFETCH(QString, text);
+        QFETCH(bool, kursiv);
+        QFETCH(bool, unterstrichen);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->pos(), QPoint(links, oben));
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().pixelSize(), 16);
+        QCOMPARE(label->font().italic(), kursiv);
+        QCOMPARE(label->font().underline(), unterstrichen);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        // Every line fits the window, and the line before "kein" ends before it.
+        QVERIFY(label->geometry().right() < Form7->width());
+        QVERIFY(Form7->Zeile7->geometry().right() < Form7->KeinWort->x());
+        QCOMPARE(Form7->SchliessenKnopf->geometry(), QRect(8, 256, 361, 25));
+        QCOMPARE(Form7->SchliessenKnopf->text(), QStringLiteral("Schließen"));
+    }
+
+    // The start in default-text mode shows the notice shortened to its first line and button.
+    void vorgabeModusKurz() {
+        Befehlszeile = "Vorgabe";
+        ModalerHinweis hinweis;
+        QList<QWidget*> sichtbar;
+        ImEditor(TypWaehlen, [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
+            for (QWidget* w : Form7->findChildren<QWidget*>())
+                if (w->isVisibleTo(Form7) && QRect(QPoint(), Form7->size()).intersects(w->geometry())) sichtbar << w;
+        });
+        QCOMPARE(hinweis.auftritte.size(), 1);
+        QCOMPARE(hinweis.auftritte.front().groesse, QSize(375, 110));
+        QCOMPARE(Form7->SchliessenKnopf->pos(), QPoint(8, 45));
+        QCOMPARE(sichtbar.size(), 2);
+        QVERIFY(sichtbar.contains(Form7->Zeile1));
+        QVERIFY(sichtbar.contains(Form7->SchliessenKnopf));
+    }
+
+    // With a data file named on the command line no other window of the program comes first:
+    // the editor being shown is what counts.
+    void datenDateiStart() {
+        Befehlszeile = QFile::encodeName(umgebung->pfad("FEHLT.KAS"));
+        ModalerHinweis hinweis;
+        ImEditor([] { Form1->Starten(); }, [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
+            QVERIFY(!Form1->isVisible());
+            QCOMPARE(Form2->KeyCount, 32);
+        });
+        QCOMPARE(hinweis.auftritte.size(), 1);
+        QVERIFY(hinweis.auftritte.front().msNachEditor >= 500);
+    }
+
+    void infoFenster() {
+        Dialoge::HinweisZulassen(false);
+        ImEditor(TypWaehlen, [] {
+            bool gesehen = false;
+            QTimer::singleShot(50, [&] {
+                gesehen = true;
+                QCOMPARE(QApplication::activeModalWidget(), Form3);
+                QVERIFY(Form3->windowFlags() & Qt::FramelessWindowHint);
+                QCOMPARE(Form3->size(), QSize(336, 119));
+                QCOMPARE(Form3->Versionszeile->text(), QStringLiteral("Bonomat Rel.: 3.31"));
+                QCOMPARE(Form3->Versionszeile->pos(), QPoint(8, 8));
+                QVERIFY(Form3->Versionszeile->font().bold());
+                QCOMPARE(Form3->Bild->geometry(), QRect(288, 8, 41, 41));
+                QCOMPARE(Form3->Bild->pixmap().size(), QSize(41, 41));
+                QCOMPARE(Form3->OkKnopf->text(), QStringLiteral("Ok"));
+                QCOMPARE(Form3->OkKnopf->geometry(), QRect(8, 88, 321, 25));
+                QCOMPARE(Form3->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
+                QTest::mouseClick(Form3->OkKnopf, Qt::LeftButton);
+            });
+            QTest::mouseClick(Form2->InfoKnopf, Qt::LeftButton);  // "Info": returns when "Ok" closed it
+            QVERIFY(gesehen);
+            QVERIFY(!Form3->isVisible());
+        });
+    }
+};
+
+QTEST_MAIN(HinweisTest)
+#include "HinweisTest.moc"

@@ -1,0 +1,272 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include "gui/Dialoge.h"
+#include "app/Formulare.h"
+#include "gui/Typauswahl.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "support/FensterUmgebung.h"
+
+namespace {
+Editorfenster& E() { return *Form2; }
+int P() { return Form2->ZeilenLeiste->value(); }
+int H() { return Form2->SpaltenLeiste->value(); }
+int Fokus() { return Form2->FeldNummer(QApplication::focusWidget()); }
+QString Name(int n) { return QStringLiteral("Edit%1").arg(n); }
+}  // namespace
+
+class TastenrasterTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+    void Vorbereiten(int tasten, bool fuenf, int prozent = 0, bool vorgabe = false) {
+        QVERIFY(EditorZeigen(tasten, vorgabe ? QStringLiteral("vorgabe") : QString()));
+        Form4->Werte.FuenfTexte = fuenf;
+        Form4->Werte.Prozentsatz = prozent;
+        Form4->EinstellungenUebergeben();
+    }
+    // Puts the focus into field n as a click would, at grid position p.
+    void FokusAuf(int n, int p) {
+        if (Fokus() == n) E().Edit(n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
+        E().PositionSetzen(p);
+        QTest::mouseClick(E().Edit(n), Qt::LeftButton);
+        QCOMPARE(Fokus(), n);
+        QVERIFY(!E().Gescrollt);
+    }
+    void Taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+
+private slots:
+    void init() {
+        umgebung = std::make_unique<FensterUmgebung>();
+    }
+    void cleanup() {
+        umgebung.reset();
+    }
+
+    void rowsFollowPosition_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::addColumn<int>("position");
+        QTest::newRow("32 at 15") << 32 << 15;
+        QTest::newRow("32 at 24") << 32 << 24;
+        QTest::newRow("32 at 32") << 32 << 32;
+        QTest::newRow("20 at 20") << 20 << 20;
+    }
+    void rowsFollowPosition() {
+        QFETCH(int, tasten);
+        QFETCH(int, position);
+        Vorbereiten(tasten, true);
+        QCOMPARE(E().ZeilenLeiste->minimum(), 15);
+        QCOMPARE(E().ZeilenLeiste->maximum(), tasten);
+        E().ZeilenLeiste->setValue(position);
+        for (int k = 1; k <= 32; ++k) {
+            const bool sichtbar = k >= position - 14 && k <= position;
+            QCOMPARE(E().TastenNummer(k)->isVisible(), sichtbar);
+            for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(5, k)})
+                QCOMPARE(E().Edit(n)->isVisible(), sichtbar);
+            if (sichtbar) {
+                const int top = 64 + 24 * (k - (position - 14));
+                QCOMPARE(E().Edit(PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
+                QCOMPARE(E().Edit(TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
+                QCOMPARE(E().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
+            }
+        }
+        if (position != 15) QVERIFY(E().Gescrollt);  // set by every layout
+    }
+
+    // Tab alone walks every key of every visible column and wraps back to key 1's price.
+    void tabWalksWholeGrid_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::addColumn<bool>("fuenf");
+        QTest::addColumn<int>("prozent");
+        QTest::newRow("32, one text") << 32 << false << 0;
+        QTest::newRow("32, one text, 10%") << 32 << false << 10;
+        QTest::newRow("32, five texts") << 32 << true << 0;
+        QTest::newRow("20, one text") << 20 << false << 0;
+        QTest::newRow("20, five texts, 5%") << 20 << true << 5;
+    }
+    void tabWalksWholeGrid() {
+        QFETCH(int, tasten);
+        QFETCH(bool, fuenf);
+        QFETCH(int, prozent);
+        Vorbereiten(tasten, fuenf, prozent);
+        std::vector<int> erwartet;
+        for (int k = 1; k <= tasten; ++k) {
+            erwartet.push_back(PreisFeld(k));
+            if (prozent == 0) erwartet.push_back(BedPreisFeld(k));
+            erwartet.push_back(TextFeld(1, k));
+        }
+        if (fuenf)
+            for (int t = 2; t <= 5; ++t)
+                for (int k = 1; k <= tasten; ++k) erwartet.push_back(TextFeld(t, k));
+        erwartet.push_back(PreisFeld(1));
+
+        FokusAuf(1, 15);
+        for (size_t i = 0; i < erwartet.size(); ++i) {
+            Taste(Qt::Key_Tab);
+            QCOMPARE(Name(Fokus()), Name(erwartet[i]));
+            QVERIFY(QApplication::focusWidget()->isVisible());
+            QVERIFY(static_cast<QLineEdit*>(QApplication::focusWidget())->selectedText() ==
+                    static_cast<QLineEdit*>(QApplication::focusWidget())->text());
+        }
+        QCOMPARE(P(), 15);
+        QCOMPARE(H(), 0);
+    }
+
+    void fourthTextWrapShowsFifthColumn() {
+        Vorbereiten(32, true);
+        FokusAuf(TextFeld(4, 32), 32);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(5, 1));
+        QCOMPARE(P(), 15);
+        QCOMPARE(H(), 1);
+        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
+        QCOMPARE(E().Edit(TextFeld(2, 1))->width(), 39);
+        FokusAuf(TextFeld(5, 32), 32);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), PreisFeld(1));
+        QCOMPARE(H(), 0);
+    }
+
+    void twentyKeysThirdTextWraps() {
+        Vorbereiten(20, true);
+        FokusAuf(TextFeld(3, 20), 20);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(4, 1));
+        QCOMPARE(P(), 15);
+    }
+
+    void bottomRowDirectionAndEnter_data() {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("modifikator");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    }
+    void bottomRowDirectionAndEnter() {
+        QFETCH(int, taste);
+        QFETCH(int, modifikator);
+        Vorbereiten(32, false);
+        FokusAuf(TextFeld(1, 15), 15);
+        Taste(Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
+        QCOMPARE(P(), 16);
+        QCOMPARE(Fokus(), PreisFeld(16));
+        QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
+        QVERIFY(!E().Gescrollt);
+    }
+
+    void enterWithoutRuleStays() {
+        Vorbereiten(32, false);
+        FokusAuf(TextFeld(1, 3), 15);
+        QTest::keyClicks(E().Edit(TextFeld(1, 3)), "x");
+        Taste(Qt::Key_Return);
+        QCOMPARE(Fokus(), TextFeld(1, 3));
+        QCOMPARE(P(), 15);
+        QVERIFY(E().DatenGeaendert);
+    }
+
+    void scrollBarMovedMeanwhileStopsStep() {
+        Vorbereiten(32, false);
+        FokusAuf(TextFeld(1, 15), 15);
+        E().ZeilenLeiste->setValue(17);
+        E().ZeilenLeiste->setValue(15);
+        QCOMPARE(Fokus(), TextFeld(1, 15));
+        Taste(Qt::Key_Tab);
+        QCOMPARE(P(), 15);
+        QVERIFY(Fokus() != PreisFeld(16));
+    }
+
+    void headerReturnsGridToTop() {
+        Vorbereiten(20, false);
+        FokusAuf(1, 20);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(P(), 15);
+        QCOMPARE(Fokus(), PreisFeld(1));
+        // Enter in the header has no rule: nothing moves.
+        FokusAuf(1, 18);
+        Taste(Qt::Key_Return);
+        QCOMPARE(P(), 18);
+        QCOMPARE(Fokus(), 1);
+    }
+
+    // A press on a field that the leaving field's scroll would hide: the grid stays, the
+    // click lands on the pressed field.
+    void pressOnFieldTheStepWouldHide_data() {
+        QTest::addColumn<int>("verlassen");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("gedrueckt");
+        QTest::newRow("header to key 20") << 1 << 20 << TextFeld(1, 20);
+        QTest::newRow("bottom row to top row") << TextFeld(1, 15) << 15 << PreisFeld(1);
+    }
+    void pressOnFieldTheStepWouldHide() {
+        QFETCH(int, verlassen);
+        QFETCH(int, position);
+        QFETCH(int, gedrueckt);
+        Vorbereiten(32, false);
+        FokusAuf(verlassen, position);
+        QTest::mouseClick(E().Edit(gedrueckt), Qt::LeftButton);
+        QCOMPARE(Fokus(), gedrueckt);
+        QVERIFY(E().Edit(gedrueckt)->isVisible());
+        QCOMPARE(P(), position);
+    }
+
+    void pressOnButtonStillScrolls() {
+        Vorbereiten(32, false);
+        FokusAuf(TextFeld(1, 15), 15);
+        QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);  // "Hinweis": not a field
+        QCOMPARE(P(), 16);
+        QCOMPARE(QApplication::focusWidget(), E().HinweisKnopf);
+    }
+
+    void layoutsFollowSetting() {
+        Vorbereiten(32, true);
+        QCOMPARE(E().width(), 830);
+        QVERIFY(E().SpaltenLeiste->isVisible());
+        QCOMPARE(E().ZeilenLeiste->x(), 784);
+        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
+        QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
+        E().SpaltenLeiste->setValue(1);
+        Form4->Werte.FuenfTexte = false;
+        Form4->EinstellungenUebergeben();
+        QCOMPARE(E().width(), 612);
+        QVERIFY(!E().SpaltenLeiste->isVisible());
+        QCOMPARE(E().ZeilenLeiste->x(), 355);
+        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
+        for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
+        Form4->Werte.FuenfTexte = true;
+        Form4->EinstellungenUebergeben();
+        QCOMPARE(E().width(), 830);
+        QCOMPARE(H(), 0);
+        QVERIFY(E().Edit(TextFeld(5, 1))->isVisible());
+        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry().left(), 744);
+    }
+
+    void defaultTextModeShowsNumberAndFirstText() {
+        Vorbereiten(32, true, 0, true);
+        QCOMPARE(E().width(), 612);
+        for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!E().Edit(n)->isVisible());
+        QVERIFY(E().Edit(TextFeld(1, 1))->isVisible());
+        QVERIFY(E().TastenNummer(1)->isVisible());
+        // Tab runs down the first texts and wraps onto key 1's first text, never a hidden field.
+        FokusAuf(TextFeld(1, 14), 15);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(1, 15));
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(1, 16));
+        QCOMPARE(P(), 16);
+        FokusAuf(TextFeld(1, 32), 32);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(1, 1));
+        QCOMPARE(P(), 15);
+        FokusAuf(1, 20);
+        Taste(Qt::Key_Tab);
+        QCOMPARE(Fokus(), TextFeld(1, 1));
+    }
+};
+
+QTEST_MAIN(TastenrasterTest)
+#include "TastenrasterTest.moc"
