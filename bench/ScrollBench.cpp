@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
@@ -22,14 +21,11 @@ double Median(std::vector<qint64> v) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Dialoge::TestModus(true);
-    FormulareErzeugen();
-    Form1->ProgrammEnde = [] {};
-    Form2->KeyCount = 32;
-    Form1->ErsterStartVorbereiten();
-    Form4->Werte.FuenfTexte = true;
-    Form4->EinstellungenUebergeben();
-    Form2->show();
+    FensterUmgebung umgebung;
+    P().ErsterStartVorbereiten(32);
+    P().Einstellungen().werte.FuenfTexte = true;
+    P().EinstellungenAnwenden();
+    P().Editor().show();
     QApplication::processEvents();
 
     const int runden = 400;
@@ -38,16 +34,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runden; ++i) {
         const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
         t.start();
-        Form2->ZeilenLeiste->setValue(p);
-        Form2->repaint();
+        P().Editor().ZeilenLeiste->setValue(p);
+        P().Editor().repaint();
         schritt.push_back(t.nsecsElapsed());
         t.start();
-        Form2->repaint();
+        P().Editor().repaint();
         neuZeichnen.push_back(t.nsecsElapsed());
     }
     const double a = Median(schritt), b = Median(neuZeichnen);
     std::printf("scroll step (incl. repaint): %.0f us, plain repaint: %.0f us, ratio %.2f\n", a / 1000,
                 b / 1000, a / b);
-    FormulareFreigeben();
+    
     return 0;
 }

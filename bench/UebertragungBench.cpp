@@ -11,8 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Editorfenster.h"
 #include "gui/Uebertragungsfenster.h"
 #include "gui/Einstellungsfenster.h"
@@ -48,33 +47,33 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestUmgebung umgebung;
-    Dialoge::TestModus(true);
+    TD().TestModus(true);
     PtyKasse kasse;
     qputenv("BONOMAT_COM1", QByteArray::fromStdString(kasse.Pfad()));
     FormulareErzeugen();
-    Form4->Werte.ComNummer = 1;
-    Form4->Werte.Verzoegerung = 1;
+    P().Einstellungen().werte.ComNummer = 1;
+    P().Einstellungen().werte.Verzoegerung = 1;
     const double nominal = 1 * 10 + 20;
-    Form2->KeyCount = 32;
-    Form2->VorgabeModus = true;
+    P().Editor().KeyCount = 32;
+    P().Editor().VorgabeModus = true;
     FeldTexte felder;
     felder[1] = "BENCH";
     for (int k = 1; k <= 32; ++k) felder[size_t(TextFeld(1, k))] = "TASTE " + std::to_string(k);
-    Form2->FelderSetzen(felder);
+    P().Editor().FelderSetzen(felder);
 
     // The program's ticks: each data tick moves the progress bar right after its write.
     std::vector<Uhr::time_point> programm;
-    QObject::connect(Form5->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+    QObject::connect(P().Uebertragung().ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
         if (v > 2) programm.push_back(Uhr::now());
     });
-    QTimer::singleShot(0, Form5, [] { Form5->Button1->click(); });
+    QTimer::singleShot(0, Form5, [] { P().Uebertragung().Button1->click(); });
     QTimer beobachter;
     QObject::connect(&beobachter, &QTimer::timeout, [] {
-        if (Form5->Label1->text() == QStringLiteral("Daten übertragen und")) Form5->reject();
+        if (P().Uebertragung().Label1->text() == QStringLiteral("Daten übertragen und")) P().Uebertragung().reject();
     });
     beobachter.start(50);
     const double cpuVorher = CpuMs();
-    Form5->ModalZeigen();
+    P().Uebertragung().ModalZeigen();
     beobachter.stop();
     const double cpuUebertragung = CpuMs() - cpuVorher;
     if (!kasse.BlockAbwarten(std::chrono::milliseconds(3000)) || !kasse.LetzterBlock()->ok()) {
@@ -98,14 +97,14 @@ int main(int argc, char** argv) {
     // A handshake nobody answers.
     kasse.Antwort({});
     kasse.Abbrechen();
-    Form5->FormActivate();
-    Form5->Timer1Timer();
+    P().Uebertragung().FormActivate();
+    P().Uebertragung().Timer1Timer();
     const double cpu = CpuMs();
     const auto start = Uhr::now();
-    Form5->Timer2Timer();
+    P().Uebertragung().Timer2Timer();
     const double wand = Ms(Uhr::now() - start);
     std::printf("unanswered handshake: %.0f ms wall, %.2f ms CPU (%s)\n", wand, CpuMs() - cpu,
-                Form5->Label3->text().toUtf8().constData());
+                P().Uebertragung().Label3->text().toUtf8().constData());
     FormulareFreigeben();
     return 0;
 }

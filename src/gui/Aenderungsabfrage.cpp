@@ -2,8 +2,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include "app/Formulare.h"
-#include "gui/Editorfenster.h"
 
 Aenderungsabfrage::Aenderungsabfrage(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Daten Verändert"));
@@ -34,23 +32,32 @@ Aenderungsabfrage::Aenderungsabfrage(QWidget* parent) : QDialog(parent) {
     connect(ErhaltenKnopf, &QPushButton::clicked, this, [this] { DatenErhalten(); });
 }
 
-void Aenderungsabfrage::ModalZeigen() {
+Aenderungsabfrage::Antwort Aenderungsabfrage::Fragen(std::function<bool()> speichernMit) {
+    speichern = std::move(speichernMit);
+    antwort = Antwort::DatenErhalten;
     // Enter right away discards: the focus starts on "Daten löschen" every time.
     LoeschenKnopf->setFocus(Qt::OtherFocusReason);
     exec();
+    speichern = nullptr;
+    return antwort;
 }
 
 void Aenderungsabfrage::DatenLoeschen() {
-    Form2->DatenGeaendert = false;
+    antwort = Antwort::DatenLoeschen;
     done(Accepted);
 }
 
 void Aenderungsabfrage::DatenSpeichern() {
     // A failed save leaves the prompt open for another choice; a cancelled one keeps the data.
-    if (Form2->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen) done(Accepted);
+    if (speichern && !speichern()) return;
+    antwort = Antwort::DatenGespeichert;
+    done(Accepted);
 }
 
-void Aenderungsabfrage::DatenErhalten() { done(Rejected); }
+void Aenderungsabfrage::DatenErhalten() {
+    antwort = Antwort::DatenErhalten;
+    done(Rejected);
+}
 
 // Escape is no answer.
 void Aenderungsabfrage::reject() {}

@@ -38,10 +38,10 @@ bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool
     return maler.end();
 }
 
-void DatenDrucken(QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                   const QString& titelTypAuswahl) {
     QPrinter drucker(QPrinter::HighResolution);
-    if (!Dialoge::DruckDialog(drucker, parent)) return;
+    if (!dialoge.DruckDialog(drucker, parent)) return;
     if (!SeiteDrucken(drucker, felder, keyCount, fuenfTexte, titelTypAuswahl))
-        Dialoge::Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
+        dialoge.Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include "core/daten/FeldTexte.h"
 
+class Dialoge;
 class QFont;
 class QPrinter;
 class QWidget;
@@ -9,7 +10,7 @@ struct DruckText;
 
 // "Drucken": the print dialog, then the data as one page on the chosen printer or PDF file.
 // A cancelled dialog prints nothing.
-void DatenDrucken(QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                   const QString& titelTypAuswahl);
 
 // Prints the page on a printer that is already chosen: turns the page, names the document

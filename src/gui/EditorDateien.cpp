@@ -3,12 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include "gui/Dialoge.h"
-#include "app/Formulare.h"
 #include "gui/Editorfenster.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/Datendatei.h"
 #include "core/dateien/SicheresSchreiben.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 
@@ -16,8 +14,8 @@ const QString Filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
 const QString Endung = QStringLiteral("KAS");
 
 // The starting folder of the dialogs: the type's folder in the data directory.
-QString TypOrdner(int keyCount) {
-    return Form4->Werte.DatenPfad +
+QString TypOrdner(const QString& datenPfad, int keyCount) {
+    return datenPfad +
            (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
 }
 
@@ -31,7 +29,7 @@ bool Editorfenster::LoadDaten(const QByteArray& name) {
     const DateiLesenErgebnis r = DatensatzLesen(name);
     if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler ||
         r.status == DateiLesenErgebnis::KeineDatei) {
-        Dialoge::Meldung(this, r.fehlertext);
+        dialoge.Meldung(this, r.fehlertext);
         return false;
     }
     if (r.status == DateiLesenErgebnis::NichtDa) {
@@ -39,11 +37,11 @@ bool Editorfenster::LoadDaten(const QByteArray& name) {
     } else {
         bool zuGross = false;
         FelderSetzen(FelderAusDatensatz(r.daten, zuGross));
-        if (zuGross) Dialoge::Piep();
+        if (zuGross) dialoge.Piep();
         EingangsText = Edit(1)->text();
-        if (Form4->Werte.ProzentAusDatei) {
+        if (einstellungen.ProzentAusDatei) {
             const int p = std::min<int>(r.daten.BedProzent, 100);
-            Form4->ProzentsatzSetzen(p);
+            emit prozentsatzGeaendert(p);
             ProzentLabelSetzen(p);
         }
     }
@@ -53,7 +51,7 @@ bool Editorfenster::LoadDaten(const QByteArray& name) {
 
 void Editorfenster::Laden() {
     if (!AenderungenKlaeren()) return;
-    const QString name = Dialoge::DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(KeyCount),
+    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(einstellungen.DatenPfad, KeyCount),
                                                AktuelleDatei, Filter, Endung);
     if (name.isEmpty()) return;
     AktuelleDatei = name;
@@ -72,20 +70,20 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
         PreiseNullen();
     } else {
         const qsizetype schnitt = AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
-        const QString ordner = AktuelleDatei.isEmpty() ? TypOrdner(KeyCount) : AktuelleDatei.left(schnitt);
-        ziel = Dialoge::DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, AktuelleDatei, Filter,
+        const QString ordner = AktuelleDatei.isEmpty() ? TypOrdner(einstellungen.DatenPfad, KeyCount) : AktuelleDatei.left(schnitt);
+        ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, AktuelleDatei, Filter,
                                        Endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
         if (ziel == AktuelleDatei) {
-            Dialoge::Piep();
+            dialoge.Piep();
             sicherung = SicherungsName(ziel);
         }
     }
-    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(FelderLesen(), Form4->Werte.Prozentsatz));
+    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(FelderLesen(), einstellungen.Prozentsatz));
     const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
     if (r.status != SchreibErgebnis::Ok) {
         // Nothing was replaced, so the state stays as it was.
-        Dialoge::Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
+        dialoge.Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
         return Speicherung::Fehlgeschlagen;
     }
     DatenGeaendert = false;

@@ -8,12 +8,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include "gui/Dialoge.h"
-#include "app/Formulare.h"
 #include "gui/Editorfenster.h"
 #include "core/daten/Cp1252.h"
 #include "core/preise/Preis.h"
 #include "core/preise/Tastenregeln.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 bool FensterWechsel(Qt::FocusReason r) {
@@ -136,14 +134,14 @@ void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
 void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
     const int n = FeldNummer(feld);
     const PreisEingabe e = PreisEingabeLesen(FeldText(n));
-    if (e.zuGross) Dialoge::Piep();
+    if (e.zuGross) dialoge.Piep();
     FeldSetzen(n, e.text);
     if (feld->text() != EingangsText) DatenGeaendert = true;
     if (n <= 33) {
-        const std::string bed = BedPreisText(e.betrag, Form4->Werte.Prozentsatz);
+        const std::string bed = BedPreisText(e.betrag, einstellungen.Prozentsatz);
         const int bedFeld = n + 32;
         const std::string alt = FeldText(bedFeld);
-        if (alt != NullPreisText && alt != bed) Dialoge::Piep();
+        if (alt != NullPreisText && alt != bed) dialoge.Piep();
         FeldSetzen(bedFeld, bed);
     }
     Gescrollt = false;
@@ -168,8 +166,8 @@ void Editorfenster::ProzentLabelSetzen(int prozent) {
 }
 
 void Editorfenster::PreiseNullen() {
-    if (Form4->Werte.ProzentAusDatei) {
-        Form4->ProzentsatzSetzen(0);
+    if (einstellungen.ProzentAusDatei) {
+        emit prozentsatzGeaendert(0);
         ProzentLabelSetzen(0);
     }
     for (int n = 2; n <= 65; ++n) FeldSetzen(n, NullPreisText);

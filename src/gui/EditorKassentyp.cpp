@@ -28,7 +28,7 @@ void Editorfenster::KassentypSetzen() {
         VorgabeDaten = EingebauteVorgabe(KeyCount);
         break;
     default:
-        Dialoge::Meldung(this, r.fehlertext);
+        dialoge.Meldung(this, r.fehlertext);
         KassentypOk = false;
         break;
     }

@@ -11,15 +11,9 @@
 #include <QValidator>
 #include "gui/Bilder.h"
 #include "gui/Dialoge.h"
-#include "app/Formulare.h"
-#include "gui/Uebertragungsfenster.h"
-#include "gui/Aenderungsabfrage.h"
 #include "core/daten/Cp1252.h"
-#include "gui/Infofenster.h"
-#include "gui/Hinweisfenster.h"
 #include "gui/Drucken.h"
 #include "gui/Typauswahl.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 
@@ -64,7 +58,8 @@ QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QF
 
 }  // namespace
 
-Editorfenster::Editorfenster() {
+Editorfenster::Editorfenster(Dialoge& dialoge, const TEinstellungen& einstellungen)
+    : dialoge(dialoge), einstellungen(einstellungen) {
     Aufbauen();
 }
 
@@ -279,7 +274,8 @@ int Editorfenster::FeldNummer(const QObject* o) const {
 // ---- Commands ----
 
 bool Editorfenster::AenderungenKlaeren() {
-    if (DatenGeaendert) Form6->ModalZeigen();
+    if (DatenGeaendert && AenderungenAbfragen && AenderungenAbfragen() == Aenderungsabfrage::Antwort::DatenLoeschen)
+        DatenGeaendert = false;
     return !DatenGeaendert;
 }
 
@@ -288,13 +284,13 @@ void Editorfenster::Beenden() {
     done(QDialog::Accepted);
 }
 
-void Editorfenster::Senden() { Form5->ModalZeigen(); }
-void Editorfenster::InfoZeigen() { Form3->ModalZeigen(); }
-void Editorfenster::EinstellungenZeigen() { Form4->ModalZeigen(); }
-void Editorfenster::HinweisZeigen() { Form7->HinweisZeigen(); }
+void Editorfenster::Senden() { emit sendenGewuenscht(); }
+void Editorfenster::InfoZeigen() { emit infoGewuenscht(); }
+void Editorfenster::EinstellungenZeigen() { emit einstellungenGewuenscht(); }
+void Editorfenster::HinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::Drucken() {
-    DatenDrucken(this, FelderLesen(), KeyCount, Form4->Werte.FuenfTexte, Form1->windowTitle());
+    DatenDrucken(dialoge, this, FelderLesen(), KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel());
 }
 
 void Editorfenster::TexteLoeschen() {
@@ -312,7 +308,7 @@ void Editorfenster::Blinkschritt() {
 
 void Editorfenster::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Form7) Form7->EditorAktiviert();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) emit aktiviert();
 }
 
 void Editorfenster::closeEvent(QCloseEvent* e) {

@@ -3,8 +3,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
+#include "core/einstellungen/EinstellungenDatei.h"
+#include "gui/Aenderungsabfrage.h"
+
+class Dialoge;
 
 class QLabel;
 class QLineEdit;
@@ -16,8 +21,13 @@ class QTimer;
 
 // The editor window: the 225 fields are the only copy of the data being edited.
 class Editorfenster : public QDialog {
+    Q_OBJECT
 public:
-    Editorfenster();
+    // `einstellungen`: the settings in force, kept by the owner for the whole run.
+    Editorfenster(Dialoge& dialoge, const TEinstellungen& einstellungen);
+
+    // The changed-data prompt, provided by the owner.
+    std::function<Aenderungsabfrage::Antwort()> AenderungenAbfragen;
 
     // ---- Editor state ----
     uint8_t KeyCount = 0;  // 20 or 32 once a type is chosen
@@ -115,6 +125,15 @@ public:
     static bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
     int FeldNummer(const QObject* o) const;  // 1..225 or 0
 
+signals:
+    void sendenGewuenscht();
+    void infoGewuenscht();
+    void einstellungenGewuenscht();
+    void hinweisGewuenscht();
+    void aktiviert();  // every activation the toolkit reports
+    // A percentage that the editor sets (from a data file, or zero with the prices).
+    void prozentsatzGeaendert(int prozent);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -123,6 +142,8 @@ protected:
     void reject() override;
 
 private:
+    Dialoge& dialoge;
+    const TEinstellungen& einstellungen;
     void Aufbauen();
     QLineEdit* FeldVerlassen(QLineEdit* feld);
     bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);

@@ -8,12 +8,9 @@
 #include <QRadioButton>
 #include <algorithm>
 #include "gui/Dialoge.h"
-#include "app/Formulare.h"
-#include "gui/Editorfenster.h"
 
 namespace {
 
-constexpr int MaxZeichen = 4;
 constexpr int Breite = 329;
 constexpr int Hoehe = 299;
 constexpr int KnoepfeOben = 232;
@@ -24,29 +21,7 @@ QColor Menufarbe() { return QApplication::palette("QMenu").color(QPalette::Windo
 
 }  // namespace
 
-Zahlenfeld::Zahlenfeld(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
-    setRange(minimum, maximum);
-    setSingleStep(1);
-}
-
-QValidator::State Zahlenfeld::validate(QString& text, int&) const {
-    if (text.size() > MaxZeichen) return QValidator::Invalid;
-    for (QChar c : text)
-        if (!c.isDigit() && c != u'+' && c != u'-') return QValidator::Invalid;
-    bool zahl = false;
-    const int wert = text.toInt(&zahl);
-    // Out of range is still allowed while typing; leaving the field pulls it to a bound.
-    return zahl && wert >= minimum() && wert <= maximum() ? QValidator::Acceptable
-                                                          : QValidator::Intermediate;
-}
-
-void Zahlenfeld::fixup(QString& text) const {
-    bool zahl = false;
-    const int wert = text.toInt(&zahl);
-    text = QString::number(zahl ? std::clamp(wert, minimum(), maximum()) : minimum());
-}
-
-Einstellungsfenster::Einstellungsfenster(QWidget* parent) : QDialog(parent) {
+Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge) : QDialog(parent), dialoge(dialoge) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -123,36 +98,34 @@ void Einstellungsfenster::Anzeigen() {
     ProzentFeld->setPalette(farben);
 }
 
-void Einstellungsfenster::LoadIni() {
-    const EinstellungenGelesen gelesen = EinstellungenLaden(Werte);
-    Werte = gelesen.werte;
-    if (gelesen.geaendert) EinstellungenGeaendert = true;
+void Einstellungsfenster::Uebernehmen(const Einstellungsstand& stand) {
+    Werte = stand.werte;
+    EinstellungenGeaendert = stand.geaendert;
     Anzeigen();
+}
+
+Einstellungsstand Einstellungsfenster::Bearbeiten(const Einstellungsstand& stand) {
+    Uebernehmen(stand);
+    exec();
+    return Stand();
+}
+
+void Einstellungsfenster::LoadIni() {
+    Einstellungsstand stand = Stand();
+    EinstellungenNeuLesen(stand);
+    Uebernehmen(stand);
 }
 
 bool Einstellungsfenster::SaveIni() {
-    if (!EinstellungenGeaendert) return true;
-    const QString fehler = EinstellungenSpeichern(Werte);
+    Einstellungsstand stand = Stand();
+    const QString fehler = EinstellungenSichern(stand);
     if (!fehler.isEmpty()) {
-        Dialoge::Meldung(this, fehler);
+        dialoge.Meldung(this, fehler);
         return false;
     }
-    EinstellungenGeaendert = false;
-    Werte.GespeicherterDatenPfad = DatenPfadZeile(Werte);
+    Uebernehmen(stand);
     return true;
 }
-
-void Einstellungsfenster::ModalZeigen() { exec(); }
-
-void Einstellungsfenster::ProzentsatzSetzen(int prozent) {
-    prozent = std::clamp(prozent, ProzentFeld->minimum(), ProzentFeld->maximum());
-    if (prozent == Werte.Prozentsatz) return;
-    Werte.Prozentsatz = prozent;
-    EinstellungenGeaendert = true;
-    Anzeigen();
-}
-
-void Einstellungsfenster::DatenPfadSetzen(const QString& pfad) { Werte.DatenPfad = pfad; }
 
 void Einstellungsfenster::VorgabeModusLayout() {
     EingabenGruppe->hide();
@@ -160,8 +133,6 @@ void Einstellungsfenster::VorgabeModusLayout() {
     OkKnopf->move(OkKnopf->x(), VorgabeKnoepfeOben);
     setFixedSize(width(), VorgabeHoehe);
 }
-
-void Einstellungsfenster::EinstellungenUebergeben() { Form2->EinstellungenAnwenden(); }
 
 void Einstellungsfenster::Abbrechen() {
     LoadIni();
@@ -177,5 +148,5 @@ void Einstellungsfenster::AenderungVermerken() { EinstellungenGeaendert = true; 
 void Einstellungsfenster::done(int ergebnis) {
     // Hiding takes a spin field's pending text first, as leaving the field does.
     QDialog::done(ergebnis);
-    EinstellungenUebergeben();
+    emit geschlossen(Stand());
 }

@@ -1,47 +1,38 @@
 #pragma once
 #include <QDialog>
-#include <QSpinBox>
 #include <string>
 #include "core/einstellungen/EinstellungenDatei.h"
+#include "gui/Zahlenfeld.h"
 
+class Dialoge;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// A spin field for whole numbers: up to four characters may be typed; on leaving, a value
-// outside the range goes to the nearest bound and a text that is no number to the lower one.
-class Zahlenfeld : public QSpinBox {
-public:
-    Zahlenfeld(int minimum, int maximum, QWidget* parent);
-
-protected:
-    QValidator::State validate(QString& text, int& pos) const override;
-    void fixup(QString& text) const override;
-};
-
-// The settings window "Einstellungen": owns the settings for the whole run.
+// The settings window "Einstellungen". It edits a copy of the settings in force and hands back
+// the settings in force once it closes.
 class Einstellungsfenster : public QDialog {
+    Q_OBJECT
 public:
-    explicit Einstellungsfenster(QWidget* parent);
+    Einstellungsfenster(QWidget* parent, Dialoge& dialoge);
 
-    TEinstellungen Werte;  // follows the controls
-    // Set while the settings may differ from the file; nothing has been written in this run yet.
+    // Shows `stand` modally for editing; returns what `geschlossen` reports.
+    Einstellungsstand Bearbeiten(const Einstellungsstand& stand);
+    void Uebernehmen(const Einstellungsstand& stand);  // the copy to edit, shown in the controls
+    Einstellungsstand Stand() const { return {Werte, EinstellungenGeaendert}; }
+
+    TEinstellungen Werte;  // the copy being edited; follows the controls
     bool EinstellungenGeaendert = true;
 
-    void LoadIni();
+    void LoadIni();  // the copy re-read from the file
     // Writes the file when a setting changed; false (after telling the user) when that failed.
     bool SaveIni();
-    void ModalZeigen();
-    // Changes made by other windows; a new percentage counts as a change of the settings.
-    void ProzentsatzSetzen(int prozent);
-    void DatenPfadSetzen(const QString& pfad);
     void VorgabeModusLayout();  // default-text mode: only the port group and the buttons
-    void EinstellungenUebergeben();           // applies the settings to the editor
 
-    void Abbrechen();    // "Abbrechen"
-    void Ok();    // "Ok"
+    void Abbrechen();           // "Abbrechen"
+    void Ok();                  // "Ok"
     void AenderungVermerken();  // any change of port, delay, percentage or "5 Texte"
 
     QGroupBox *SchnittstellenGruppe, *EingabenGruppe;  // "Schnittstelle", "Eingaben"
@@ -54,7 +45,13 @@ public:
 protected:
     void done(int ergebnis) override;  // every way of closing ends here
 
+signals:
+    // Every way of closing ends here: the edited values (Ok, close box) or those re-read from
+    // the file (Abbrechen), with the changed flag.
+    void geschlossen(const Einstellungsstand& stand);
+
 private:
     QRadioButton* Port(int nummer) const;
+    Dialoge& dialoge;
     void Anzeigen();  // the controls from Werte
 };

@@ -8,7 +8,8 @@
 #include "gui/Dialoge.h"
 #include "gui/Fensterschrift.h"
 
-Hinweisfenster::Hinweisfenster(QWidget* parent) : QDialog(parent), editor(parent) {
+Hinweisfenster::Hinweisfenster(QWidget* editor, const Dialoge& dialoge)
+    : QDialog(editor), editor(editor), dialoge(dialoge) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Wichtiger Hinweis !"));
     setFixedSize(375, 289);
@@ -76,7 +77,7 @@ void Hinweisfenster::EditorAktiviert() {
 }
 
 void Hinweisfenster::EditorFormActivate() {
-    if (!Dialoge::AutomatischerHinweis()) return;
+    if (!dialoge.HinweisAutomatisch()) return;
     Anzeigetimer->setInterval(500);
     Anzeigetimer->start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class Dialoge;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -10,7 +11,7 @@ class QWindow;
 // after the editor is activated, and beside the editor on "Hinweis".
 class Hinweisfenster : public QDialog {
 public:
-    explicit Hinweisfenster(QWidget* parent);  // parent: the editor
+    Hinweisfenster(QWidget* editor, const Dialoge& dialoge);
 
     // The notice's lines from top to bottom; KeinWort is "kein", on the line of Zeile7.
     QLabel *Zeile1, *Zeile2, *Zeile3, *Zeile4, *Zeile5, *Zeile6, *Zeile7, *KeinWort, *Zeile9, *Zeile10,
@@ -39,6 +40,7 @@ private:
     void EditorFormActivate();
     void FensterGewechselt(QWindow* fenster);
     QWidget* editor;
+    const Dialoge& dialoge;
     bool editorFrischGezeigt = false;
     // The program's window that had the focus before it went to the editor was not modal.
     bool vonNichtModalemFenster = false;

@@ -13,7 +13,7 @@ Infofenster::Infofenster(QWidget* parent) : QDialog(parent) {
     setPalette(farben);
     setAutoFillBackground(true);
 
-    Versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: 3.31"), this);
+    Versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: " BONOMAT_VERSION), this);
     Versionszeile->setFont(FensterSchrift(true));
     Versionszeile->move(8, 8);
     Versionszeile->adjustSize();

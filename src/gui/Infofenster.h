@@ -8,7 +8,7 @@ class QPushButton;
 class Infofenster : public QDialog {
 public:
     explicit Infofenster(QWidget* parent);
-    QLabel* Versionszeile;  // "Bonomat Rel.: 3.31"
+    QLabel* Versionszeile;  // "Bonomat Rel.: " and the version
     QLabel* Bild;  // small register picture
     QPushButton* OkKnopf;  // "Ok"
 

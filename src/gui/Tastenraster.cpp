@@ -6,9 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include "app/Formulare.h"
 #include "gui/Editorfenster.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 
@@ -65,7 +63,7 @@ void Editorfenster::TastenzeileZeigen(int k, int top) {
     if (VorgabeModus) return;
     Edit(PreisFeld(k))->show();
     Edit(BedPreisFeld(k))->show();
-    if (!Form4->Werte.FuenfTexte) return;
+    if (!einstellungen.FuenfTexte) return;
     for (int t = 2; t <= 5; ++t) Edit(TextFeld(t, k))->show();
 }
 
@@ -142,7 +140,7 @@ void Editorfenster::FuenfTextAnsicht() {
 }
 
 void Editorfenster::EinstellungenAnwenden() {
-    const TEinstellungen& w = Form4->Werte;
+    const TEinstellungen& w = einstellungen;
     ProzentLabelSetzen(w.Prozentsatz);
     // The Bed. prices follow the normal price; with a percentage Tab skips them, but the
     // mouse can still reach them.
@@ -183,7 +181,7 @@ QLineEdit* Editorfenster::Navigationsschritt(QLineEdit* feld) {
     if (!IstTextFeld(n)) return nullptr;
     const int t = (n - 66) / 32 + 1, r = (n - 66) % 32 + 1;
     const int K = KeyCount, P = ZeilenLeiste->value();
-    const bool fuenf = Form4->Werte.FuenfTexte;
+    const bool fuenf = einstellungen.FuenfTexte;
     int neuP = 0, neuH = -1;
     QLineEdit* ziel = nullptr;
 

@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <thread>
 #include "gui/Dialoge.h"
-#include "app/Formulare.h"
-#include "gui/Editorfenster.h"
 #include "core/uebertragung/CommZustellung.h"
 #include "core/uebertragung/Sendedaten.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 
@@ -40,7 +37,7 @@ QTimer* EinmalTimer(QObject* eltern) {
 
 }  // namespace
 
-TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : QDialog(parent), dialoge(dialoge) {
     setWindowTitle(QStringLiteral("Datenübertragung"));
     // No close box or system menu: "Abbrechen"/"Beenden" closes the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -96,23 +93,24 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     Comm1->OnCharReceived = [this](TComm* s, uint32_t n) { Comm1CharReceived(s, n); };
 }
 
-TForm5::~TForm5() = default;  // the component closes its port with its owner
+Uebertragungsfenster::~Uebertragungsfenster() = default;  // the component closes its port with its owner
 
-void TForm5::ModalZeigen() {
+void Uebertragungsfenster::ModalZeigen(const Sendeauftrag& neu) {
+    auftrag = neu;
     FormActivate();
     exec();
 }
 
-void TForm5::KabelHinweis() {
+void Uebertragungsfenster::KabelHinweis() {
     Label1->setText(QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.")
-                        .arg(Form4->Werte.ComNummer));
+                        .arg(auftrag.comNummer));
 }
 
-void TForm5::PositionSetzen(int p) { ProgressBar1->setValue(std::min(p, ProgressBar1->maximum())); }
+void Uebertragungsfenster::PositionSetzen(int p) { ProgressBar1->setValue(std::min(p, ProgressBar1->maximum())); }
 
-void TForm5::PortEinstellen(TFlowControl flowControl) {
+void Uebertragungsfenster::PortEinstellen(TFlowControl flowControl) {
     Comm1->Close();
-    Comm1->SetPort(uint8_t(Form4->Werte.ComNummer));
+    Comm1->SetPort(uint8_t(auftrag.comNummer));
     Comm1->SetBaudRate(cbr9600);
     Comm1->SetParity(cpNONE);
     Comm1->SetByteSize(8);
@@ -121,7 +119,7 @@ void TForm5::PortEinstellen(TFlowControl flowControl) {
     Comm1->Open();
 }
 
-void TForm5::FormActivate() {
+void Uebertragungsfenster::FormActivate() {
     KabelHinweis();
     Label2->setText(QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
     Label2->show();
@@ -144,7 +142,7 @@ void TForm5::FormActivate() {
     versuche = 0;
 }
 
-void TForm5::Button1Click() {
+void Uebertragungsfenster::Button1Click() {
     Button1->setEnabled(false);
     Label1->setText(QStringLiteral("Datensatz zusammenstellen"));
     Label2->hide();
@@ -154,14 +152,14 @@ void TForm5::Button1Click() {
     Timer1->start(versuche == 0 ? ErsterVersuchMs : WiederholungMs);
 }
 
-void TForm5::Button2Click() { reject(); }
+void Uebertragungsfenster::Button2Click() { reject(); }
 
-void TForm5::Timer1Timer() {
+void Uebertragungsfenster::Timer1Timer() {
     Timer1->stop();
     if (versuche == 0) {
         // Retries send the same bytes again; a new showing composes anew.
         const std::vector<uint8_t> d =
-            SendedatenZusammenstellen(Form2->FelderLesen(), Form2->KeyCount, Form2->VorgabeModus);
+            SendedatenZusammenstellen(auftrag.felder, auftrag.keyCount, auftrag.vorgabeModus);
         sendepuffer.fill(0);  // the 20-key register's pad after the terminator is this zero
         std::copy(d.begin(), d.end(), sendepuffer.begin());
         ProgressBar1->setMaximum(int(d.size()) + 1);  // terminator index + 2
@@ -175,12 +173,12 @@ void TForm5::Timer1Timer() {
 
 // Waits on the device itself, not on the event loop: the answer byte belongs to the handshake
 // and must not reach Comm1CharReceived first.
-bool TForm5::AntwortAbwarten() {
+bool Uebertragungsfenster::AntwortAbwarten() {
     const auto frist = Uhr::now() + AntwortGrenze;
     uint8_t antwort = 0;  // a read that finds nothing leaves it as it was
     for (;;) {
         Comm1->Read(&antwort, 1);
-        if (IstKassenAntwort(antwort, Form2->KeyCount)) return true;
+        if (IstKassenAntwort(antwort, auftrag.keyCount)) return true;
         const auto rest = std::chrono::ceil<std::chrono::milliseconds>(frist - Uhr::now());
         if (rest.count() <= 0 || !Comm1->EingangAbwarten(rest)) return false;
     }
@@ -188,15 +186,15 @@ bool TForm5::AntwortAbwarten() {
 
 // Timers wake up to a millisecond late; aiming that much before the tick and sleeping the
 // rest keeps the gaps at the nominal value instead of above it.
-void TForm5::TickPlanen(Uhr::duration bis) {
+void Uebertragungsfenster::TickPlanen(Uhr::duration bis) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(bis - Feinschritt);
     Timer3->start(int(std::max<int64_t>(0, ms.count())));
 }
 
-void TForm5::Timer2Timer() {
+void Uebertragungsfenster::Timer2Timer() {
     Timer2->stop();
     // The 20-key register is tried with and without hardware flow control in turn.
-    PortEinstellen(Form2->KeyCount == 20 && versuche % 2 == 1 ? cfcHardware : cfcNone);
+    PortEinstellen(auftrag.keyCount == 20 && versuche % 2 == 1 ? cfcHardware : cfcNone);
     PositionSetzen(2);
     Comm1->Write(&sendepuffer[0], 1);
     if (AntwortAbwarten()) {
@@ -214,10 +212,10 @@ void TForm5::Timer2Timer() {
     Button1->setText(QStringLiteral("Wiederholen"));
     Button1->setEnabled(true);
     Button2->setFocus();
-    Dialoge::Piep();
+    dialoge.Piep();
 }
 
-void TForm5::Timer3Timer() {
+void Uebertragungsfenster::Timer3Timer() {
     Timer3->stop();
     const auto rest = naechsterTick - Uhr::now();
     if (rest > 2 * Feinschritt) {  // a timer that fired early
@@ -226,7 +224,7 @@ void TForm5::Timer3Timer() {
     }
     std::this_thread::sleep_until(naechsterTick);  // the last fraction of a millisecond
     // One byte a tick, two for the 20-key register (its last tick carries the pad byte).
-    const int bytes = Form2->KeyCount == 20 ? 2 : 1;
+    const int bytes = auftrag.keyCount == 20 ? 2 : 1;
     int p = ProgressBar1->value();
     for (int i = 0; i < bytes; ++i, ++p) Comm1->Write(&sendepuffer[size_t(p - 1)], 1);
     PositionSetzen(p);
@@ -234,7 +232,7 @@ void TForm5::Timer3Timer() {
     // one times it.
     const auto geschrieben = Uhr::now();
     if (ProgressBar1->value() < ProgressBar1->maximum()) {
-        const auto abstand = std::chrono::milliseconds(Form4->Werte.Verzoegerung * 10 + 20);
+        const auto abstand = std::chrono::milliseconds(auftrag.verzoegerung * 10 + 20);
         naechsterTick = geschrieben + abstand;
         TickPlanen(naechsterTick - Uhr::now());
         return;
@@ -248,7 +246,7 @@ void TForm5::Timer3Timer() {
     Label3->hide();
 }
 
-void TForm5::Comm1CharReceived(TComm* Sender, uint32_t) {
+void Uebertragungsfenster::Comm1CharReceived(TComm* Sender, uint32_t) {
     uint8_t zeichen = 0;
     Sender->Read(&zeichen, 1);  // what the register sends after the block is not examined
     if (ProgressBar1->value() == ProgressBar1->maximum()) {
@@ -256,4 +254,9 @@ void TForm5::Comm1CharReceived(TComm* Sender, uint32_t) {
         Label3->show();
         Button1->show();
     }
+}
+
+void Uebertragungsfenster::EinstellungenSetzen(int comNummer, int verzoegerung) {
+    auftrag.comNummer = comNummer;
+    auftrag.verzoegerung = verzoegerung;
 }

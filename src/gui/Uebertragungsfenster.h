@@ -3,9 +3,20 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include "core/daten/FeldTexte.h"
 #include "core/uebertragung/TComm.h"
 
+class Dialoge;
 class QLabel;
+
+// What a transfer sends, and the settings it uses.
+struct Sendeauftrag {
+    FeldTexte felder;
+    int keyCount = 32;
+    bool vorgabeModus = false;
+    int comNummer = 1;
+    int verzoegerung = 1;
+};
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -15,13 +26,15 @@ class CommZustellung;
 // fields, wakes the register with the type byte, waits for its answer and sends the data block
 // at the pace of the settings, one timer tick at a time. Closing the window does not stop a
 // transfer; showing it again through ModalZeigen resets it.
-class TForm5 : public QDialog {
+class Uebertragungsfenster : public QDialog {
 public:
-    explicit TForm5(QWidget* parent);
-    ~TForm5() override;
+    Uebertragungsfenster(QWidget* parent, Dialoge& dialoge);
+    ~Uebertragungsfenster() override;
 
     // Shows the window modally (the editor's "Senden"); this showing is its activation.
-    void ModalZeigen();
+    void ModalZeigen(const Sendeauftrag& auftrag);
+    // The port and delay when the settings change; a transfer that goes on uses them.
+    void EinstellungenSetzen(int comNummer, int verzoegerung);
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     QProgressBar* ProgressBar1;  // its position is the send cursor: next byte = position - 1
@@ -49,6 +62,8 @@ private:
     void PositionSetzen(int p);  // never beyond the maximum
     void TickPlanen(std::chrono::steady_clock::duration bis);
 
+    Dialoge& dialoge;
+    Sendeauftrag auftrag;
     CommZustellung* zustellung;
     std::array<uint8_t, 4096> sendepuffer{};
     uint16_t versuche = 0;

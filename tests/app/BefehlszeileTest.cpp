@@ -4,8 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "core/daten/KassenDaten.h"
@@ -13,7 +12,7 @@
 #include "support/FensterUmgebung.h"
 
 namespace {
-Editorfenster& E() { return *Form2; }
+Editorfenster& E() { return P().Editor(); }
 
 // What the editor looked like while it was shown modally.
 struct Bild {
@@ -37,7 +36,7 @@ class BefehlszeileTest : public QObject {
     // Starts as main() does, with one argument; `klick` chooses a picture when the type
     // selection waits for one.
     Bild Starten(const QString& argument, QLabel* (*klick)() = nullptr) {
-        Befehlszeile = QFile::encodeName(argument);
+        umgebung->Mit(QFile::encodeName(argument));
         Bild b;
         auto* warten = new QTimer(this);
         warten->setInterval(5);
@@ -51,7 +50,7 @@ class BefehlszeileTest : public QObject {
             b.vorgabeModus = E().VorgabeModus;
             b.felder = E().FelderLesen();
             b.aktuelleDatei = E().AktuelleDatei;
-            b.datenPfad = Form4->Werte.DatenPfad;
+            b.datenPfad = P().Einstellungen().werte.DatenPfad;
             b.ladenSichtbar = E().LadenKnopf->isVisible();
             b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();
             b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
@@ -60,10 +59,10 @@ class BefehlszeileTest : public QObject {
             E().Beenden();
         });
         warten->start();
-        Form1->Starten();
-        typAuswahlGezeigt = Form1->isVisible();
+        P().Starten();
+        typAuswahlGezeigt = P().Auswahl().isVisible();
         if (klick) {
-            if (!QTest::qWaitForWindowExposed(Form1)) return b;  // b.gezeigt stays false
+            if (!QTest::qWaitForWindowExposed(&P().Auswahl())) return b;  // b.gezeigt stays false
             QTest::mouseClick(klick(), Qt::LeftButton);
         } else {
             QTest::qWait(100);  // the start runs from the event loop
@@ -115,7 +114,7 @@ private slots:
         QCOMPARE(b.felder[1], std::string(20, ' '));
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string(12, ' '));
         QCOMPARE(b.felder[size_t(PreisFeld(1))], std::string("    0,00"));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     void tooShortDataFileEndsCleanly() {
@@ -124,7 +123,7 @@ private slots:
         QVERIFY(!b.gezeigt);
         QVERIFY(!E().isVisible());
         QVERIFY(!typAuswahlGezeigt);
-        QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
+        QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
         QCOMPARE(umgebung->programmEnden, 1);
     }
 
@@ -139,7 +138,7 @@ private slots:
     void vorgabeInAnyCaseAsksForType() {
         QFETCH(QString, argument);
         QFETCH(bool, vorgabe);
-        const Bild b = Starten(argument, [] { return Form1->Bild20; });
+        const Bild b = Starten(argument, [] { return P().Auswahl().Bild20; });
         QVERIFY(b.gezeigt);
         QCOMPARE(b.tasten, 20);
         QCOMPARE(b.vorgabeModus, vorgabe);
@@ -152,9 +151,7 @@ private slots:
     }
 
     void vorgabeLabelBlinks() {
-        Befehlszeile = "vorgabe";
-        E().KeyCount = 32;
-        QVERIFY(Form1->ErsterStartVorbereiten());
+        QVERIFY(umgebung->Mit("vorgabe").ErsterStartVorbereiten(32));
         QVERIFY(E().BlinkTimer->isActive());
         QCOMPARE(E().BlinkTimer->interval(), 1000);
         QCOMPARE(E().BlinkStufe, 1);

@@ -37,7 +37,6 @@ public:
     explicit Programm(const QString& home, const std::map<QString, std::optional<QString>>& umgebung = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("BONOMAT_TESTMODUS", "1");
         env.insert("BONOMAT_HOME", home);
         for (const auto& [name, wert] : umgebung) {
             if (wert) env.insert(name, *wert);

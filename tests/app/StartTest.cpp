@@ -4,8 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "core/daten/Cp1252.h"
@@ -46,7 +45,7 @@ class StartTest : public QObject {
     EditorBild TypWaehlen(QLabel* bild) {
         EditorBild b;
         QTimer::singleShot(0, [&] {
-            Editorfenster& e = *Form2;
+            Editorfenster& e = P().Editor();
             b.gezeigt = e.isVisible();
             b.modal = e.isModal();
             b.titel = e.windowTitle();
@@ -58,7 +57,7 @@ class StartTest : public QObject {
                 b.silber[size_t(k)] = e.ZeileSilber(k);
                 b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
             }
-            b.typAuswahlSichtbar = Form1->isVisible();
+            b.typAuswahlSichtbar = P().Auswahl().isVisible();
             QTest::mouseClick(e.EndeKnopf, Qt::LeftButton);  // "Ende"
         });
         QTest::mouseClick(bild, Qt::LeftButton);
@@ -68,8 +67,8 @@ class StartTest : public QObject {
 private slots:
     void init() {
         umgebung = std::make_unique<FensterUmgebung>();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        P().Auswahl().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&P().Auswahl()));
         QCoreApplication::processEvents();
     }
     void cleanup() {
@@ -107,7 +106,7 @@ private slots:
             vorgabe = EingebauteVorgabe(tasten);
         }
 
-        const EditorBild b = TypWaehlen(tasten == 32 ? Form1->Bild32 : Form1->Bild20);
+        const EditorBild b = TypWaehlen(tasten == 32 ? P().Auswahl().Bild32 : P().Auswahl().Bild20);
         QVERIFY(b.gezeigt);
         QVERIFY(b.modal);
         QVERIFY(!b.typAuswahlSichtbar);
@@ -126,11 +125,11 @@ private slots:
             if (k <= tasten) QCOMPARE(b.silber[size_t(k)], silber);
         }
         QCOMPARE(umgebung->programmEnden, 1);  // "Ende" with unchanged data ends at once
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     void builtInTextsOf32() {
-        const EditorBild b = TypWaehlen(Form1->Bild32);
+        const EditorBild b = TypWaehlen(P().Auswahl().Bild32);
         QCOMPARE(b.felder[1], std::string(20, ' '));
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("ESSEN       "));
         QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("PFAND KRUG  "));
@@ -139,14 +138,14 @@ private slots:
 
     void tooShortDefaultFileKeepsSelectionUsable() {
         DateiSchreiben(umgebung->pfad("VORGABE.KAS"), std::string(1488, '\0'));
-        QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
-        QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
-        QVERIFY(Form1->isVisible());
-        QVERIFY(!Form2->isVisible());
+        QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
+        QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
+        QVERIFY(P().Auswahl().isVisible());
+        QVERIFY(!P().Editor().isVisible());
         QCOMPARE(umgebung->programmEnden, 0);
         // Once the file is mended, a click starts.
         QFile::remove(umgebung->pfad("VORGABE.KAS"));
-        const EditorBild b = TypWaehlen(Form1->Bild20);
+        const EditorBild b = TypWaehlen(P().Auswahl().Bild20);
         QVERIFY(b.gezeigt);
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("BIER        "));
     }
@@ -155,24 +154,24 @@ private slots:
         const QString pfad = umgebung->pfad("VORGAB32.KAS");
         DateiSchreiben(pfad, KassenDatenKodieren(Beispiel(32)));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        const EditorBild b = TypWaehlen(Form1->Bild32);
+        const EditorBild b = TypWaehlen(P().Auswahl().Bild32);
         QCOMPARE(b.felder[1], std::string("KOPF 32"));
     }
 
     void closeBoxEndsUnchangedEditor() {
-        QTimer::singleShot(0, [] { Form2->close(); });
-        QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
-        QVERIFY(!Form2->isVisible());
+        QTimer::singleShot(0, [] { P().Editor().close(); });
+        QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
+        QVERIFY(!P().Editor().isVisible());
         QCOMPARE(umgebung->programmEnden, 1);
     }
 
     void repaintDoesNotRepeatCheck() {
-        Form1->showMinimized();
-        Form1->showNormal();
-        Form1->update();
+        P().Auswahl().showMinimized();
+        P().Auswahl().showNormal();
+        P().Auswahl().update();
         QTest::qWait(20);
         QCOMPARE(umgebung->programmEnden, 0);
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 };
 

@@ -14,8 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include "support/Schreibsperren.h"
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "core/daten/Cp1252.h"
@@ -26,7 +25,7 @@
 
 namespace {
 
-Editorfenster& E() { return *Form2; }
+Editorfenster& E() { return P().Editor(); }
 
 const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
 
@@ -135,6 +134,7 @@ class DatendateienTest : public QObject {
     std::unique_ptr<FensterUmgebung> umgebung;
     bool promptErwartet = false, promptGesehen = false;
     int unerwartetePrompts = 0;
+    QObject* abfrage = nullptr;  // the prompt watched for unexpected showings
 
     QString Pfad(const QString& name) const { return umgebung->pfad(name); }
 
@@ -142,9 +142,9 @@ class DatendateienTest : public QObject {
     void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
     // The settings as the settings window would apply them when it closes.
     void Einstellungen(int prozent, bool ausDatei = false) {
-        Form4->Werte.Prozentsatz = prozent;
-        Form4->Werte.ProzentAusDatei = ausDatei;
-        Form4->EinstellungenUebergeben();
+        P().Einstellungen().werte.Prozentsatz = prozent;
+        P().Einstellungen().werte.ProzentAusDatei = ausDatei;
+        P().EinstellungenAnwenden();
     }
     // Focus changes take effect in the active window only, and closing a modal window activates
     // nothing on the offscreen platform.
@@ -171,19 +171,19 @@ class DatendateienTest : public QObject {
         promptGesehen = false;
         QTimer::singleShot(0, this, [this, schritte] {
             promptErwartet = false;
-            if (!Form6->isVisible()) return;
+            if (!P().Abfrage().isVisible()) return;
             promptGesehen = true;
             // A transient window counts as active while its parent is; wait for the prompt itself.
-            Form6->activateWindow();
-            if (QTest::qWaitFor([] { return QApplication::activeWindow() == Form6; })) schritte();
-            if (Form6->isVisible()) Form6->hide();
+            P().Abfrage().activateWindow();
+            if (QTest::qWaitFor([] { return QApplication::activeWindow() == &P().Abfrage(); })) schritte();
+            if (P().Abfrage().isVisible()) P().Abfrage().hide();
         });
     }
     // A prompt that no step expects is counted and sent away instead of waiting for an answer.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == Form6 && e->type() == QEvent::Show && !promptErwartet) {
+        if (o == abfrage && e->type() == QEvent::Show && !promptErwartet) {
             ++unerwartetePrompts;
-            QTimer::singleShot(0, Form6, [] { Form6->hide(); });
+            QTimer::singleShot(0, &P().Abfrage(), [] { P().Abfrage().hide(); });
         }
         return QObject::eventFilter(o, e);
     }
@@ -202,7 +202,8 @@ private slots:
         umgebung = std::make_unique<FensterUmgebung>();
         promptErwartet = false;
         unerwartetePrompts = 0;
-        Form6->installEventFilter(this);
+        abfrage = &P().Abfrage();
+        abfrage->installEventFilter(this);
     }
     void cleanup() {
         const int unerwartet = unerwartetePrompts;
@@ -225,23 +226,23 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         E().DatenGeaendert = true;
         const QString datei = Pfad(QStringLiteral("Kassä.kas"));
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
         QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
         QVERIFY(!E().DatenGeaendert);
         QCOMPARE(E().AktuelleDatei, datei);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(Dialoge::Piepser(), 0);
+        QCOMPARE(TD().piepser, 0);
 
         Klick(E().TextLoeschenKnopf);  // "Text löschen"
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         E().PositionSetzen(tasten);
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().ZeilenLeiste->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // File -> fields -> file: the 20-key register keeps keys 21..32 it never shows or sends.
@@ -250,10 +251,10 @@ private slots:
         Einstellungen(3);
         const std::string bytes = KassenDatenKodieren(Beispiel(3));
         DateiSchreiben(Pfad("Lang.KAS"), bytes);
-        Dialoge::DateiAntwort(Pfad("Lang.KAS"));
+        TD().DateiAntwort(Pfad("Lang.KAS"));
         Klick(E().LadenKnopf);
         QVERIFY(!E().Edit(TextFeld(1, 21))->isVisible());
-        Dialoge::DateiAntwort(Pfad("Kopie.KAS"));
+        TD().DateiAntwort(Pfad("Kopie.KAS"));
         Klick(E().SpeichernKnopf);
         QCOMPARE(DateiLesen(Pfad("Kopie.KAS")), bytes);
     }
@@ -284,20 +285,20 @@ private slots:
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
         E().PositionSetzen(tasten);
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
 
         QCOMPARE(E().AktuelleDatei, datei);
         QVERIFY(!E().DatenGeaendert);
         if (layout == 0) {
-            QCOMPARE(Dialoge::Meldungen(), QStringList{"Versuch hinter dem Dateiende zu lesen"});
+            QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
             FelderVergleichen(E().FelderLesen(), Felder(anfang));
             QCOMPARE(E().windowTitle(), titel);
             QCOMPARE(E().ZeilenLeiste->value(), tasten);
             QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
             return;
         }
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
         FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
         QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
@@ -312,11 +313,11 @@ private slots:
         Editor(32);
         FelderBelegen(Felder(Beispiel()));
         const QString titel = E().windowTitle();
-        Dialoge::DateiAntwort("/proc/self/mem");
+        TD().DateiAntwort("/proc/self/mem");
         Klick(E().LadenKnopf);
-        QCOMPARE(Dialoge::Meldungen().size(), 1);
-        QVERIFY(!Dialoge::Meldungen()[0].isEmpty());
-        QVERIFY(Dialoge::Meldungen()[0] != "Versuch hinter dem Dateiende zu lesen");
+        QCOMPARE(TD().meldungen.size(), 1);
+        QVERIFY(!TD().meldungen[0].isEmpty());
+        QVERIFY(TD().meldungen[0] != "Versuch hinter dem Dateiende zu lesen");
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
         QCOMPARE(E().AktuelleDatei, QStringLiteral("/proc/self/mem"));
@@ -334,9 +335,9 @@ private slots:
         Editor(32);
         FelderBelegen(Felder(Beispiel()));
         const QString titel = E().windowTitle();
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
-        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        QCOMPARE(TD().meldungen, QStringList{datei + " ist keine normale Datei."});
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
     }
@@ -347,13 +348,13 @@ private slots:
         QFETCH(QString, art);
         const QString datei = KeineNormaleDateiAnlegen(art);
         QVERIFY(!EditorZeigen(32, datei));
-        QCOMPARE(Dialoge::Meldungen(), QStringList{datei + " ist keine normale Datei."});
+        QCOMPARE(TD().meldungen, QStringList{datei + " ist keine normale Datei."});
         QCOMPARE(umgebung->programmEnden, 1);
 
-        Dialoge::Zuruecksetzen();
+        TD().Zuruecksetzen();
         QVERIFY(QFile::link(datei, Pfad("VORGABE.KAS")));
         Editor(20);
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
         QCOMPARE(E().FeldText(1), EingebauteVorgabe(20).Kopf);
     }
 
@@ -372,12 +373,10 @@ private slots:
         anders.Kopf = "FALSCHE DATEI";
         DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
 
-        Befehlszeile = roh;
-        Form2->KeyCount = 32;
-        QVERIFY(Form1->ErsterStartVorbereiten());
+        QVERIFY(umgebung->Mit(roh).ErsterStartVorbereiten(32));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     void missingFileClearsFields() {
@@ -385,14 +384,14 @@ private slots:
         Einstellungen(30, true);
         FelderBelegen(Felder(Beispiel()));
         const QString datei = Pfad("fehlt.KAS");
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(Form4->Werte.Prozentsatz, 0);
+        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
         QCOMPARE(E().AktuelleDatei, datei);
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // A file that cannot be opened for writing (immutable: not even root may) loads like any
@@ -404,16 +403,16 @@ private slots:
         Unveraenderlich sperre(datei);
         if (!sperre.ok) QSKIP("this file system or process cannot make a file immutable");
         Editor(32);
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), Titel(32, datei));
 
         E().FeldSetzen(1, "NEU");
         E().DatenGeaendert = true;
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
-        QCOMPARE(Dialoge::Meldungen(), QStringList{"E/A-Fehler 103"});
+        QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
         QCOMPARE(DateiLesen(datei), bytes);
         QVERIFY(E().DatenGeaendert);
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
@@ -437,9 +436,9 @@ private slots:
         Editor(32);
         Einstellungen(12, ausDatei);
         DateiSchreiben(Pfad("P.KAS"), KassenDatenKodieren(Beispiel(uint16_t(bedProzent))));
-        Dialoge::DateiAntwort(Pfad("P.KAS"));
+        TD().DateiAntwort(Pfad("P.KAS"));
         Klick(E().LadenKnopf);
-        QCOMPARE(Form4->Werte.Prozentsatz, prozentDanach);
+        QCOMPARE(P().Einstellungen().werte.Prozentsatz, prozentDanach);
         QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
     }
@@ -454,7 +453,7 @@ private slots:
         d.BedPreis[4] = INT32_MIN;
         DateiSchreiben(Pfad("G.KAS"), KassenDatenKodieren(d));
         Editor(32);
-        Dialoge::DateiAntwort(Pfad("G.KAS"));
+        TD().DateiAntwort(Pfad("G.KAS"));
         Klick(E().LadenKnopf);
         QCOMPARE(E().FeldText(PreisFeld(1)), std::string("99999,99"));
         QCOMPARE(E().FeldText(PreisFeld(2)), NullPreis);
@@ -462,7 +461,7 @@ private slots:
         QCOMPARE(E().FeldText(BedPreisFeld(4)), NullPreis);
         QCOMPARE(E().FeldText(BedPreisFeld(5)), NullPreis);
         QCOMPARE(E().FeldText(PreisFeld(4)), PreisText(d.Preis[3]));
-        QCOMPARE(Dialoge::Piepser(), 1);
+        QCOMPARE(TD().piepser, 1);
     }
 
     // Saving under the name last loaded or saved keeps the previous content as .BAK.
@@ -473,46 +472,46 @@ private slots:
         auto speichern = [&](const char* kopf, const QString& ziel) {
             E().FeldSetzen(1, kopf);
             E().DatenGeaendert = true;
-            Dialoge::DateiAntwort(ziel);
+            TD().DateiAntwort(ziel);
             Klick(E().SpeichernKnopf);
             stand.push_back(DateiLesen(ziel));
         };
         speichern("EINS", x);
-        QCOMPARE(Dialoge::Piepser(), 0);
+        QCOMPARE(TD().piepser, 0);
         QVERIFY(!QFile::exists(bak));
         speichern("ZWEI", x);
-        QCOMPARE(Dialoge::Piepser(), 1);
+        QCOMPARE(TD().piepser, 1);
         QCOMPARE(DateiLesen(bak), stand[0]);
         speichern("DREI", x);
-        QCOMPARE(Dialoge::Piepser(), 2);
+        QCOMPARE(TD().piepser, 2);
         QCOMPARE(DateiLesen(bak), stand[1]);  // the older backup is replaced
         speichern("VIER", y);
-        QCOMPARE(Dialoge::Piepser(), 2);
+        QCOMPARE(TD().piepser, 2);
         QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS", "Y.KAS"}));
         QCOMPARE(DateiLesen(x), stand[2]);
         QCOMPARE(DateiLesen(bak), stand[1]);
 
-        Dialoge::DateiAntwort(x);  // a loaded file counts as well
+        TD().DateiAntwort(x);  // a loaded file counts as well
         Klick(E().LadenKnopf);
         speichern("FUENF", x);
-        QCOMPARE(Dialoge::Piepser(), 3);
+        QCOMPARE(TD().piepser, 3);
         QCOMPARE(DateiLesen(bak), stand[2]);
         QCOMPARE(E().windowTitle(), Titel(32, x));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
     void dialogRequests() {
         Editor(20);
-        Form4->Werte.DatenPfad = "/srv/kassen/";
+        P().Einstellungen().werte.DatenPfad = "/srv/kassen/";
         Klick(E().LadenKnopf);  // cancelled
         E().DatenGeaendert = true;
         Klick(E().SpeichernKnopf);  // cancelled
         const QString x = Pfad("X.KAS");
-        Dialoge::DateiAntwort(x);
+        TD().DateiAntwort(x);
         Klick(E().SpeichernKnopf);
         Klick(E().SpeichernKnopf);  // cancelled
-        const auto& a = Dialoge::DateiAnfragen();
+        const auto& a = TD().dateiAnfragen;
         QCOMPARE(a.size(), 4);
         const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
         for (const auto& r : a) {
@@ -538,13 +537,13 @@ private slots:
         DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
         Editor(32, datei);
         E().DatenGeaendert = true;
-        Dialoge::DateiAntwort(datei);
+        TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
-        const auto& a = Dialoge::DateiAnfragen();
+        const auto& a = TD().dateiAnfragen;
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].dateiName, QStringLiteral("Kunde.KAS"));
         QCOMPARE(a[0].verzeichnis, QString());
-        QCOMPARE(Dialoge::Piepser(), 0);
+        QCOMPARE(TD().piepser, 0);
         QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
         QCOMPARE(E().AktuelleDatei, datei);
     }
@@ -575,8 +574,8 @@ private slots:
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{datei});
         QCOMPARE(E().windowTitle(), titel);
         QVERIFY(E().AktuelleDatei.isEmpty());
-        QCOMPARE(Dialoge::Piepser(), 0);
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QCOMPARE(TD().piepser, 0);
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // A failed save changes nothing: not the files, not the title, not the state.
@@ -604,16 +603,16 @@ private slots:
         if (ziel.startsWith("gesperrt") && !sperre.ok) QSKIP("this file system or process cannot lock a folder");
 
         Editor(32);
-        Dialoge::DateiAntwort(Pfad("X.KAS"));
+        TD().DateiAntwort(Pfad("X.KAS"));
         Klick(E().LadenKnopf);
         const QString titel = E().windowTitle();
         KopfTippen("NEU");
-        Dialoge::DateiAntwort(Pfad(ziel));
+        TD().DateiAntwort(Pfad(ziel));
         {
             GroessenGrenze g(grenze ? rlim_t(grenze) : RLIM_INFINITY);
             Klick(E().SpeichernKnopf);
         }
-        QCOMPARE(Dialoge::Meldungen(), QStringList{meldung});
+        QCOMPARE(TD().meldungen, QStringList{meldung});
         QVERIFY(E().DatenGeaendert);
         QCOMPARE(E().windowTitle(), titel);
         QCOMPARE(E().AktuelleDatei, Pfad("X.KAS"));
@@ -628,9 +627,9 @@ private slots:
     void promptLooksAndKeys() {
         Editor(32);
         KopfTippen("NEU");
-        Dialoge::DateiAntwort(Pfad("L.KAS"));
+        TD().DateiAntwort(Pfad("L.KAS"));
         ImPrompt([] {
-            Aenderungsabfrage& p = *Form6;
+            Aenderungsabfrage& p = P().Abfrage();
             QCOMPARE(p.windowTitle(), QStringLiteral("Daten Verändert"));
             QVERIFY(p.isModal());
             const Qt::WindowFlags f = p.windowFlags();
@@ -664,17 +663,17 @@ private slots:
         QVERIFY(promptGesehen);
         QVERIFY(E().DatenGeaendert);  // "Daten erhalten"
         QCOMPARE(E().FeldText(1), std::string("NEU"));
-        QCOMPARE(Dialoge::OffeneAntworten(), 1);  // no open dialog
+        QCOMPARE(TD().OffeneAntworten(), 1);  // no open dialog
 
         // Shown again, it starts on "Daten löschen", whichever button answered last time.
         ImPrompt([] {
-            QCOMPARE(QApplication::focusWidget(), Form6->LoeschenKnopf);
+            QCOMPARE(QApplication::focusWidget(), P().Abfrage().LoeschenKnopf);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         });
         Klick(E().LadenKnopf);
         QVERIFY(promptGesehen);
         QVERIFY(!E().DatenGeaendert);
-        QCOMPARE(Dialoge::OffeneAntworten(), 0);
+        QCOMPARE(TD().OffeneAntworten(), 0);
     }
 
     // Each answer in front of each command: the command goes ahead only when the prompt leaves
@@ -705,10 +704,10 @@ private slots:
         Editor(32);
         KopfTippen("NEU");
         const FeldTexte vorher = E().FelderLesen();
-        if (antwort.startsWith("speichern")) Dialoge::DateiAntwort(antwort == "speichern" ? Pfad("S.KAS") : QString());
-        if (befehl == "Laden") Dialoge::DateiAntwort(Pfad("L.KAS"));
+        if (antwort.startsWith("speichern")) TD().DateiAntwort(antwort == "speichern" ? Pfad("S.KAS") : QString());
+        if (befehl == "Laden") TD().DateiAntwort(Pfad("L.KAS"));
         ImPrompt([antwort] {
-            Aenderungsabfrage& p = *Form6;
+            Aenderungsabfrage& p = P().Abfrage();
             if (antwort == "Enter")
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else if (antwort == "löschen")
@@ -726,7 +725,7 @@ private slots:
 
         QCOMPARE(QFile::exists(Pfad("S.KAS")), gespeichert);
         if (gespeichert) QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("S.KAS")))->Kopf, std::string("NEU"));
-        QCOMPARE(Dialoge::OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
+        QCOMPARE(TD().OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
         QCOMPARE(E().DatenGeaendert, !weiter);
         QCOMPARE(E().isVisible(), befehl != "Ende" || !weiter);
         if (!weiter)
@@ -735,7 +734,7 @@ private slots:
             FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         else if (befehl == "Text löschen")
             FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // A save that fails keeps the prompt open for another answer.
@@ -743,14 +742,14 @@ private slots:
         DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
         Editor(32);
         KopfTippen("NEU");
-        Dialoge::DateiAntwort(Pfad("fehlt/S.KAS"));
-        Dialoge::DateiAntwort(Pfad("L.KAS"));
+        TD().DateiAntwort(Pfad("fehlt/S.KAS"));
+        TD().DateiAntwort(Pfad("L.KAS"));
         ImPrompt([] {
-            QTest::mouseClick(Form6->SpeichernKnopf, Qt::LeftButton);
-            QCOMPARE(Dialoge::Meldungen(), QStringList{"E/A-Fehler 103"});
-            QVERIFY(Form6->isVisible());
+            QTest::mouseClick(P().Abfrage().SpeichernKnopf, Qt::LeftButton);
+            QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
+            QVERIFY(P().Abfrage().isVisible());
             QVERIFY(E().DatenGeaendert);
-            QTest::mouseClick(Form6->LoeschenKnopf, Qt::LeftButton);
+            QTest::mouseClick(P().Abfrage().LoeschenKnopf, Qt::LeftButton);
         });
         Klick(E().LadenKnopf);
         QVERIFY(promptGesehen);
@@ -761,12 +760,12 @@ private slots:
     void promptSavesDefaultDataFile() {
         Editor(20, "vorgabe");
         KopfTippen("NEU");
-        ImPrompt([] { QTest::mouseClick(Form6->SpeichernKnopf, Qt::LeftButton); });
+        ImPrompt([] { QTest::mouseClick(P().Abfrage().SpeichernKnopf, Qt::LeftButton); });
         Klick(E().TextLoeschenKnopf);
         QVERIFY(promptGesehen);
         QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("VORGABE.KAS")))->Kopf, std::string("NEU"));
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     // "Ende" and the close box ask alike, with the editor shown modally by the real start.
@@ -781,13 +780,13 @@ private slots:
     void endWithChangedData() {
         QFETCH(bool, schliessfeld);
         QFETCH(bool, loeschen);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        P().Auswahl().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&P().Auswahl()));
         bool offenNachAntwort = false;
         QTimer::singleShot(0, this, [&] {
             Aktivieren();
             KopfTippen("NEU");  // the close box does not leave the field
-            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? Form6->LoeschenKnopf : Form6->ErhaltenKnopf, Qt::LeftButton); });
+            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? P().Abfrage().LoeschenKnopf : P().Abfrage().ErhaltenKnopf, Qt::LeftButton); });
             if (schliessfeld)
                 E().close();
             else
@@ -799,7 +798,7 @@ private slots:
                 E().close();
             }
         });
-        QTest::mouseClick(Form1->Bild32, Qt::LeftButton);
+        QTest::mouseClick(P().Auswahl().Bild32, Qt::LeftButton);
         QVERIFY(promptGesehen);
         QCOMPARE(offenNachAntwort, !loeschen);
         QCOMPARE(umgebung->programmEnden, 1);
@@ -813,7 +812,7 @@ private slots:
         Klick(E().TextLoeschenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
-        QCOMPARE(Form4->Werte.Prozentsatz, 0);
+        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QVERIFY(!E().DatenGeaendert);
     }
 };

@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
@@ -90,30 +88,33 @@ std::unique_ptr<QPrinter> PdfDrucker(const QString& datei) {
 
 }  // namespace
 
+// The system's print dialog, every other dialog answered by the test.
+struct EchterDruckdialog : TestDialoge {
+    bool DruckDialog(QPrinter& drucker, QWidget* parent) override { return SystemDialoge().DruckDialog(drucker, parent); }
+};
+
 class DruckenTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        Dialoge::TestModus(true);
-        Dialoge::Zuruecksetzen();
     }
 
     // "Drucken" in the editor prints the fields as they stand, on the printer the dialog chose.
     void druckenImEditor() {
         FensterUmgebung umgebung;
         QVERIFY(EditorZeigen(20));
-        Form2->Edit(PreisFeld(20))->setText("   12,34");
-        Form2->Edit(TextFeld(1, 11))->setText("WURST");
+        P().Editor().Edit(PreisFeld(20))->setText("   12,34");
+        P().Editor().Edit(TextFeld(1, 11))->setText("WURST");
         const QString datei = umgebung.pfad("editor.pdf");
-        Dialoge::DruckAntwort(true, datei);
-        QTest::mouseClick(Form2->DruckenKnopf, Qt::LeftButton);
+        TD().DruckAntwort(true, datei);
+        QTest::mouseClick(P().Editor().DruckenKnopf, Qt::LeftButton);
         const QString text = PdfText(datei);
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         QVERIFY(text.contains("12,34"));
         QVERIFY(text.contains("WURST"));
         QVERIFY(text.contains("Taste 20"));
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(TD().meldungen.isEmpty());
     }
 
     void einSeitigesPdfMitAllenTexten_data() {
@@ -197,7 +198,6 @@ private slots:
     void ausDemDruckdialogInEinePdfDatei() {
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("aus dialog.pdf");
-        Dialoge::TestModus(false);
         bool dialogGesehen = false;
         auto bedienen = [&](QPrintDialog* dialog) {
             dialogGesehen = true;
@@ -215,27 +215,26 @@ private slots:
             QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
         };
         DialogBedienen(bedienen);
-        DatenDrucken(nullptr, Beispielfelder(), 32, false, typTitel);
-        Dialoge::TestModus(true);
+        EchterDruckdialog dialoge;
+        DatenDrucken(dialoge, nullptr, Beispielfelder(), 32, false, typTitel);
         QVERIFY(dialogGesehen);
         QVERIFY(QFileInfo::exists(datei));
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QVERIFY(PdfText(datei).contains("Taste 32"));
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(dialoge.meldungen.isEmpty());
     }
 
     void abgebrochenerDialogDrucktNichts() {
         TestUmgebung umgebung;
-        Dialoge::TestModus(false);
         DialogBedienen([](QPrintDialog* dialog) {
             auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
             QVERIFY(knoepfe);
             QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        DatenDrucken(nullptr, Beispielfelder(), 20, true, typTitel);
-        Dialoge::TestModus(true);
+        EchterDruckdialog dialoge;
+        DatenDrucken(dialoge, nullptr, Beispielfelder(), 20, true, typTitel);
         QVERIFY(QDir(umgebung.arbeit()).entryList(QDir::Files).isEmpty());
-        QVERIFY(Dialoge::Meldungen().isEmpty());
+        QVERIFY(dialoge.meldungen.isEmpty());
     }
 
     void unbeschreibbarePdfDateiScheitert() {

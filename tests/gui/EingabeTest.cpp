@@ -4,15 +4,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
-Editorfenster& E() { return *Form2; }
+Editorfenster& E() { return P().Editor(); }
 QString Blank(int n, const QString& s) { return s.rightJustified(n, QLatin1Char(' ')); }
 // Types like a keyboard, also letters beyond ASCII (QTest::keyClicks takes ASCII only).
 void Tippen(QWidget* w, const QString& text) {
@@ -44,8 +43,8 @@ private slots:
     void init() {
         umgebung = std::make_unique<FensterUmgebung>();
         QVERIFY(EditorZeigen(32));
-        Form4->Werte.FuenfTexte = true;
-        Form4->EinstellungenUebergeben();
+        P().Einstellungen().werte.FuenfTexte = true;
+        P().EinstellungenAnwenden();
     }
     void cleanup() {
         umgebung.reset();
@@ -82,7 +81,7 @@ private slots:
         QCOMPARE(feld->text(), imFeld);
         Verlassen();
         QCOMPARE(feld->text(), gezeigt);
-        QCOMPARE(Dialoge::Piepser(), piepser);
+        QCOMPARE(TD().piepser, piepser);
         QCOMPARE(E().DatenGeaendert, gezeigt != Blank(8, "0,00"));
     }
 
@@ -110,14 +109,14 @@ private slots:
     }
 
     void bedPriceFollowsByPercentage() {
-        Form4->Werte.Prozentsatz = 10;
+        P().Einstellungen().werte.Prozentsatz = 10;
         QLineEdit* preis = E().Edit(PreisFeld(5));
         QLineEdit* bed = E().Edit(BedPreisFeld(5));
         Betreten(PreisFeld(5));
         Tippen(preis, "115");
         Verlassen();
         QCOMPARE(bed->text(), Blank(8, "1,03"));
-        QCOMPARE(Dialoge::Piepser(), 0);
+        QCOMPARE(TD().piepser, 0);
         // A Bed. price typed by hand stands until the normal price is left again; then it is
         // replaced with a beep.
         Betreten(BedPreisFeld(5));
@@ -127,11 +126,11 @@ private slots:
         Betreten(PreisFeld(5));
         Verlassen();
         QCOMPARE(bed->text(), Blank(8, "1,03"));
-        QCOMPARE(Dialoge::Piepser(), 1);
+        QCOMPARE(TD().piepser, 1);
         // The same value again: no beep.
         Betreten(PreisFeld(5));
         Verlassen();
-        QCOMPARE(Dialoge::Piepser(), 1);
+        QCOMPARE(TD().piepser, 1);
     }
 
     void textTyping_data() {

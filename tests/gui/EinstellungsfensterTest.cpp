@@ -9,8 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/resource.h>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-Einstellungsfenster& F() { return *Form4; }
+Einstellungsfenster& F() { return P().EinstellungenFenster(); }
 
 const std::string DateiMitCom2 =
     "[Com]\r\nCOM2\r\n[Verz]\r\n5\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
@@ -42,12 +41,12 @@ class EinstellungsfensterTest : public QObject {
     // window shown and active.
     void Starten(const std::string& datei, const QString& befehlszeile = {}) {
         if (!datei.empty()) DateiSchreiben(IniPfad(), datei);
-        Befehlszeile = QFile::encodeName(befehlszeile);
-        Form2->KeyCount = 32;
-        QVERIFY(Form1->ErsterStartVorbereiten());
+        QVERIFY(umgebung->Mit(QFile::encodeName(befehlszeile)).ErsterStartVorbereiten(32));
         Zeigen();
     }
+    // The settings in force, shown in the window for editing.
     void Zeigen() {
+        F().Uebernehmen(P().Einstellungen());
         F().show();
         F().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&F()));
@@ -106,14 +105,14 @@ private slots:
                  "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
                  "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n\r\n");
 
-        Form2->show();
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QTest::mouseClick(Form2->LadenKnopf, Qt::LeftButton);  // "Laden", cancelled
+        P().Editor().show();
+        P().Editor().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&P().Editor()));
+        QTest::mouseClick(P().Editor().LadenKnopf, Qt::LeftButton);  // "Laden", cancelled
         F().LoadIni();
         QCOMPARE(F().Werte.DatenPfad, home + "/Daten/");
-        QCOMPARE(Dialoge::DateiAnfragen().size(), 1);
-        QCOMPARE(Dialoge::DateiAnfragen()[0].verzeichnis, home + "/Daten/Kasse_32");
+        QCOMPARE(TD().dateiAnfragen.size(), 1);
+        QCOMPARE(TD().dateiAnfragen[0].verzeichnis, home + "/Daten/Kasse_32");
     }
 
     void zahlenfelderZiehenZurGrenze_data() {
@@ -175,7 +174,7 @@ private slots:
         QCOMPARE(F().Com3Knopf->isChecked(), behalten);
         QCOMPARE(F().ProzentFeld->value(), behalten ? 10 : 0);
         // Every close applies the settings to the editor.
-        QCOMPARE(Form2->RabattAnzeige->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
+        QCOMPARE(P().Editor().RabattAnzeige->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
         const std::string datei = DateiLesen(IniPfad());
         QCOMPARE(Enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
         QCOMPARE(datei == DateiMitCom2, !geschrieben);
@@ -200,20 +199,20 @@ private slots:
             F().close();
         QVERIFY(!F().isVisible());
         QCOMPARE(F().Werte.Prozentsatz, 100);
-        QCOMPARE(Form2->RabattAnzeige->text(), QString("100% Rabatt"));
+        QCOMPARE(P().Editor().RabattAnzeige->text(), QString("100% Rabatt"));
         QCOMPARE(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n100\r\n"), ok);
     }
 
     void fuenfTexteNachSchliessfeldErstBeiOkGeschrieben() {
         Starten(DateiMitCom2);
         QTest::mouseClick(F().OkKnopf, Qt::LeftButton);  // the start leaves the flag set
-        QCOMPARE(Form2->width(), 612);
+        QCOMPARE(P().Editor().width(), 612);
 
         Zeigen();
         QTest::mouseClick(F().FuenfTexteFeld, Qt::LeftButton);
         QVERIFY(F().Werte.FuenfTexte);
         F().close();
-        QCOMPARE(Form2->width(), 830);  // the editor took the five-text layout at once
+        QCOMPARE(P().Editor().width(), 830);  // the editor took the five-text layout at once
         QVERIFY(!Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue"));
 
         Zeigen();
@@ -230,7 +229,8 @@ private slots:
         QCOMPARE(F().ProzentFeld->palette().color(QPalette::Base), menu);
 
         // A loaded data file brings its percentage; the file keeps saying "per file".
-        F().ProzentsatzSetzen(30);
+        ProzentsatzSetzen(P().Einstellungen(), 30);
+        Zeigen();
         QCOMPARE(F().ProzentFeld->value(), 30);
         QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
         QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n-1\r\n"));
@@ -244,12 +244,13 @@ private slots:
     void prozentsatzVonAussen() {
         Starten(DateiMitCom2);
         QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
-        F().ProzentsatzSetzen(0);
-        QVERIFY(!F().EinstellungenGeaendert);  // no change of value
-        F().ProzentsatzSetzen(500);
-        QCOMPARE(F().Werte.Prozentsatz, 100);
+        ProzentsatzSetzen(P().Einstellungen(), 0);
+        QVERIFY(!P().Einstellungen().geaendert);  // no change of value
+        ProzentsatzSetzen(P().Einstellungen(), 500);
+        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 100);
+        QVERIFY(P().Einstellungen().geaendert);
+        Zeigen();
         QCOMPARE(F().ProzentFeld->value(), 100);
-        QVERIFY(F().EinstellungenGeaendert);
     }
 
     void fehlgeschlagenesSchreibenLaesstFensterOffen() {
@@ -259,7 +260,7 @@ private slots:
             GroessenGrenze grenze(16);
             QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
         }
-        QCOMPARE(Dialoge::Meldungen(), QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
+        QCOMPARE(TD().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
         QVERIFY(F().isVisible());
         QVERIFY(F().EinstellungenGeaendert);
         QCOMPARE(F().Werte.ComNummer, 4);
@@ -273,15 +274,15 @@ private slots:
     void einstellungKnopfZeigtDasFensterModal() {
         Starten(DateiMitCom2);
         F().hide();
-        Form2->show();
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        P().Editor().show();
+        P().Editor().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&P().Editor()));
         bool modal = false;
         QTimer::singleShot(0, [&] {
             modal = F().isVisible() && F().isModal();
             QTest::mouseClick(F().AbbrechenKnopf, Qt::LeftButton);
         });
-        QTest::mouseClick(Form2->EinstellungKnopf, Qt::LeftButton);
+        QTest::mouseClick(P().Editor().EinstellungKnopf, Qt::LeftButton);
         QVERIFY(modal);
         QVERIFY(!F().isVisible());
     }

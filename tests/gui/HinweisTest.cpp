@@ -7,8 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Infofenster.h"
@@ -29,7 +28,7 @@ public:
     QList<Auftritt> auftritte;
 
     ModalerHinweis() {
-        Form2->installEventFilter(this);
+        P().Editor().installEventFilter(this);
         takt.setInterval(5);
         connect(&takt, &QTimer::timeout, this, [this] { Pruefen(); });
         takt.start();
@@ -37,15 +36,15 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == Form2 && e->type() == QEvent::Show) seitEditor.start();
+        if (o == &P().Editor() && e->type() == QEvent::Show) seitEditor.start();
         return false;
     }
 
 private:
     void Pruefen() {
-        if (QApplication::activeModalWidget() != Form7 || !Form7->isActiveWindow()) return;
-        auftritte.push_back({seitEditor.elapsed(), QApplication::activeModalWidget() != Form2, Form7->size()});
-        QTest::mouseClick(Form7->SchliessenKnopf, Qt::LeftButton);
+        if (QApplication::activeModalWidget() != &P().Hinweis() || !P().Hinweis().isActiveWindow()) return;
+        auftritte.push_back({seitEditor.elapsed(), QApplication::activeModalWidget() != &P().Editor(), P().Hinweis().size()});
+        QTest::mouseClick(P().Hinweis().SchliessenKnopf, Qt::LeftButton);
     }
     QTimer takt;
     QElapsedTimer seitEditor;
@@ -56,23 +55,23 @@ private:
 class ImEditor : public QObject {
 public:
     ImEditor(std::function<void()> starten, std::function<void()> ablauf) : ablauf(std::move(ablauf)) {
-        Form2->installEventFilter(this);
+        P().Editor().installEventFilter(this);
         starten();
         QTRY_VERIFY_WITH_TIMEOUT(fertig, 20000);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == Form2 && e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Ablaufen(); });
+        if (o == &P().Editor() && e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Ablaufen(); });
         return false;
     }
 
 private:
     void Ablaufen() {
         ablauf();
-        Form7->hide();
-        Form3->hide();
-        Form2->done(QDialog::Accepted);
+        P().Hinweis().hide();
+        P().Info().hide();
+        P().Editor().done(QDialog::Accepted);
         fertig = true;
     }
     std::function<void()> ablauf;
@@ -81,9 +80,9 @@ private:
 
 // The usual start: the type selection, and a click on the 20-key register.
 void TypWaehlen() {
-    Form1->show();
-    QTRY_COMPARE(QApplication::activeWindow(), Form1);
-    QTest::mouseClick(Form1->Bild20, Qt::LeftButton);
+    P().Auswahl().show();
+    QTRY_COMPARE(QApplication::activeWindow(), &P().Auswahl());
+    QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
 }
 
 // Waits until the toolkit has handled the activation of `fenster`. (qWaitForWindowActive
@@ -94,7 +93,7 @@ bool WirdAktiv(QWidget* fenster) {
 }
 
 // The editor gets the focus back, as the window system does when a window over it closes.
-bool EditorWiederAktiv() { return WirdAktiv(Form2); }
+bool EditorWiederAktiv() { return WirdAktiv(&P().Editor()); }
 
 // Long enough for two ticks of the notice timer.
 void EineSekundeArbeiten() { QTest::qWait(1100); }
@@ -108,7 +107,7 @@ class HinweisTest : public QObject {
 private slots:
     void init() {
         umgebung = std::make_unique<FensterUmgebung>();
-        Dialoge::HinweisZulassen(true);
+        TD().HinweisZulassen(true);
     }
     void cleanup() {
         umgebung.reset();
@@ -122,7 +121,7 @@ private slots:
             QVERIFY2(a.msNachEditor >= 500, QByteArray::number(a.msNachEditor));
             QVERIFY(a.editorGesperrt);
             QCOMPARE(a.groesse, QSize(375, 289));
-            QVERIFY(!Form7->isVisible());
+            QVERIFY(!P().Hinweis().isVisible());
 
             // Closing the modal notice gives the focus back to the editor: no activation.
             QVERIFY(EditorWiederAktiv());
@@ -130,16 +129,16 @@ private slots:
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor does closing another modal window of the program over the editor.
-            QTimer::singleShot(50, [] { QTest::mouseClick(Form3->OkKnopf, Qt::LeftButton); });
-            QTest::mouseClick(Form2->InfoKnopf, Qt::LeftButton);  // "Info"
+            QTimer::singleShot(50, [] { QTest::mouseClick(P().Info().OkKnopf, Qt::LeftButton); });
+            QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info"
             QVERIFY(EditorWiederAktiv());
             EineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor closing a popup menu over it.
-            QMenu menu(Form2);
+            QMenu menu(&P().Editor());
             menu.addAction(QStringLiteral("Eintrag"));
-            menu.popup(Form2->mapToGlobal(QPoint(100, 100)));
+            menu.popup(P().Editor().mapToGlobal(QPoint(100, 100)));
             QTRY_VERIFY(QGuiApplication::focusWindow() == menu.windowHandle());
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
@@ -150,9 +149,9 @@ private slots:
             // Nor coming back from another program: the toolkit reports the editor as active
             // again without a window of ours having had the focus in between.
             QApplication::setActiveWindow(nullptr);
-            QVERIFY(!Form2->isActiveWindow());
-            QApplication::setActiveWindow(Form2);
-            QVERIFY(Form2->isActiveWindow());
+            QVERIFY(!P().Editor().isActiveWindow());
+            QApplication::setActiveWindow(&P().Editor());
+            QVERIFY(P().Editor().isActiveWindow());
             EineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
         });
@@ -165,31 +164,31 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
             QVERIFY(EditorWiederAktiv());
 
-            QTest::mouseClick(Form2->HinweisKnopf, Qt::LeftButton);  // "Hinweis"
-            QVERIFY(Form7->isVisible());
-            QVERIFY(!Form7->isModal());
-            QCOMPARE(QApplication::activeModalWidget(), Form2);  // the editor is not blocked
-            QTRY_COMPARE(QApplication::activeWindow(), Form7);
+            QTest::mouseClick(P().Editor().HinweisKnopf, Qt::LeftButton);  // "Hinweis"
+            QVERIFY(P().Hinweis().isVisible());
+            QVERIFY(!P().Hinweis().isModal());
+            QCOMPARE(QApplication::activeModalWidget(), &P().Editor());  // the editor is not blocked
+            QTRY_COMPARE(QApplication::activeWindow(), &P().Hinweis());
 
             // Back in the editor the timer runs, but its ticks leave the visible notice alone.
             QVERIFY(EditorWiederAktiv());
-            QVERIFY(Form7->Anzeigetimer->isActive());
+            QVERIFY(P().Hinweis().Anzeigetimer->isActive());
             EineSekundeArbeiten();
-            QVERIFY(Form7->isVisible());
+            QVERIFY(P().Hinweis().isVisible());
             QCOMPARE(hinweis.auftritte.size(), 1);
             // The editor takes input meanwhile.
-            Form2->Edit(66)->setFocus();
-            Form2->Edit(66)->selectAll();
-            QTest::keyClick(Form2->Edit(66), Qt::Key_7);
-            QCOMPARE(Form2->Edit(66)->text().trimmed(), QStringLiteral("7"));
+            P().Editor().Edit(66)->setFocus();
+            P().Editor().Edit(66)->selectAll();
+            QTest::keyClick(P().Editor().Edit(66), Qt::Key_7);
+            QCOMPARE(P().Editor().Edit(66)->text().trimmed(), QStringLiteral("7"));
 
             // The notice brought to the front stops the timer.
-            QVERIFY(WirdAktiv(Form7));
-            QVERIFY(!Form7->Anzeigetimer->isActive());
+            QVERIFY(WirdAktiv(&P().Hinweis()));
+            QVERIFY(!P().Hinweis().Anzeigetimer->isActive());
 
             // "Schließen", and the focus back in the editor: once more, modally.
-            QTest::mouseClick(Form7->SchliessenKnopf, Qt::LeftButton);
-            QVERIFY(!Form7->isVisible());
+            QTest::mouseClick(P().Hinweis().SchliessenKnopf, Qt::LeftButton);
+            QVERIFY(!P().Hinweis().isVisible());
             QVERIFY(EditorWiederAktiv());
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 2, 5000);
             QVERIFY(hinweis.auftritte[1].editorGesperrt);
@@ -202,8 +201,8 @@ private slots:
     }
 
     void obenKeineTitelknoepfeSchliessenBeendet() {
-        const Qt::WindowFlags f = Form7->windowFlags();
-        QCOMPARE(Form7->windowTitle(), QStringLiteral("Wichtiger Hinweis !"));
+        const Qt::WindowFlags f = P().Hinweis().windowFlags();
+        QCOMPARE(P().Hinweis().windowTitle(), QStringLiteral("Wichtiger Hinweis !"));
         QVERIFY(f & Qt::WindowStaysOnTopHint);
         QVERIFY(f & Qt::WindowTitleHint);
         QVERIFY(f & Qt::CustomizeWindowHint);
@@ -211,16 +210,16 @@ private slots:
                                      Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint,
                                      Qt::WindowContextHelpButtonHint})
             QVERIFY(!(f & knopf));
-        QCOMPARE(Form7->minimumSize(), Form7->maximumSize());
-        QCOMPARE(Form7->palette().color(QPalette::Window), QColor(Qt::red));
+        QCOMPARE(P().Hinweis().minimumSize(), P().Hinweis().maximumSize());
+        QCOMPARE(P().Hinweis().palette().color(QPalette::Window), QColor(Qt::red));
 
         // Escape takes the same way out as "Schließen" and stops the timer.
-        Form7->HinweisZeigen();
-        QTRY_COMPARE(QApplication::activeWindow(), Form7);
-        Form7->Anzeigetimer->start();
-        QTest::keyClick(Form7, Qt::Key_Escape);
-        QVERIFY(!Form7->isVisible());
-        QVERIFY(!Form7->Anzeigetimer->isActive());
+        P().Hinweis().HinweisZeigen();
+        QTRY_COMPARE(QApplication::activeWindow(), &P().Hinweis());
+        P().Hinweis().Anzeigetimer->start();
+        QTest::keyClick(&P().Hinweis(), Qt::Key_Escape);
+        QVERIFY(!P().Hinweis().isVisible());
+        QVERIFY(!P().Hinweis().Anzeigetimer->isActive());
     }
 
     void zeilen_data() {
@@ -248,9 +247,9 @@ private slots:
     }
     void zeilen() {
         QFETCH(int, nummer);
-        QLabel* const labels[] = {Form7->Zeile1, Form7->Zeile2, Form7->Zeile3, Form7->Zeile4,
-                                  Form7->Zeile5, Form7->Zeile6, Form7->Zeile7, Form7->KeinWort,
-                                  Form7->Zeile9, Form7->Zeile10, Form7->Zeile11};
+        QLabel* const labels[] = {P().Hinweis().Zeile1, P().Hinweis().Zeile2, P().Hinweis().Zeile3, P().Hinweis().Zeile4,
+                                  P().Hinweis().Zeile5, P().Hinweis().Zeile6, P().Hinweis().Zeile7, P().Hinweis().KeinWort,
+                                  P().Hinweis().Zeile9, P().Hinweis().Zeile10, P().Hinweis().Zeile11};
         QLabel* label = labels[nummer - 1];
         QFETCH(int, links);
         QFETCH(int, oben);
@@ -265,66 +264,66 @@ private slots:
         QCOMPARE(label->font().underline(), unterstrichen);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         // Every line fits the window, and the line before "kein" ends before it.
-        QVERIFY(label->geometry().right() < Form7->width());
-        QVERIFY(Form7->Zeile7->geometry().right() < Form7->KeinWort->x());
-        QCOMPARE(Form7->SchliessenKnopf->geometry(), QRect(8, 256, 361, 25));
-        QCOMPARE(Form7->SchliessenKnopf->text(), QStringLiteral("Schließen"));
+        QVERIFY(label->geometry().right() < P().Hinweis().width());
+        QVERIFY(P().Hinweis().Zeile7->geometry().right() < P().Hinweis().KeinWort->x());
+        QCOMPARE(P().Hinweis().SchliessenKnopf->geometry(), QRect(8, 256, 361, 25));
+        QCOMPARE(P().Hinweis().SchliessenKnopf->text(), QStringLiteral("Schließen"));
     }
 
     // The start in default-text mode shows the notice shortened to its first line and button.
     void vorgabeModusKurz() {
-        Befehlszeile = "Vorgabe";
+        umgebung->Mit("Vorgabe");
         ModalerHinweis hinweis;
         QList<QWidget*> sichtbar;
         ImEditor(TypWaehlen, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
-            for (QWidget* w : Form7->findChildren<QWidget*>())
-                if (w->isVisibleTo(Form7) && QRect(QPoint(), Form7->size()).intersects(w->geometry())) sichtbar << w;
+            for (QWidget* w : P().Hinweis().findChildren<QWidget*>())
+                if (w->isVisibleTo(&P().Hinweis()) && QRect(QPoint(), P().Hinweis().size()).intersects(w->geometry())) sichtbar << w;
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QCOMPARE(hinweis.auftritte.front().groesse, QSize(375, 110));
-        QCOMPARE(Form7->SchliessenKnopf->pos(), QPoint(8, 45));
+        QCOMPARE(P().Hinweis().SchliessenKnopf->pos(), QPoint(8, 45));
         QCOMPARE(sichtbar.size(), 2);
-        QVERIFY(sichtbar.contains(Form7->Zeile1));
-        QVERIFY(sichtbar.contains(Form7->SchliessenKnopf));
+        QVERIFY(sichtbar.contains(P().Hinweis().Zeile1));
+        QVERIFY(sichtbar.contains(P().Hinweis().SchliessenKnopf));
     }
 
     // With a data file named on the command line no other window of the program comes first:
     // the editor being shown is what counts.
     void datenDateiStart() {
-        Befehlszeile = QFile::encodeName(umgebung->pfad("FEHLT.KAS"));
+        umgebung->Mit(QFile::encodeName(umgebung->pfad("FEHLT.KAS")));
         ModalerHinweis hinweis;
-        ImEditor([] { Form1->Starten(); }, [&] {
+        ImEditor([] { P().Starten(); }, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
-            QVERIFY(!Form1->isVisible());
-            QCOMPARE(Form2->KeyCount, 32);
+            QVERIFY(!P().Auswahl().isVisible());
+            QCOMPARE(P().Editor().KeyCount, 32);
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QVERIFY(hinweis.auftritte.front().msNachEditor >= 500);
     }
 
     void infoFenster() {
-        Dialoge::HinweisZulassen(false);
+        TD().HinweisZulassen(false);
         ImEditor(TypWaehlen, [] {
             bool gesehen = false;
             QTimer::singleShot(50, [&] {
                 gesehen = true;
-                QCOMPARE(QApplication::activeModalWidget(), Form3);
-                QVERIFY(Form3->windowFlags() & Qt::FramelessWindowHint);
-                QCOMPARE(Form3->size(), QSize(336, 119));
-                QCOMPARE(Form3->Versionszeile->text(), QStringLiteral("Bonomat Rel.: 3.31"));
-                QCOMPARE(Form3->Versionszeile->pos(), QPoint(8, 8));
-                QVERIFY(Form3->Versionszeile->font().bold());
-                QCOMPARE(Form3->Bild->geometry(), QRect(288, 8, 41, 41));
-                QCOMPARE(Form3->Bild->pixmap().size(), QSize(41, 41));
-                QCOMPARE(Form3->OkKnopf->text(), QStringLiteral("Ok"));
-                QCOMPARE(Form3->OkKnopf->geometry(), QRect(8, 88, 321, 25));
-                QCOMPARE(Form3->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
-                QTest::mouseClick(Form3->OkKnopf, Qt::LeftButton);
+                QCOMPARE(QApplication::activeModalWidget(), &P().Info());
+                QVERIFY(P().Info().windowFlags() & Qt::FramelessWindowHint);
+                QCOMPARE(P().Info().size(), QSize(336, 119));
+                QCOMPARE(P().Info().Versionszeile->text(), QStringLiteral("Bonomat Rel.: 3.31"));
+                QCOMPARE(P().Info().Versionszeile->pos(), QPoint(8, 8));
+                QVERIFY(P().Info().Versionszeile->font().bold());
+                QCOMPARE(P().Info().Bild->geometry(), QRect(288, 8, 41, 41));
+                QCOMPARE(P().Info().Bild->pixmap().size(), QSize(41, 41));
+                QCOMPARE(P().Info().OkKnopf->text(), QStringLiteral("Ok"));
+                QCOMPARE(P().Info().OkKnopf->geometry(), QRect(8, 88, 321, 25));
+                QCOMPARE(P().Info().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
+                QTest::mouseClick(P().Info().OkKnopf, Qt::LeftButton);
             });
-            QTest::mouseClick(Form2->InfoKnopf, Qt::LeftButton);  // "Info": returns when "Ok" closed it
+            QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info": returns when "Ok" closed it
             QVERIFY(gesehen);
-            QVERIFY(!Form3->isVisible());
+            QVERIFY(!P().Info().isVisible());
         });
     }
 };

@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Editorfenster.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "gui/Uebertragungsfenster.h"
@@ -55,28 +54,28 @@ class SendenTest : public QObject {
     std::unique_ptr<PtyKasse> kasse;
 
     void Vorbereiten(int tasten, bool vorgabe, const std::string& kopf = "TESTKASSE") {
-        Form2->KeyCount = uint8_t(tasten);
-        Form2->VorgabeModus = vorgabe;
-        Form2->FelderSetzen(Fixture(kopf));
+        P().Editor().KeyCount = uint8_t(tasten);
+        P().Editor().VorgabeModus = vorgabe;
+        P().Editor().FelderSetzen(Fixture(kopf));
     }
 
     // What the register must receive after the type byte: the data block, for the 20-key
     // register with the pad byte.
     std::vector<uint8_t> ErwarteterBlock() {
-        auto d = SendedatenZusammenstellen(Form2->FelderLesen(), Form2->KeyCount, Form2->VorgabeModus);
+        auto d = SendedatenZusammenstellen(P().Editor().FelderLesen(), P().Editor().KeyCount, P().Editor().VorgabeModus);
         d.erase(d.begin());
-        if (Form2->KeyCount == 20) d.push_back(0x00);
+        if (P().Editor().KeyCount == 20) d.push_back(0x00);
         return d;
     }
 
     // Shows the window as "Senden" does and runs `treiber` while it is up; the window is
     // closed afterwards also when a check inside failed.
     void Zeigen(const std::function<void()>& treiber) {
-        QTimer::singleShot(0, Form5, [&] {
+        QTimer::singleShot(0, &P().Uebertragung(), [&] {
             treiber();
-            if (Form5->isVisible()) Form5->reject();
+            if (P().Uebertragung().isVisible()) P().Uebertragung().reject();
         });
-        Form5->ModalZeigen();
+        P().Editor().Senden();
     }
 
     static void Klick(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -86,8 +85,8 @@ private slots:
         kasse = std::make_unique<PtyKasse>();
         qputenv("BONOMAT_COM3", QByteArray::fromStdString(kasse->Pfad()));
         umgebung = std::make_unique<FensterUmgebung>();
-        Form4->Werte.ComNummer = 3;
-        Form4->Werte.Verzoegerung = 1;
+        P().Einstellungen().werte.ComNummer = 3;
+        P().Einstellungen().werte.Verzoegerung = 1;
     }
 
     void cleanup() {
@@ -99,27 +98,27 @@ private slots:
     // The shortest transfer, started from the editor's "Senden", through every state.
     void uebertragungUeberSenden() {
         Vorbereiten(20, true);
-        Form2->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form2));
-        QTimer::singleShot(0, Form5, [&] {
+        P().Editor().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&P().Editor()));
+        QTimer::singleShot(0, &P().Uebertragung(), [&] {
             [&] {
-                QVERIFY(Form5->isVisible());
-                QVERIFY(Form5->isModal());
-                QCOMPARE(Form5->windowTitle(), QStringLiteral("Datenübertragung"));
-                Form5->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(Form5));
+                QVERIFY(P().Uebertragung().isVisible());
+                QVERIFY(P().Uebertragung().isModal());
+                QCOMPARE(P().Uebertragung().windowTitle(), QStringLiteral("Datenübertragung"));
+                P().Uebertragung().activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&P().Uebertragung()));
                 // Ready: five zero bytes went out at 9600 baud, 8N2, no flow control.
-                QCOMPARE(Form5->Label1->text(), KabelText);
-                QCOMPARE(Form5->Label2->text(), QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
-                QCOMPARE(Form5->Label4->text(), QStringLiteral("Summentaste drücken."));
-                QCOMPARE(Form5->Label5->text(), QStringLiteral("Im Display steht: -empfangsbereit-"));
-                QVERIFY(Form5->Label2->isVisible() && Form5->Label4->isVisible() && Form5->Label5->isVisible());
-                QVERIFY(!Form5->Label3->isVisible());
-                QCOMPARE(Form5->Button1->text(), QStringLiteral("Senden"));
-                QVERIFY(Form5->Button1->isEnabled());
-                QTRY_COMPARE(QApplication::focusWidget(), Form5->Button1);
-                QCOMPARE(Form5->Button2->text(), QStringLiteral("Abbrechen"));
-                QCOMPARE(Form5->ProgressBar1->value(), 0);
+                QCOMPARE(P().Uebertragung().Label1->text(), KabelText);
+                QCOMPARE(P().Uebertragung().Label2->text(), QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
+                QCOMPARE(P().Uebertragung().Label4->text(), QStringLiteral("Summentaste drücken."));
+                QCOMPARE(P().Uebertragung().Label5->text(), QStringLiteral("Im Display steht: -empfangsbereit-"));
+                QVERIFY(P().Uebertragung().Label2->isVisible() && P().Uebertragung().Label4->isVisible() && P().Uebertragung().Label5->isVisible());
+                QVERIFY(!P().Uebertragung().Label3->isVisible());
+                QCOMPARE(P().Uebertragung().Button1->text(), QStringLiteral("Senden"));
+                QVERIFY(P().Uebertragung().Button1->isEnabled());
+                QTRY_COMPARE(QApplication::focusWidget(), P().Uebertragung().Button1);
+                QCOMPARE(P().Uebertragung().Button2->text(), QStringLiteral("Abbrechen"));
+                QCOMPARE(P().Uebertragung().ProgressBar1->value(), 0);
                 QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
                 QCOMPARE(kasse->Empfangen(), std::vector<uint8_t>(5, 0));
                 termios2 t = Leitung(kasse->Pfad());
@@ -128,32 +127,32 @@ private slots:
                 QVERIFY(!(t.c_cflag & CRTSCTS));
 
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // "Senden"
-                QCOMPARE(Form5->Label1->text(), QStringLiteral("Datensatz zusammenstellen"));
-                QVERIFY(!Form5->Button1->isEnabled());
-                QVERIFY(!Form5->Label2->isVisible() && !Form5->Label4->isVisible() &&
-                        !Form5->Label5->isVisible() && !Form5->Label3->isVisible());
-                QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), QStringLiteral("Verbindung zur Kasse aufnehmen"), 3000);
-                QCOMPARE(Form5->ProgressBar1->maximum(), 263 + 2);
-                QCOMPARE(Form5->ProgressBar1->value(), 2);
-                QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
+                QCOMPARE(P().Uebertragung().Label1->text(), QStringLiteral("Datensatz zusammenstellen"));
+                QVERIFY(!P().Uebertragung().Button1->isEnabled());
+                QVERIFY(!P().Uebertragung().Label2->isVisible() && !P().Uebertragung().Label4->isVisible() &&
+                        !P().Uebertragung().Label5->isVisible() && !P().Uebertragung().Label3->isVisible());
+                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), QStringLiteral("Verbindung zur Kasse aufnehmen"), 3000);
+                QCOMPARE(P().Uebertragung().ProgressBar1->maximum(), 263 + 2);
+                QCOMPARE(P().Uebertragung().ProgressBar1->value(), 2);
+                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Uebertragen, 5000);
                 QVERIFY(Hardware(kasse->Pfad()));  // first attempt, 20 keys
 
                 // A character before the end changes nothing.
                 QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() > 10, 3000);
                 kasse->Senden({0x41});
                 QTest::qWait(100);
-                QVERIFY(!Form5->Label3->isVisible());
-                QVERIFY(Form5->Button1->isVisible());
-                QVERIFY(Form5->ProgressBar1->value() > 2);
+                QVERIFY(!P().Uebertragung().Label3->isVisible());
+                QVERIFY(P().Uebertragung().Button1->isVisible());
+                QVERIFY(P().Uebertragung().ProgressBar1->value() > 2);
 
-                QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 10000);
-                QCOMPARE(Form5->Label2->text(), QStringLiteral("Kasse programmiert !"));
-                QVERIFY(Form5->Label2->isVisible());
-                QVERIFY(!Form5->Label3->isVisible());
-                QVERIFY(!Form5->Button1->isVisible());
-                QCOMPARE(Form5->Button2->text(), QStringLiteral("Beenden"));
-                QCOMPARE(QApplication::focusWidget(), Form5->Button2);
-                QCOMPARE(Form5->ProgressBar1->value(), Form5->ProgressBar1->maximum());
+                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Fertig, 10000);
+                QCOMPARE(P().Uebertragung().Label2->text(), QStringLiteral("Kasse programmiert !"));
+                QVERIFY(P().Uebertragung().Label2->isVisible());
+                QVERIFY(!P().Uebertragung().Label3->isVisible());
+                QVERIFY(!P().Uebertragung().Button1->isVisible());
+                QCOMPARE(P().Uebertragung().Button2->text(), QStringLiteral("Beenden"));
+                QCOMPARE(QApplication::focusWidget(), P().Uebertragung().Button2);
+                QCOMPARE(P().Uebertragung().ProgressBar1->value(), P().Uebertragung().ProgressBar1->maximum());
 
                 QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
                 auto block = kasse->LetzterBlock();
@@ -167,19 +166,19 @@ private slots:
 
                 // The register's confirmation.
                 kasse->Senden({0x06});
-                QTRY_VERIFY_WITH_TIMEOUT(Form5->Label3->isVisible(), 3000);
-                QCOMPARE(Form5->Label3->text(), QStringLiteral("Kasse programmiert !!!"));
-                QVERIFY(Form5->Button1->isVisible());
-                QVERIFY(!Form5->Button1->isEnabled());
-                QCOMPARE(Form5->Button1->text(), QStringLiteral("Senden"));
-                Klick(Form5->Button2);
-                QVERIFY(!Form5->isVisible());
+                QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Label3->isVisible(), 3000);
+                QCOMPARE(P().Uebertragung().Label3->text(), QStringLiteral("Kasse programmiert !!!"));
+                QVERIFY(P().Uebertragung().Button1->isVisible());
+                QVERIFY(!P().Uebertragung().Button1->isEnabled());
+                QCOMPARE(P().Uebertragung().Button1->text(), QStringLiteral("Senden"));
+                Klick(P().Uebertragung().Button2);
+                QVERIFY(!P().Uebertragung().isVisible());
             }();
-            if (Form5->isVisible()) Form5->reject();
+            if (P().Uebertragung().isVisible()) P().Uebertragung().reject();
         });
-        Klick(Form2->SendenKnopf);
-        QVERIFY(!Form5->isVisible());
-        QCOMPARE(Dialoge::Piepser(), 0);
+        Klick(P().Editor().SendenKnopf);
+        QVERIFY(!P().Uebertragung().isVisible());
+        QCOMPARE(TD().piepser, 0);
     }
 
     // No answer, "Wiederholen", then an answer after a stray byte: the same bytes go out again,
@@ -188,30 +187,30 @@ private slots:
         Vorbereiten(20, true, "ALT");
         kasse->Antwort({});
         Zeigen([&] {
-            Klick(Form5->Button1);
-            QTRY_VERIFY_WITH_TIMEOUT(Form5->Label3->isVisible(), 8000);
-            QCOMPARE(Form5->Label3->text(), KeineAntwort);
-            QCOMPARE(Form5->Label1->text(), KabelText);
-            QVERIFY(Form5->Label2->isVisible() && Form5->Label4->isVisible() && Form5->Label5->isVisible());
-            QCOMPARE(Form5->Button1->text(), QStringLiteral("Wiederholen"));
-            QVERIFY(Form5->Button1->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), Form5->Button2);
-            QCOMPARE(Dialoge::Piepser(), 1);
+            Klick(P().Uebertragung().Button1);
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Label3->isVisible(), 8000);
+            QCOMPARE(P().Uebertragung().Label3->text(), KeineAntwort);
+            QCOMPARE(P().Uebertragung().Label1->text(), KabelText);
+            QVERIFY(P().Uebertragung().Label2->isVisible() && P().Uebertragung().Label4->isVisible() && P().Uebertragung().Label5->isVisible());
+            QCOMPARE(P().Uebertragung().Button1->text(), QStringLiteral("Wiederholen"));
+            QVERIFY(P().Uebertragung().Button1->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), P().Uebertragung().Button2);
+            QCOMPARE(TD().piepser, 1);
             QCOMPARE(kasse->Typbytes(), 1);
-            QCOMPARE(Form5->Versuche(), uint16_t(1));
+            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(1));
             QVERIFY(Hardware(kasse->Pfad()));
-            QVERIFY(!Form5->Timer3->isActive());
+            QVERIFY(!P().Uebertragung().Timer3->isActive());
 
             auto alt = ErwarteterBlock();
-            Form2->FelderSetzen(Fixture("NEU"));  // a retry does not read the fields again
+            P().Editor().FelderSetzen(Fixture("NEU"));  // a retry does not read the fields again
             kasse->Antwort({0x1C, 0x41, 0x1B});   // 0x1C does not count for 20 keys
-            Klick(Form5->Button1);
-            QVERIFY(!Form5->Label3->isVisible());
-            QCOMPARE(Form5->Timer1->interval(), 10);
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
+            Klick(P().Uebertragung().Button1);
+            QVERIFY(!P().Uebertragung().Label3->isVisible());
+            QCOMPARE(P().Uebertragung().Timer1->interval(), 10);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Uebertragen, 5000);
             QVERIFY(!Hardware(kasse->Pfad()));
-            QCOMPARE(Form5->Versuche(), uint16_t(2));
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 10000);
+            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(2));
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Fertig, 10000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             QCOMPARE(kasse->LetzterBlock()->bytes, alt);
             QCOMPARE(kasse->Typbytes(), 2);
@@ -236,20 +235,20 @@ private slots:
         QFETCH(bool, angenommen);
         Vorbereiten(tasten, false);
         kasse->Antwort(std::vector<uint8_t>(antwort.begin(), antwort.end()));
-        Form5->FormActivate();
+        P().Uebertragung().FormActivate();
         // Closing the port discards what is still queued: let the five zeros arrive first, as
         // the 3 s before a handshake do.
         QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
-        Form5->Timer1Timer();
-        QVERIFY(Form5->Timer2->isActive());
-        Form5->Timer2Timer();
-        QVERIFY(!Form5->Timer2->isActive());
+        P().Uebertragung().Timer1Timer();
+        QVERIFY(P().Uebertragung().Timer2->isActive());
+        P().Uebertragung().Timer2Timer();
+        QVERIFY(!P().Uebertragung().Timer2->isActive());
         QVERIFY(kasse->Abwarten(6, std::chrono::milliseconds(3000)));
         QCOMPARE(kasse->Empfangen().at(5), TypByte(tasten, false));
-        QCOMPARE(Form5->Timer3->isActive(), angenommen);
-        QCOMPARE(Form5->Label1->text(), angenommen ? Uebertragen : KabelText);
-        QCOMPARE(Form5->Label3->isVisibleTo(Form5), !angenommen);
-        QCOMPARE(Dialoge::Piepser(), angenommen ? 0 : 1);
+        QCOMPARE(P().Uebertragung().Timer3->isActive(), angenommen);
+        QCOMPARE(P().Uebertragung().Label1->text(), angenommen ? Uebertragen : KabelText);
+        QCOMPARE(P().Uebertragung().Label3->isVisibleTo(&P().Uebertragung()), !angenommen);
+        QCOMPARE(TD().piepser, angenommen ? 0 : 1);
     }
 
     // A 20-key register is tried with hardware flow control and without in turn, a 32-key
@@ -263,15 +262,15 @@ private slots:
         QFETCH(int, tasten);
         Vorbereiten(tasten, false);
         for (int zeigen = 0; zeigen < 2; ++zeigen) {
-            Form5->FormActivate();
+            P().Uebertragung().FormActivate();
             QVERIFY(!Hardware(kasse->Pfad()));
             for (int versuch = 1; versuch <= 3; ++versuch) {
-                Form5->Timer1Timer();
-                Form5->Timer2Timer();
-                QVERIFY(Form5->Timer3->isActive());
+                P().Uebertragung().Timer1Timer();
+                P().Uebertragung().Timer2Timer();
+                QVERIFY(P().Uebertragung().Timer3->isActive());
                 QCOMPARE(Hardware(kasse->Pfad()), tasten == 20 && versuch % 2 == 1);
-                QCOMPARE(Form5->Versuche(), uint16_t(versuch));
-                Form5->Timer3->stop();
+                QCOMPARE(P().Uebertragung().Versuche(), uint16_t(versuch));
+                P().Uebertragung().Timer3->stop();
                 kasse->Abbrechen();
             }
         }
@@ -297,17 +296,17 @@ private slots:
             sperre = ::open(kasse->Pfad().c_str(), O_RDWR | O_NOCTTY);
             QCOMPARE(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
         }
-        Form5->FormActivate();
-        QVERIFY(!Form5->Comm1->Connected());
-        Form5->Timer1Timer();
+        P().Uebertragung().FormActivate();
+        QVERIFY(!P().Uebertragung().Comm1->Connected());
+        P().Uebertragung().Timer1Timer();
         QElapsedTimer uhr;
         uhr.start();
-        Form5->Timer2Timer();
-        QVERIFY(uhr.elapsed() < TForm5::AntwortGrenze.count());
-        QCOMPARE(Form5->Label3->text(), KeineAntwort);
-        QVERIFY(Form5->Label3->isVisibleTo(Form5));
-        QCOMPARE(Form5->Button1->text(), QStringLiteral("Wiederholen"));
-        QCOMPARE(Dialoge::Piepser(), 1);
+        P().Uebertragung().Timer2Timer();
+        QVERIFY(uhr.elapsed() < Uebertragungsfenster::AntwortGrenze.count());
+        QCOMPARE(P().Uebertragung().Label3->text(), KeineAntwort);
+        QVERIFY(P().Uebertragung().Label3->isVisibleTo(&P().Uebertragung()));
+        QCOMPARE(P().Uebertragung().Button1->text(), QStringLiteral("Wiederholen"));
+        QCOMPARE(TD().piepser, 1);
         QCOMPARE(kasse->Empfangen().size(), size_t(0));
         if (fall == "datei") QCOMPARE(DateiLesen(umgebung->pfad("COM3")), std::string());
         if (sperre >= 0) ::close(sperre);
@@ -318,18 +317,18 @@ private slots:
     void leitungWegWaehrendDerDaten() {
         Vorbereiten(20, true);
         Zeigen([&] {
-            Klick(Form5->Button1);
+            Klick(P().Uebertragung().Button1);
             QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 40, 8000);
             kasse->Trennen();
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 10000);
-            QVERIFY(!Form5->Label3->isVisible());
-            Klick(Form5->Button2);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Fertig, 10000);
+            QVERIFY(!P().Uebertragung().Label3->isVisible());
+            Klick(P().Uebertragung().Button2);
         });
         Zeigen([&] {
-            QCOMPARE(Form5->Label1->text(), KabelText);
-            Klick(Form5->Button1);
-            QTRY_VERIFY_WITH_TIMEOUT(Form5->Label3->isVisible(), 8000);
-            QCOMPARE(Form5->Label3->text(), KeineAntwort);
+            QCOMPARE(P().Uebertragung().Label1->text(), KabelText);
+            Klick(P().Uebertragung().Button1);
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Label3->isVisible(), 8000);
+            QCOMPARE(P().Uebertragung().Label3->text(), KeineAntwort);
         });
     }
 
@@ -339,27 +338,27 @@ private slots:
         Vorbereiten(20, true, "ERSTER");
         size_t beimSchliessen = 0;
         Zeigen([&] {
-            Klick(Form5->Button1);
+            Klick(P().Uebertragung().Button1);
             QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 20, 8000);
             QEvent aktiv(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(Form5, &aktiv);
-            QCOMPARE(Form5->Label1->text(), Uebertragen);
-            QVERIFY(Form5->Timer3->isActive());
-            Klick(Form5->Button2);
+            QCoreApplication::sendEvent(&P().Uebertragung(), &aktiv);
+            QCOMPARE(P().Uebertragung().Label1->text(), Uebertragen);
+            QVERIFY(P().Uebertragung().Timer3->isActive());
+            Klick(P().Uebertragung().Button2);
             beimSchliessen = kasse->Blockfortschritt();
         });
-        QVERIFY(!Form5->isVisible());
+        QVERIFY(!P().Uebertragung().isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= beimSchliessen + 20, 3000);
-        QVERIFY(Form5->Timer3->isActive());
+        QVERIFY(P().Uebertragung().Timer3->isActive());
 
-        Form2->FelderSetzen(Fixture("ZWEITER"));
+        P().Editor().FelderSetzen(Fixture("ZWEITER"));
         Zeigen([&] {
-            QCOMPARE(Form5->Label1->text(), KabelText);
-            QCOMPARE(Form5->Button1->text(), QStringLiteral("Senden"));
-            QVERIFY(Form5->Button1->isEnabled());
-            QCOMPARE(Form5->ProgressBar1->value(), 0);
-            QCOMPARE(Form5->Versuche(), uint16_t(0));
-            QVERIFY(!Form5->Timer1->isActive() && !Form5->Timer2->isActive() && !Form5->Timer3->isActive());
+            QCOMPARE(P().Uebertragung().Label1->text(), KabelText);
+            QCOMPARE(P().Uebertragung().Button1->text(), QStringLiteral("Senden"));
+            QVERIFY(P().Uebertragung().Button1->isEnabled());
+            QCOMPARE(P().Uebertragung().ProgressBar1->value(), 0);
+            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(0));
+            QVERIFY(!P().Uebertragung().Timer1->isActive() && !P().Uebertragung().Timer2->isActive() && !P().Uebertragung().Timer3->isActive());
             // Five zeros from the activation, then nothing more of the old transfer.
             auto endetMitNullen = [&] {
                 auto e = kasse->Empfangen();
@@ -370,9 +369,9 @@ private slots:
             QTest::qWait(200);
             QCOMPARE(kasse->Empfangen().size(), n);
 
-            Klick(Form5->Button1);
-            QCOMPARE(Form5->Timer1->interval(), 1500);
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 15000);
+            Klick(P().Uebertragung().Button1);
+            QCOMPARE(P().Uebertragung().Timer1->interval(), 1500);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Fertig, 15000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             auto block = kasse->LetzterBlock();
             QVERIFY(block->ok());
@@ -386,11 +385,11 @@ private slots:
         Vorbereiten(32, false);
         kasse->Antwort({0x1C});
         Zeigen([&] {
-            Klick(Form5->Button1);
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
+            Klick(P().Uebertragung().Button1);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Uebertragen, 5000);
             QVERIFY(!Hardware(kasse->Pfad()));
-            QCOMPARE(Form5->ProgressBar1->maximum(), 2205 + 2);
-            QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 120000);
+            QCOMPARE(P().Uebertragung().ProgressBar1->maximum(), 2205 + 2);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Label1->text(), Fertig, 120000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             auto block = kasse->LetzterBlock();
             QCOMPARE(block->typ, uint8_t(0x08));

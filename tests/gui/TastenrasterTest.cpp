@@ -3,18 +3,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-#include "gui/Dialoge.h"
-#include "app/Formulare.h"
+#include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
-Editorfenster& E() { return *Form2; }
-int P() { return Form2->ZeilenLeiste->value(); }
-int H() { return Form2->SpaltenLeiste->value(); }
-int Fokus() { return Form2->FeldNummer(QApplication::focusWidget()); }
+Editorfenster& E() { return P().Editor(); }
+int V() { return P().Editor().ZeilenLeiste->value(); }
+int H() { return P().Editor().SpaltenLeiste->value(); }
+int Fokus() { return P().Editor().FeldNummer(QApplication::focusWidget()); }
 QString Name(int n) { return QStringLiteral("Edit%1").arg(n); }
 }  // namespace
 
@@ -24,9 +23,9 @@ class TastenrasterTest : public QObject {
 
     void Vorbereiten(int tasten, bool fuenf, int prozent = 0, bool vorgabe = false) {
         QVERIFY(EditorZeigen(tasten, vorgabe ? QStringLiteral("vorgabe") : QString()));
-        Form4->Werte.FuenfTexte = fuenf;
-        Form4->Werte.Prozentsatz = prozent;
-        Form4->EinstellungenUebergeben();
+        P().Einstellungen().werte.FuenfTexte = fuenf;
+        P().Einstellungen().werte.Prozentsatz = prozent;
+        P().EinstellungenAnwenden();
     }
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
@@ -113,7 +112,7 @@ private slots:
             QVERIFY(static_cast<QLineEdit*>(QApplication::focusWidget())->selectedText() ==
                     static_cast<QLineEdit*>(QApplication::focusWidget())->text());
         }
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         QCOMPARE(H(), 0);
     }
 
@@ -122,7 +121,7 @@ private slots:
         FokusAuf(TextFeld(4, 32), 32);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), TextFeld(5, 1));
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         QCOMPARE(H(), 1);
         QCOMPARE(E().Edit(TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
         QCOMPARE(E().Edit(TextFeld(2, 1))->width(), 39);
@@ -137,7 +136,7 @@ private slots:
         FokusAuf(TextFeld(3, 20), 20);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), TextFeld(4, 1));
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
     }
 
     void bottomRowDirectionAndEnter_data() {
@@ -153,7 +152,7 @@ private slots:
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
         Taste(Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
-        QCOMPARE(P(), 16);
+        QCOMPARE(V(), 16);
         QCOMPARE(Fokus(), PreisFeld(16));
         QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
         QVERIFY(!E().Gescrollt);
@@ -165,7 +164,7 @@ private slots:
         QTest::keyClicks(E().Edit(TextFeld(1, 3)), "x");
         Taste(Qt::Key_Return);
         QCOMPARE(Fokus(), TextFeld(1, 3));
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         QVERIFY(E().DatenGeaendert);
     }
 
@@ -176,7 +175,7 @@ private slots:
         E().ZeilenLeiste->setValue(15);
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         QVERIFY(Fokus() != PreisFeld(16));
     }
 
@@ -184,12 +183,12 @@ private slots:
         Vorbereiten(20, false);
         FokusAuf(1, 20);
         Taste(Qt::Key_Tab);
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         QCOMPARE(Fokus(), PreisFeld(1));
         // Enter in the header has no rule: nothing moves.
         FokusAuf(1, 18);
         Taste(Qt::Key_Return);
-        QCOMPARE(P(), 18);
+        QCOMPARE(V(), 18);
         QCOMPARE(Fokus(), 1);
     }
 
@@ -211,14 +210,14 @@ private slots:
         QTest::mouseClick(E().Edit(gedrueckt), Qt::LeftButton);
         QCOMPARE(Fokus(), gedrueckt);
         QVERIFY(E().Edit(gedrueckt)->isVisible());
-        QCOMPARE(P(), position);
+        QCOMPARE(V(), position);
     }
 
     void pressOnButtonStillScrolls() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
         QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);  // "Hinweis": not a field
-        QCOMPARE(P(), 16);
+        QCOMPARE(V(), 16);
         QCOMPARE(QApplication::focusWidget(), E().HinweisKnopf);
     }
 
@@ -230,15 +229,15 @@ private slots:
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
         QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
         E().SpaltenLeiste->setValue(1);
-        Form4->Werte.FuenfTexte = false;
-        Form4->EinstellungenUebergeben();
+        P().Einstellungen().werte.FuenfTexte = false;
+        P().EinstellungenAnwenden();
         QCOMPARE(E().width(), 612);
         QVERIFY(!E().SpaltenLeiste->isVisible());
         QCOMPARE(E().ZeilenLeiste->x(), 355);
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
         for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
-        Form4->Werte.FuenfTexte = true;
-        Form4->EinstellungenUebergeben();
+        P().Einstellungen().werte.FuenfTexte = true;
+        P().EinstellungenAnwenden();
         QCOMPARE(E().width(), 830);
         QCOMPARE(H(), 0);
         QVERIFY(E().Edit(TextFeld(5, 1))->isVisible());
@@ -257,11 +256,11 @@ private slots:
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), TextFeld(1, 16));
-        QCOMPARE(P(), 16);
+        QCOMPARE(V(), 16);
         FokusAuf(TextFeld(1, 32), 32);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), TextFeld(1, 1));
-        QCOMPARE(P(), 15);
+        QCOMPARE(V(), 15);
         FokusAuf(1, 20);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), TextFeld(1, 1));

@@ -160,3 +160,25 @@ QString EinstellungenSpeichern(const TEinstellungen& e) {
     const SchreibErgebnis r = DateiSicherSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
     return r.status == SchreibErgebnis::Ok ? QString() : r.fehlertext;
 }
+
+void EinstellungenNeuLesen(Einstellungsstand& stand) {
+    const EinstellungenGelesen gelesen = EinstellungenLaden(stand.werte);
+    stand.werte = gelesen.werte;
+    if (gelesen.geaendert) stand.geaendert = true;
+}
+
+QString EinstellungenSichern(Einstellungsstand& stand) {
+    if (!stand.geaendert) return {};
+    const QString fehler = EinstellungenSpeichern(stand.werte);
+    if (!fehler.isEmpty()) return fehler;
+    stand.geaendert = false;
+    stand.werte.GespeicherterDatenPfad = DatenPfadZeile(stand.werte);
+    return {};
+}
+
+void ProzentsatzSetzen(Einstellungsstand& stand, int prozent) {
+    prozent = std::clamp(prozent, 0, 100);
+    if (prozent == stand.werte.Prozentsatz) return;
+    stand.werte.Prozentsatz = prozent;
+    stand.geaendert = true;
+}

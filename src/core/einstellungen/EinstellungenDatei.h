@@ -54,3 +54,17 @@ inline constexpr qint64 EinstellungenHoechstGroesse = 64 * 1024;
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
 // Writes it, creating the program's directory when needed; the error text, empty on success.
 QString EinstellungenSpeichern(const TEinstellungen& e);
+
+// The settings in force, as the program holds them.
+struct Einstellungsstand {
+    TEinstellungen werte;
+    // Set while the settings may differ from the file; nothing has been written in this run yet.
+    bool geaendert = true;
+};
+// Re-reads the file into `stand` (the defaults where it is absent).
+void EinstellungenNeuLesen(Einstellungsstand& stand);
+// Writes the file when a setting changed; the error text, empty on success (and when nothing
+// needed writing).
+QString EinstellungenSichern(Einstellungsstand& stand);
+// A percentage set by the editor (from a data file, or zero): a change of the settings.
+void ProzentsatzSetzen(Einstellungsstand& stand, int prozent);

@@ -1,0 +1,161 @@
+#include "app/Programm.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+#include "app/Befehlszeile.h"
+#include "core/einzelinstanz/Einzelinstanz.h"
+#include "gui/Aenderungsabfrage.h"
+#include "gui/Dialoge.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "gui/Hinweisfenster.h"
+#include "gui/Infofenster.h"
+#include "gui/Typauswahl.h"
+#include "gui/Uebertragungsfenster.h"
+
+Programm::Programm(Dialoge& dialoge, QByteArray befehlszeile)
+    : dialoge(dialoge), befehlszeile(std::move(befehlszeile)) {
+    ProgrammEnde = [] { QCoreApplication::exit(0); };
+}
+
+// The editor's children go with it; the type selection last, as it was first.
+Programm::~Programm() {
+    editor.reset();
+    auswahl.reset();
+}
+
+Typauswahl& Programm::Auswahl() {
+    if (!auswahl) {
+        auswahl = std::make_unique<Typauswahl>();
+        connect(auswahl.get(), &Typauswahl::ersteAnzeige, this, &Programm::EinzelinstanzPruefen);
+        connect(auswahl.get(), &Typauswahl::kassentypGewaehlt, this, &Programm::ErsterStart);
+    }
+    return *auswahl;
+}
+
+Editorfenster& Programm::Editor() {
+    if (!editor) {
+        editor = std::make_unique<Editorfenster>(dialoge, einstellungen.werte);
+        Editorfenster* e = editor.get();
+        e->AenderungenAbfragen = [this, e] {
+            return Abfrage().Fragen([e] { return e->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
+        };
+        connect(e, &Editorfenster::sendenGewuenscht, this, &Programm::UebertragungZeigen);
+        connect(e, &Editorfenster::infoGewuenscht, this, [this] { Info().ModalZeigen(); });
+        connect(e, &Editorfenster::einstellungenGewuenscht, this, &Programm::EinstellungenBearbeiten);
+        connect(e, &Editorfenster::prozentsatzGeaendert, this,
+                [this](int prozent) { ProzentsatzSetzen(einstellungen, prozent); });
+        // The notice watches the editor from its first showing on.
+        Hinweis();
+    }
+    return *editor;
+}
+
+Hinweisfenster& Programm::Hinweis() {
+    if (!hinweis) {
+        Editorfenster& e = Editor();
+        hinweis = new Hinweisfenster(&e, dialoge);
+        connect(&e, &Editorfenster::aktiviert, hinweis, &Hinweisfenster::EditorAktiviert);
+        connect(&e, &Editorfenster::hinweisGewuenscht, hinweis, &Hinweisfenster::HinweisZeigen);
+        if (IstVorgabeArgument(befehlszeile)) hinweis->VorgabeModusLayout();
+    }
+    return *hinweis;
+}
+
+Infofenster& Programm::Info() {
+    if (!info) info = new Infofenster(&Editor());
+    return *info;
+}
+
+Aenderungsabfrage& Programm::Abfrage() {
+    if (!abfrage) abfrage = new Aenderungsabfrage(&Editor());
+    return *abfrage;
+}
+
+Einstellungsfenster& Programm::EinstellungenFenster() {
+    if (!einstellungsfenster) {
+        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge);
+        if (IstVorgabeArgument(befehlszeile)) einstellungsfenster->VorgabeModusLayout();
+        connect(einstellungsfenster, &Einstellungsfenster::geschlossen, this, [this](const Einstellungsstand& stand) {
+            einstellungen = stand;
+            EinstellungenAnwenden();
+        });
+    }
+    return *einstellungsfenster;
+}
+
+Uebertragungsfenster& Programm::Uebertragung() {
+    if (!uebertragung) uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
+    return *uebertragung;
+}
+
+void Programm::EinstellungenBearbeiten() { EinstellungenFenster().Bearbeiten(einstellungen); }
+
+void Programm::EinstellungenAnwenden() {
+    Editor().EinstellungenAnwenden();
+    // A transfer that goes on after its window closed takes the new port and delay.
+    if (uebertragung) uebertragung->EinstellungenSetzen(einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung);
+}
+
+void Programm::UebertragungZeigen() {
+    const Editorfenster& e = Editor();
+    Uebertragung().ModalZeigen({e.FelderLesen(), e.KeyCount, e.VorgabeModus, einstellungen.werte.ComNummer,
+                                einstellungen.werte.Verzoegerung});
+}
+
+void Programm::Starten() {
+    if (IstDateiArgument(befehlszeile)) {
+        QTimer::singleShot(0, this, &Programm::EinzelinstanzPruefen);
+    } else {
+        Auswahl().show();
+    }
+}
+
+void Programm::EinzelinstanzPruefen() {
+    if (Einzelinstanz::Sperren() == Einzelinstanz::Ergebnis::Belegt) {
+        if (auswahl) auswahl->hide();
+        dialoge.Meldung(nullptr, QStringLiteral(" Programm bitte nur einmal starten! "));
+        ProgrammEnde();
+        return;
+    }
+    if (IstDateiArgument(befehlszeile)) ErsterStart(32);
+}
+
+bool Programm::ErsterStartVorbereiten(int tasten) {
+    Editorfenster& e = Editor();
+    e.KeyCount = uint8_t(tasten);
+    EinstellungenNeuLesen(einstellungen);
+    e.KassentypSetzen();
+    if (!e.KassentypOk) return false;  // the error box was shown; a click tries again
+    e.VorgabetexteEinsetzen();
+    if (auswahl) auswahl->hide();
+    e.VorgabeModus = false;
+    e.DatenGeaendert = false;
+
+    if (IstVorgabeArgument(befehlszeile)) {
+        e.VorgabeModusLayout();
+    } else if (!befehlszeile.isEmpty()) {
+        const qsizetype schnitt = befehlszeile.lastIndexOf('/') + 1;
+        einstellungen.werte.DatenPfad = QFile::decodeName(befehlszeile.left(schnitt));
+        e.AktuelleDatei = QFile::decodeName(befehlszeile.mid(schnitt));
+        if (!e.LoadDaten(befehlszeile)) {
+            ProgrammEnde();  // unreadable data: no editor with half-loaded fields
+            return false;
+        }
+        e.KassentypSetzen();
+    }
+    e.ZeilenGerollt();
+
+    if (e.KeyCount == 20) e.ZeilenFaerben20();
+    EinstellungenAnwenden();
+    e.ZeilenLeiste->setRange(15, e.KeyCount);
+    return true;
+}
+
+void Programm::ErsterStart(int tasten) {
+    if (!ErsterStartVorbereiten(tasten)) return;
+    Editor().exec();
+    if (auswahl) auswahl->close();
+    ProgrammEnde();
+}

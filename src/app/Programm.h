@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include "core/einstellungen/EinstellungenDatei.h"
+
+class Dialoge;
+class Typauswahl;
+class Editorfenster;
+class Infofenster;
+class Einstellungsfenster;
+class Uebertragungsfenster;
+class Aenderungsabfrage;
+class Hinweisfenster;
+
+// The owner of the run: the settings in force, the command line, and the windows, each created
+// when first needed and wired to the others here.
+class Programm : public QObject {
+    Q_OBJECT
+public:
+    Programm(Dialoge& dialoge, QByteArray befehlszeile);
+    ~Programm() override;
+
+    // Shows the type selection, or with a data-file argument goes straight to the editor: the
+    // type selection is then never shown.
+    void Starten();
+    // The single-instance check, then a data-file start.
+    void EinzelinstanzPruefen();
+    // The first start for a register type: returns only after the editor has been closed.
+    void ErsterStart(int tasten);
+    // Its steps up to showing the editor; false when the start was abandoned.
+    bool ErsterStartVorbereiten(int tasten);
+
+    // How the program ends (replaced by tests that run the start-up in their own process).
+    std::function<void()> ProgrammEnde;
+
+    // The settings in force, and their application to the editor as after the settings window.
+    Einstellungsstand& Einstellungen() { return einstellungen; }
+    void EinstellungenAnwenden();
+
+    Typauswahl& Auswahl();
+    Editorfenster& Editor();
+    Infofenster& Info();
+    Einstellungsfenster& EinstellungenFenster();
+    Uebertragungsfenster& Uebertragung();
+    Aenderungsabfrage& Abfrage();
+    Hinweisfenster& Hinweis();
+
+private:
+    void EinstellungenBearbeiten();
+    void UebertragungZeigen();
+
+    Dialoge& dialoge;
+    QByteArray befehlszeile;
+    Einstellungsstand einstellungen;
+    std::unique_ptr<Typauswahl> auswahl;
+    std::unique_ptr<Editorfenster> editor;  // parent of the other windows
+    Infofenster* info = nullptr;
+    Einstellungsfenster* einstellungsfenster = nullptr;
+    Uebertragungsfenster* uebertragung = nullptr;
+    Aenderungsabfrage* abfrage = nullptr;
+    Hinweisfenster* hinweis = nullptr;
+};
