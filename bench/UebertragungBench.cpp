@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     P().Einstellungen().werte.ComNummer = 1;
     P().Einstellungen().werte.Verzoegerung = 1;
     const double nominal = 1 * 10 + 20;
-    P().Editor().KeyCount = 32;
-    P().Editor().VorgabeModus = true;
+    P().Editor().Dokument().KeyCount = 32;
+    P().Editor().Dokument().VorgabeModus = true;
     FeldTexte felder;
     felder[1] = "BENCH";
     for (int k = 1; k <= 32; ++k) felder[size_t(TextFeld(1, k))] = "TASTE " + std::to_string(k);

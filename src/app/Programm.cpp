@@ -36,7 +36,7 @@ Typauswahl& Programm::Auswahl() {
 
 Editorfenster& Programm::Editor() {
     if (!editor) {
-        editor = std::make_unique<Editorfenster>(dialoge, einstellungen.werte);
+        editor = std::make_unique<Editorfenster>(dialoge, dokument, einstellungen.werte);
         Editorfenster* e = editor.get();
         e->AenderungenAbfragen = [this, e] {
             return Abfrage().Fragen([e] { return e->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
@@ -99,8 +99,7 @@ void Programm::EinstellungenAnwenden() {
 }
 
 void Programm::UebertragungZeigen() {
-    const Editorfenster& e = Editor();
-    Uebertragung().ModalZeigen({e.FelderLesen(), e.KeyCount, e.VorgabeModus, einstellungen.werte.ComNummer,
+    Uebertragung().ModalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, einstellungen.werte.ComNummer,
                                 einstellungen.werte.Verzoegerung});
 }
 
@@ -124,21 +123,21 @@ void Programm::EinzelinstanzPruefen() {
 
 bool Programm::ErsterStartVorbereiten(int tasten) {
     Editorfenster& e = Editor();
-    e.KeyCount = uint8_t(tasten);
+    dokument.KeyCount = uint8_t(tasten);
     EinstellungenNeuLesen(einstellungen);
     e.KassentypSetzen();
     if (!e.KassentypOk) return false;  // the error box was shown; a click tries again
     e.VorgabetexteEinsetzen();
     if (auswahl) auswahl->hide();
-    e.VorgabeModus = false;
-    e.DatenGeaendert = false;
+    dokument.VorgabeModus = false;
+    dokument.DatenGeaendert = false;
 
     if (IstVorgabeArgument(befehlszeile)) {
         e.VorgabeModusLayout();
     } else if (!befehlszeile.isEmpty()) {
         const qsizetype schnitt = befehlszeile.lastIndexOf('/') + 1;
         einstellungen.werte.DatenPfad = QFile::decodeName(befehlszeile.left(schnitt));
-        e.AktuelleDatei = QFile::decodeName(befehlszeile.mid(schnitt));
+        dokument.AktuelleDatei = QFile::decodeName(befehlszeile.mid(schnitt));
         if (!e.LoadDaten(befehlszeile)) {
             ProgrammEnde();  // unreadable data: no editor with half-loaded fields
             return false;
@@ -147,9 +146,9 @@ bool Programm::ErsterStartVorbereiten(int tasten) {
     }
     e.ZeilenGerollt();
 
-    if (e.KeyCount == 20) e.ZeilenFaerben20();
+    if (dokument.KeyCount == 20) e.ZeilenFaerben20();
     EinstellungenAnwenden();
-    e.ZeilenLeiste->setRange(15, e.KeyCount);
+    e.ZeilenLeiste->setRange(15, dokument.KeyCount);
     return true;
 }
 

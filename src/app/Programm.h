@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
 class Dialoge;
@@ -37,6 +38,7 @@ public:
 
     // The settings in force, and their application to the editor as after the settings window.
     Einstellungsstand& Einstellungen() { return einstellungen; }
+    Kassendokument& Dokument() { return dokument; }
     void EinstellungenAnwenden();
 
     Typauswahl& Auswahl();
@@ -54,6 +56,7 @@ private:
     Dialoge& dialoge;
     QByteArray befehlszeile;
     Einstellungsstand einstellungen;
+    Kassendokument dokument;
     std::unique_ptr<Typauswahl> auswahl;
     std::unique_ptr<Editorfenster> editor;  // parent of the other windows
     Infofenster* info = nullptr;

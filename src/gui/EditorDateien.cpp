@@ -26,23 +26,19 @@ void Editorfenster::TitelMitDatei(const QString& name) {
 }
 
 bool Editorfenster::LoadDaten(const QByteArray& name) {
-    const DateiLesenErgebnis r = DatensatzLesen(name);
-    if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler ||
-        r.status == DateiLesenErgebnis::KeineDatei) {
-        dialoge.Meldung(this, r.fehlertext);
+    const Kassendokument::Ladung l = dokument.Laden(name);
+    if (l.Abgelehnt()) {
+        dialoge.Meldung(this, l.fehlertext);
         return false;
     }
-    if (r.status == DateiLesenErgebnis::NichtDa) {
-        DatenLeeren();  // a missing file is no error: it starts out empty
+    if (l.status == DateiLesenErgebnis::NichtDa) {
+        PreiseNullen();  // the fields are clear; the percentage follows the zero prices
     } else {
-        bool zuGross = false;
-        FelderSetzen(FelderAusDatensatz(r.daten, zuGross));
-        if (zuGross) dialoge.Piep();
+        if (l.zuGross) dialoge.Piep();
         EingangsText = Edit(1)->text();
         if (einstellungen.ProzentAusDatei) {
-            const int p = std::min<int>(r.daten.BedProzent, 100);
-            emit prozentsatzGeaendert(p);
-            ProzentLabelSetzen(p);
+            emit prozentsatzGeaendert(l.prozent);
+            ProzentLabelSetzen(l.prozent);
         }
     }
     TitelMitDatei(QFile::decodeName(name));
@@ -51,12 +47,12 @@ bool Editorfenster::LoadDaten(const QByteArray& name) {
 
 void Editorfenster::Laden() {
     if (!AenderungenKlaeren()) return;
-    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(einstellungen.DatenPfad, KeyCount),
-                                               AktuelleDatei, Filter, Endung);
+    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(einstellungen.DatenPfad, dokument.KeyCount),
+                                               dokument.AktuelleDatei, Filter, Endung);
     if (name.isEmpty()) return;
-    AktuelleDatei = name;
+    dokument.AktuelleDatei = name;
     if (!LoadDaten(QFile::encodeName(name))) return;
-    DatenGeaendert = false;
+    dokument.DatenGeaendert = false;
     PositionSetzen(15);
     Edit(1)->setFocus(Qt::OtherFocusReason);
 }
@@ -65,31 +61,28 @@ void Editorfenster::SpeichernBefehl() { Speichern(); }
 
 Editorfenster::Speicherung Editorfenster::Speichern() {
     QString ziel, sicherung;
-    if (VorgabeModus) {
-        ziel = KeyCount == 32 ? QStringLiteral("VORGAB32.KAS") : QStringLiteral("VORGABE.KAS");
+    if (dokument.VorgabeModus) {
+        ziel = Kassendokument::VorgabeDateiName(dokument.KeyCount);
         PreiseNullen();
     } else {
-        const qsizetype schnitt = AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
-        const QString ordner = AktuelleDatei.isEmpty() ? TypOrdner(einstellungen.DatenPfad, KeyCount) : AktuelleDatei.left(schnitt);
-        ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, AktuelleDatei, Filter,
+        const qsizetype schnitt = dokument.AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString ordner = dokument.AktuelleDatei.isEmpty() ? TypOrdner(einstellungen.DatenPfad, dokument.KeyCount) : dokument.AktuelleDatei.left(schnitt);
+        ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, dokument.AktuelleDatei, Filter,
                                        Endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
-        if (ziel == AktuelleDatei) {
+        if (ziel == dokument.AktuelleDatei) {
             dialoge.Piep();
             sicherung = SicherungsName(ziel);
         }
     }
-    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(FelderLesen(), einstellungen.Prozentsatz));
-    const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
+    const SchreibErgebnis r = dokument.Speichern(ziel, sicherung, einstellungen.Prozentsatz);
     if (r.status != SchreibErgebnis::Ok) {
-        // Nothing was replaced, so the state stays as it was.
         dialoge.Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
         return Speicherung::Fehlgeschlagen;
     }
-    DatenGeaendert = false;
-    if (!VorgabeModus) {
+    if (!dokument.VorgabeModus) {
         TitelMitDatei(ziel);
-        AktuelleDatei = ziel;
+        dokument.AktuelleDatei = ziel;
     }
     return Speicherung::Geschrieben;
 }

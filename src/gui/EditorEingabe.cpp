@@ -136,7 +136,7 @@ void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
     const PreisEingabe e = PreisEingabeLesen(FeldText(n));
     if (e.zuGross) dialoge.Piep();
     FeldSetzen(n, e.text);
-    if (feld->text() != EingangsText) DatenGeaendert = true;
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
     if (n <= 33) {
         const std::string bed = BedPreisText(e.betrag, einstellungen.Prozentsatz);
         const int bedFeld = n + 32;
@@ -148,14 +148,14 @@ void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
 }
 
 QLineEdit* Editorfenster::TextfeldVerlassen(QLineEdit* feld) {
-    if (feld->text() != EingangsText) DatenGeaendert = true;
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
     QLineEdit* ziel = Navigationsschritt(feld);
     Gescrollt = false;
     return ziel;
 }
 
 QLineEdit* Editorfenster::KopfVerlassen(QLineEdit* feld) {
-    if (feld->text() != EingangsText) DatenGeaendert = true;
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
     QLineEdit* ziel = KopfNavigation();
     Gescrollt = false;
     return ziel;
@@ -170,5 +170,5 @@ void Editorfenster::PreiseNullen() {
         emit prozentsatzGeaendert(0);
         ProzentLabelSetzen(0);
     }
-    for (int n = 2; n <= 65; ++n) FeldSetzen(n, NullPreisText);
+    dokument.PreiseNullen();
 }

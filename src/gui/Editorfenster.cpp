@@ -58,8 +58,8 @@ QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QF
 
 }  // namespace
 
-Editorfenster::Editorfenster(Dialoge& dialoge, const TEinstellungen& einstellungen)
-    : dialoge(dialoge), einstellungen(einstellungen) {
+Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen)
+    : dialoge(dialoge), dokument(dokument), einstellungen(einstellungen) {
     Aufbauen();
 }
 
@@ -99,7 +99,13 @@ void Editorfenster::Aufbauen() {
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
         e->installEventFilter(this);
         edits[size_t(n)] = e;
+        // Every edit goes through to the data; the field shows what the data hold.
+        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { dokument.FeldSetzen(n, TextZuCp1252(text)); });
     }
+    connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
+        const QString text = Cp1252ZuText(dokument.Feld(n));
+        if (Edit(n)->text() != text) Edit(n)->setText(text);
+    });
     Edit(1)->setParent(this);
     Edit(1)->setGeometry(56, 98, 190, 24);
     Edit(1)->setToolTip(QStringLiteral("Kopfzeile"));
@@ -243,26 +249,18 @@ void Editorfenster::ZeilenFaerben20() {
 
 // ---- Field texts ----
 
-std::string Editorfenster::FeldText(int n) const { return TextZuCp1252(Edit(n)->text()); }
+std::string Editorfenster::FeldText(int n) const { return dokument.Feld(n); }
 
-void Editorfenster::FeldSetzen(int n, const std::string& cp1252) { Edit(n)->setText(Cp1252ZuText(cp1252)); }
+void Editorfenster::FeldSetzen(int n, const std::string& cp1252) { dokument.FeldSetzen(n, cp1252); }
 
 void Editorfenster::DatenLeeren() {
-    FeldSetzen(1, std::string(20, ' '));
-    PreiseNullen();
-    for (int n = 66; n <= 225; ++n) FeldSetzen(n, std::string(12, ' '));
-    DatenGeaendert = false;
+    PreiseNullen();  // the percentage rule of the prices
+    dokument.Leeren();
 }
 
-FeldTexte Editorfenster::FelderLesen() const {
-    FeldTexte t;
-    for (int n = 1; n <= 225; ++n) t[size_t(n)] = FeldText(n);
-    return t;
-}
+FeldTexte Editorfenster::FelderLesen() const { return dokument.Felder(); }
 
-void Editorfenster::FelderSetzen(const FeldTexte& texte) {
-    for (int n = 1; n <= 225; ++n) FeldSetzen(n, texte[size_t(n)]);
-}
+void Editorfenster::FelderSetzen(const FeldTexte& texte) { dokument.FelderSetzen(texte); }
 
 int Editorfenster::FeldNummer(const QObject* o) const {
     if (!o) return 0;
@@ -274,9 +272,9 @@ int Editorfenster::FeldNummer(const QObject* o) const {
 // ---- Commands ----
 
 bool Editorfenster::AenderungenKlaeren() {
-    if (DatenGeaendert && AenderungenAbfragen && AenderungenAbfragen() == Aenderungsabfrage::Antwort::DatenLoeschen)
-        DatenGeaendert = false;
-    return !DatenGeaendert;
+    if (dokument.DatenGeaendert && AenderungenAbfragen && AenderungenAbfragen() == Aenderungsabfrage::Antwort::DatenLoeschen)
+        dokument.DatenGeaendert = false;
+    return !dokument.DatenGeaendert;
 }
 
 void Editorfenster::Beenden() {
@@ -290,7 +288,7 @@ void Editorfenster::EinstellungenZeigen() { emit einstellungenGewuenscht(); }
 void Editorfenster::HinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::Drucken() {
-    DatenDrucken(dialoge, this, FelderLesen(), KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel());
+    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel());
 }
 
 void Editorfenster::TexteLoeschen() {

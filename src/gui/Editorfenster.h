@@ -6,6 +6,7 @@
 #include <functional>
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
+#include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "gui/Aenderungsabfrage.h"
 
@@ -24,20 +25,18 @@ class Editorfenster : public QDialog {
     Q_OBJECT
 public:
     // `einstellungen`: the settings in force, kept by the owner for the whole run.
-    Editorfenster(Dialoge& dialoge, const TEinstellungen& einstellungen);
+    // `dokument`, `einstellungen`: the data being edited and the settings in force, kept by the
+    // owner for the whole run.
+    Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen);
 
     // The changed-data prompt, provided by the owner.
     std::function<Aenderungsabfrage::Antwort()> AenderungenAbfragen;
 
     // ---- Editor state ----
-    uint8_t KeyCount = 0;  // 20 or 32 once a type is chosen
-    bool VorgabeModus = false;
-    bool DatenGeaendert = false;
+    Kassendokument& Dokument() const { return dokument; }
     QString EingangsText;
     bool Gescrollt = false;
     uint8_t BlinkStufe = 1;
-    QString AktuelleDatei;
-    TKassenDaten VorgabeDaten;
 
     // ---- Controls ----
     QLineEdit* Edit(int n) const { return edits[size_t(n)]; }  // 1..225
@@ -143,6 +142,7 @@ protected:
 
 private:
     Dialoge& dialoge;
+    Kassendokument& dokument;
     const TEinstellungen& einstellungen;
     void Aufbauen();
     QLineEdit* FeldVerlassen(QLineEdit* feld);

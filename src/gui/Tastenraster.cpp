@@ -60,7 +60,7 @@ void Editorfenster::TastenzeileZeigen(int k, int top) {
 
     TastenNummer(k)->show();
     Edit(TextFeld(1, k))->show();
-    if (VorgabeModus) return;
+    if (dokument.VorgabeModus) return;
     Edit(PreisFeld(k))->show();
     Edit(BedPreisFeld(k))->show();
     if (!einstellungen.FuenfTexte) return;
@@ -146,7 +146,7 @@ void Editorfenster::EinstellungenAnwenden() {
     // mouse can still reach them.
     for (int k = 1; k <= 32; ++k)
         Edit(BedPreisFeld(k))->setFocusPolicy(w.Prozentsatz == 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    if (w.FuenfTexte && !VorgabeModus)
+    if (w.FuenfTexte && !dokument.VorgabeModus)
         FuenfTextAnsicht();
     else
         EinTextAnsicht();
@@ -158,7 +158,7 @@ void Editorfenster::VorgabeModusLayout() {
     BlinkStufe = 1;
     VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
     BlinkTimer->start(1000);
-    VorgabeModus = true;
+    dokument.VorgabeModus = true;
     PreisKopf->hide();
     BedPreisKopf->hide();  // carries the percentage label
     for (int k = 1; k <= 32; ++k) {
@@ -170,7 +170,7 @@ void Editorfenster::VorgabeModusLayout() {
 // In default-text mode the prices and text columns 2..5 are hidden; the step then lands on
 // key 1's first text rather than on a field the user cannot see.
 QLineEdit* Editorfenster::SichtbaresZiel(QLineEdit* ziel) const {
-    if (!VorgabeModus) return ziel;
+    if (!dokument.VorgabeModus) return ziel;
     const int n = FeldNummer(ziel);
     if (IstPreisFeld(n) || n > TextFeld(1, 32)) return Edit(TextFeld(1, 1));
     return ziel;
@@ -180,7 +180,7 @@ QLineEdit* Editorfenster::Navigationsschritt(QLineEdit* feld) {
     const int n = FeldNummer(feld);
     if (!IstTextFeld(n)) return nullptr;
     const int t = (n - 66) / 32 + 1, r = (n - 66) % 32 + 1;
-    const int K = KeyCount, P = ZeilenLeiste->value();
+    const int K = dokument.KeyCount, P = ZeilenLeiste->value();
     const bool fuenf = einstellungen.FuenfTexte;
     int neuP = 0, neuH = -1;
     QLineEdit* ziel = nullptr;
@@ -188,7 +188,7 @@ QLineEdit* Editorfenster::Navigationsschritt(QLineEdit* feld) {
     if (r >= 15 && r < K) {
         if (P == r && (t > 1 || r > 20 || !Gescrollt)) {
             neuP = r + 1;
-            ziel = Edit(t == 1 ? (VorgabeModus ? TextFeld(1, r + 1) : PreisFeld(r + 1)) : TextFeld(t, r + 1));
+            ziel = Edit(t == 1 ? (dokument.VorgabeModus ? TextFeld(1, r + 1) : PreisFeld(r + 1)) : TextFeld(t, r + 1));
         }
     } else if (r == K) {
         const bool bedingung = t == 1 ? (K == 32 ? P == 32 : !Gescrollt) : (K != 32 || P == 32);

@@ -46,10 +46,10 @@ class BefehlszeileTest : public QObject {
             warten->stop();
             b.gezeigt = E().isVisible();
             b.titel = E().windowTitle();
-            b.tasten = E().KeyCount;
-            b.vorgabeModus = E().VorgabeModus;
+            b.tasten = E().Dokument().KeyCount;
+            b.vorgabeModus = E().Dokument().VorgabeModus;
             b.felder = E().FelderLesen();
-            b.aktuelleDatei = E().AktuelleDatei;
+            b.aktuelleDatei = E().Dokument().AktuelleDatei;
             b.datenPfad = P().Einstellungen().werte.DatenPfad;
             b.ladenSichtbar = E().LadenKnopf->isVisible();
             b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();

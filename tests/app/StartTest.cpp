@@ -50,7 +50,7 @@ class StartTest : public QObject {
             b.modal = e.isModal();
             b.titel = e.windowTitle();
             b.felder = e.FelderLesen();
-            b.geaendert = e.DatenGeaendert;
+            b.geaendert = e.Dokument().DatenGeaendert;
             b.position = e.ZeilenLeiste->value();
             b.maximum = e.ZeilenLeiste->maximum();
             for (int k = 1; k <= 32; ++k) {

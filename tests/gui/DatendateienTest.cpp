@@ -224,13 +224,13 @@ private slots:
         Editor(tasten);
         Einstellungen(7);
         FelderBelegen(Felder(Beispiel()));
-        E().DatenGeaendert = true;
+        E().Dokument().DatenGeaendert = true;
         const QString datei = Pfad(QStringLiteral("Kassä.kas"));
         TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
         QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
-        QVERIFY(!E().DatenGeaendert);
-        QCOMPARE(E().AktuelleDatei, datei);
+        QVERIFY(!E().Dokument().DatenGeaendert);
+        QCOMPARE(E().Dokument().AktuelleDatei, datei);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
         QCOMPARE(TD().piepser, 0);
 
@@ -288,8 +288,8 @@ private slots:
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
 
-        QCOMPARE(E().AktuelleDatei, datei);
-        QVERIFY(!E().DatenGeaendert);
+        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+        QVERIFY(!E().Dokument().DatenGeaendert);
         if (layout == 0) {
             QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
             FelderVergleichen(E().FelderLesen(), Felder(anfang));
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(TD().meldungen[0] != "Versuch hinter dem Dateiende zu lesen");
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().AktuelleDatei, QStringLiteral("/proc/self/mem"));
+        QCOMPARE(E().Dokument().AktuelleDatei, QStringLiteral("/proc/self/mem"));
     }
 
     // Anything but a regular file is refused at once, never opened for a blocking read: by
@@ -375,7 +375,7 @@ private slots:
 
         QVERIFY(umgebung->Mit(roh).ErsterStartVorbereiten(32));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(E().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
+        QCOMPARE(E().Dokument().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
-        QCOMPARE(E().AktuelleDatei, datei);
+        QCOMPARE(E().Dokument().AktuelleDatei, datei);
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -409,12 +409,12 @@ private slots:
         QCOMPARE(E().windowTitle(), Titel(32, datei));
 
         E().FeldSetzen(1, "NEU");
-        E().DatenGeaendert = true;
+        E().Dokument().DatenGeaendert = true;
         TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
         QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
         QCOMPARE(DateiLesen(datei), bytes);
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
     }
 
@@ -471,7 +471,7 @@ private slots:
         std::vector<std::string> stand;
         auto speichern = [&](const char* kopf, const QString& ziel) {
             E().FeldSetzen(1, kopf);
-            E().DatenGeaendert = true;
+            E().Dokument().DatenGeaendert = true;
             TD().DateiAntwort(ziel);
             Klick(E().SpeichernKnopf);
             stand.push_back(DateiLesen(ziel));
@@ -505,7 +505,7 @@ private slots:
         Editor(20);
         P().Einstellungen().werte.DatenPfad = "/srv/kassen/";
         Klick(E().LadenKnopf);  // cancelled
-        E().DatenGeaendert = true;
+        E().Dokument().DatenGeaendert = true;
         Klick(E().SpeichernKnopf);  // cancelled
         const QString x = Pfad("X.KAS");
         TD().DateiAntwort(x);
@@ -536,7 +536,7 @@ private slots:
         const QString datei = Pfad("sub/Kunde.KAS");
         DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
         Editor(32, datei);
-        E().DatenGeaendert = true;
+        E().Dokument().DatenGeaendert = true;
         TD().DateiAntwort(datei);
         Klick(E().SpeichernKnopf);
         const auto& a = TD().dateiAnfragen;
@@ -545,7 +545,7 @@ private slots:
         QCOMPARE(a[0].verzeichnis, QString());
         QCOMPARE(TD().piepser, 0);
         QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
-        QCOMPARE(E().AktuelleDatei, datei);
+        QCOMPARE(E().Dokument().AktuelleDatei, datei);
     }
 
     // Default-text mode saves the type's default data file, prices zero, without dialog or backup.
@@ -562,9 +562,9 @@ private slots:
         const QString titel = E().windowTitle();
         for (int mal = 1; mal <= 2; ++mal) {
             FelderBelegen(Felder(Beispiel()));
-            E().DatenGeaendert = true;
+            E().Dokument().DatenGeaendert = true;
             Klick(E().SpeichernKnopf);
-            QVERIFY(!E().DatenGeaendert);
+            QVERIFY(!E().Dokument().DatenGeaendert);
             TKassenDaten erwartet = Beispiel();
             erwartet.Preis.fill(0);
             erwartet.BedPreis.fill(0);
@@ -573,7 +573,7 @@ private slots:
         }
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{datei});
         QCOMPARE(E().windowTitle(), titel);
-        QVERIFY(E().AktuelleDatei.isEmpty());
+        QVERIFY(E().Dokument().AktuelleDatei.isEmpty());
         QCOMPARE(TD().piepser, 0);
         QVERIFY(TD().meldungen.isEmpty());
     }
@@ -613,9 +613,9 @@ private slots:
             Klick(E().SpeichernKnopf);
         }
         QCOMPARE(TD().meldungen, QStringList{meldung});
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
         QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().AktuelleDatei, Pfad("X.KAS"));
+        QCOMPARE(E().Dokument().AktuelleDatei, Pfad("X.KAS"));
         QCOMPARE(DateiLesen(Pfad("X.KAS")), alt);
         QCOMPARE(DateiLesen(Pfad("X.BAK")), std::string("aelter"));
         QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS"}));
@@ -661,7 +661,7 @@ private slots:
         });
         Klick(E().LadenKnopf);
         QVERIFY(promptGesehen);
-        QVERIFY(E().DatenGeaendert);  // "Daten erhalten"
+        QVERIFY(E().Dokument().DatenGeaendert);  // "Daten erhalten"
         QCOMPARE(E().FeldText(1), std::string("NEU"));
         QCOMPARE(TD().OffeneAntworten(), 1);  // no open dialog
 
@@ -672,7 +672,7 @@ private slots:
         });
         Klick(E().LadenKnopf);
         QVERIFY(promptGesehen);
-        QVERIFY(!E().DatenGeaendert);
+        QVERIFY(!E().Dokument().DatenGeaendert);
         QCOMPARE(TD().OffeneAntworten(), 0);
     }
 
@@ -726,7 +726,7 @@ private slots:
         QCOMPARE(QFile::exists(Pfad("S.KAS")), gespeichert);
         if (gespeichert) QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("S.KAS")))->Kopf, std::string("NEU"));
         QCOMPARE(TD().OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
-        QCOMPARE(E().DatenGeaendert, !weiter);
+        QCOMPARE(E().Dokument().DatenGeaendert, !weiter);
         QCOMPARE(E().isVisible(), befehl != "Ende" || !weiter);
         if (!weiter)
             FelderVergleichen(E().FelderLesen(), vorher);
@@ -748,7 +748,7 @@ private slots:
             QTest::mouseClick(P().Abfrage().SpeichernKnopf, Qt::LeftButton);
             QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
             QVERIFY(P().Abfrage().isVisible());
-            QVERIFY(E().DatenGeaendert);
+            QVERIFY(E().Dokument().DatenGeaendert);
             QTest::mouseClick(P().Abfrage().LoeschenKnopf, Qt::LeftButton);
         });
         Klick(E().LadenKnopf);
@@ -794,7 +794,7 @@ private slots:
             QCoreApplication::processEvents();
             offenNachAntwort = E().isVisible();
             if (offenNachAntwort) {
-                E().DatenGeaendert = false;
+                E().Dokument().DatenGeaendert = false;
                 E().close();
             }
         });
@@ -813,7 +813,7 @@ private slots:
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QVERIFY(!E().DatenGeaendert);
+        QVERIFY(!E().Dokument().DatenGeaendert);
     }
 };
 

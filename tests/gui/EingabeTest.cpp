@@ -82,7 +82,7 @@ private slots:
         Verlassen();
         QCOMPARE(feld->text(), gezeigt);
         QCOMPARE(TD().piepser, piepser);
-        QCOMPARE(E().DatenGeaendert, gezeigt != Blank(8, "0,00"));
+        QCOMPARE(E().Dokument().DatenGeaendert, gezeigt != Blank(8, "0,00"));
     }
 
     void minusOnFormattedText() {
@@ -105,7 +105,7 @@ private slots:
         QTest::keyClick(feld, Qt::Key_Return);
         QCOMPARE(feld->text(), Blank(8, "2,50"));
         QCOMPARE(QApplication::focusWidget(), feld);
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
     }
 
     void bedPriceFollowsByPercentage() {
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(kopf->text(), QStringLiteral("GASTHAUS ZUR MUEHLE "));
         QTest::keyClick(kopf, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), kopf);
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
     }
 
     void restoredTextIsNoChange() {
@@ -181,12 +181,12 @@ private slots:
         Tippen(feld, "x");
         QTest::keyClick(feld, Qt::Key_Backspace);
         Verlassen();
-        QVERIFY(!E().DatenGeaendert);
+        QVERIFY(!E().Dokument().DatenGeaendert);
         Betreten(TextFeld(1, 2));
         QTest::keyClick(feld, Qt::Key_End);
         Tippen(feld, "x");
         Verlassen();
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
     }
 
     void pasteKeepsOnlyRegisterCharacters() {

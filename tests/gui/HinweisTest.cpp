@@ -296,7 +296,7 @@ private slots:
         ImEditor([] { P().Starten(); }, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
             QVERIFY(!P().Auswahl().isVisible());
-            QCOMPARE(P().Editor().KeyCount, 32);
+            QCOMPARE(P().Editor().Dokument().KeyCount, 32);
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QVERIFY(hinweis.auftritte.front().msNachEditor >= 500);

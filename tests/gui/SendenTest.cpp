@@ -54,17 +54,17 @@ class SendenTest : public QObject {
     std::unique_ptr<PtyKasse> kasse;
 
     void Vorbereiten(int tasten, bool vorgabe, const std::string& kopf = "TESTKASSE") {
-        P().Editor().KeyCount = uint8_t(tasten);
-        P().Editor().VorgabeModus = vorgabe;
+        P().Editor().Dokument().KeyCount = uint8_t(tasten);
+        P().Editor().Dokument().VorgabeModus = vorgabe;
         P().Editor().FelderSetzen(Fixture(kopf));
     }
 
     // What the register must receive after the type byte: the data block, for the 20-key
     // register with the pad byte.
     std::vector<uint8_t> ErwarteterBlock() {
-        auto d = SendedatenZusammenstellen(P().Editor().FelderLesen(), P().Editor().KeyCount, P().Editor().VorgabeModus);
+        auto d = SendedatenZusammenstellen(P().Editor().FelderLesen(), P().Editor().Dokument().KeyCount, P().Editor().Dokument().VorgabeModus);
         d.erase(d.begin());
-        if (P().Editor().KeyCount == 20) d.push_back(0x00);
+        if (P().Editor().Dokument().KeyCount == 20) d.push_back(0x00);
         return d;
     }
 

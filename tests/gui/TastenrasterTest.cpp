@@ -165,7 +165,7 @@ private slots:
         Taste(Qt::Key_Return);
         QCOMPARE(Fokus(), TextFeld(1, 3));
         QCOMPARE(V(), 15);
-        QVERIFY(E().DatenGeaendert);
+        QVERIFY(E().Dokument().DatenGeaendert);
     }
 
     void scrollBarMovedMeanwhileStopsStep() {
