@@ -11,6 +11,11 @@ endif()
 
 # Undefined behaviour stops the program, so that a test or the fuzzer sees it as a failure.
 set(bonomat_sanitizer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # clang counts a float-to-integer conversion out of range as "undefined", g++ does not; the
+  # price arithmetic converts a lot.
+  list(APPEND bonomat_sanitizer -fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+endif()
 
 if(BONOMAT_SANITIZE)
   add_compile_options(${bonomat_sanitizer})
