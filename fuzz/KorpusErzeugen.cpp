@@ -3,6 +3,8 @@
 // settings files as the program writes them plus a few hand-written variants.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include "Satzbild.h"
@@ -12,7 +14,13 @@
 namespace {
 
 void Ablegen(const std::string& pfad, const std::string& bytes) {
-    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+    std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
+    datei << bytes;
+    if (!datei.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", pfad.c_str());
+        std::exit(1);
+    }
 }
 
 // Every field differs, prices lie on and beyond the bounds of what a field can show, texts
