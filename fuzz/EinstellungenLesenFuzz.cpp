@@ -1,5 +1,6 @@
 // Any bytes as the settings file: every value read stays in its range, a change against the
 // settings in force is reported, and what the program then writes reads back the same.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include "Pruefen.h"

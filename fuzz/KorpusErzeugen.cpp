@@ -54,7 +54,8 @@ std::string KurzerSatz(const TKassenDaten& d) {
         kurz.replace(KurzesBild.preisOffset(k), 4, lang, LangesBild.preisOffset(k), 4);
         kurz.replace(KurzesBild.bedPreisOffset(k), 4, lang, LangesBild.bedPreisOffset(k), 4);
         for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t)
-            kurz.replace(KurzesBild.textOffset(t, k), 13, lang, LangesBild.textOffset(t, k), 13);
+            kurz.replace(KurzesBild.textOffset(t, k), Satzbild::textBreite, lang, LangesBild.textOffset(t, k),
+                         Satzbild::textBreite);
     }
     return kurz;
 }

@@ -13,7 +13,7 @@ struct Satzbild {
 
     size_t preisOffset(size_t k) const { return preis + 4 * k; }
     size_t bedPreisOffset(size_t k) const { return bedPreis + 4 * k; }
-    size_t textOffset(size_t t, size_t k) const { return texte + 13 * (tasten * t + k); }
+    size_t textOffset(size_t t, size_t k) const { return texte + textBreite * (tasten * t + k); }
 };
 inline constexpr Satzbild LangesBild{32, 29, 157, 285};
 inline constexpr Satzbild KurzesBild{20, 29, 109, 189};
@@ -27,7 +27,10 @@ inline void GleicheBytes(const std::string& quelle, const Satzbild& bild, const 
         const size_t n = std::min<size_t>(uint8_t(quelle[von]), kapazitaet);
         Pruefen(uint8_t(ziel[nach]) == n, "a string's length byte, held to its capacity");
         Pruefen(gleich(von + 1, nach + 1, n), "a string's used characters");
-        Pruefen(ziel.find_first_not_of('\0', nach + 1 + n) >= nach + 1 + kapazitaet, "unused characters written as 0");
+        const auto ungenutzt = ziel.begin() + std::ptrdiff_t(nach + 1);
+        Pruefen(std::all_of(ungenutzt + std::ptrdiff_t(n), ungenutzt + std::ptrdiff_t(kapazitaet),
+                            [](char c) { return c == 0; }),
+                "unused characters written as 0");
     };
     string(Satzbild::kopf, Satzbild::kopf, TKassenDaten::KopfKapazitaet);
     Pruefen(gleich(Satzbild::zahlen, Satzbild::zahlen, Satzbild::zahlenEnde - Satzbild::zahlen),
