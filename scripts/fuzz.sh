@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a fixed number of
 # inputs from a fixed seed, starting from a temporary copy of its seed corpus in fuzz/korpus/.
 # Exits non-zero on any crash, hang, sanitizer report or broken invariant; the input that
-# caused it is kept in build-fuzz/funde/. FUZZ_FAKTOR multiplies the numbers of inputs.
+# caused it is kept in build-fuzz/funde/ (emptied at the start). FUZZ_FAKTOR multiplies the
+# numbers of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/pakete.sh
@@ -15,7 +16,7 @@ faktor="${FUZZ_FAKTOR:-1}"
 arbeit="$(mktemp -d)"
 trap 'rm -rf "$arbeit"' EXIT
 funde="$PWD/build-fuzz/funde"
-mkdir -p "$funde"
+rm -rf "$funde" && mkdir -p "$funde"
 fehler=0
 
 # fuzzen <target> <corpus folder> <inputs> [libFuzzer options...]
@@ -29,7 +30,12 @@ fuzzen() {
        -artifact_prefix="$funde/$ziel-" "$@" "$arbeit/$ziel" >"$arbeit/$ziel.log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$arbeit/$ziel.log" || true
   else
-    tail -n 60 "$arbeit/$ziel.log"
+    # From the first report on; libFuzzer's own progress lines before it say nothing.
+    if grep -qE 'broken invariant|ERROR:|runtime error' "$arbeit/$ziel.log"; then
+      sed -n '/broken invariant\|ERROR:\|runtime error/,$p' "$arbeit/$ziel.log" | head -n 150 || true
+    else
+      tail -n 60 "$arbeit/$ziel.log"
+    fi
     echo "FAILED: $ziel; repeat with: build-fuzz/fuzz/$ziel <the file in $funde named above>"
     fehler=1
   fi
