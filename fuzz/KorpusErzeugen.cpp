@@ -1,0 +1,101 @@
+// Writes the seed corpus into <folder>/datensatz and <folder>/einstellungen: records from the
+// program's own encoder (the short layout rearranged from it), cut and oversized files, and
+// settings files as the program writes them plus a few hand-written variants.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "Satzbild.h"
+#include "data/KassenDaten.h"
+#include "settings/EinstellungenDatei.h"
+
+namespace {
+
+void Ablegen(const std::string& pfad, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
+    std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
+    datei << bytes;
+    if (!datei.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", pfad.c_str());
+        std::exit(1);
+    }
+}
+
+// Every field differs, prices lie on and beyond the bounds of what a field can show, texts
+// have every length and bytes of the whole character set.
+TKassenDaten Muster() {
+    TKassenDaten d;
+    d.Kopf = "Kopf \x80\xC4\xE4\xDF\xFF 0123456789";
+    d.Reserve1 = 0x1234;
+    d.Reserve2 = -2;
+    d.BedProzent = 150;
+    d.Reserve3 = 7;
+    const int32_t grenzen[] = {0, 1, -1, 999, 9999999, 10000000, -999999, -1000000, INT32_MAX, INT32_MIN};
+    for (size_t k = 0; k < TKassenDaten::Tasten; ++k) {
+        d.Preis[k] = k < std::size(grenzen) ? grenzen[k] : int32_t(k * 12345);
+        d.BedPreis[k] = d.Preis[k] / -3;
+        for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t) {
+            std::string s = "T" + std::to_string(t + 1) + "K" + std::to_string(k + 1) + char(0x80 + 7 * t + k);
+            s.resize((k + t) % 13, char('a' + t));
+            d.Texte[t][k] = s;
+        }
+    }
+    return d;
+}
+
+// The short 20-key layout of a record's first 20 keys, moved out of the long layout.
+std::string KurzerSatz(const TKassenDaten& d) {
+    const std::string lang = KassenDatenKodieren(d);
+    std::string kurz = lang.substr(0, Satzbild::zahlenEnde);
+    kurz.resize(KurzeSatzLaenge);
+    for (size_t k = 0; k < KurzesBild.tasten; ++k) {
+        kurz.replace(KurzesBild.preisOffset(k), 4, lang, LangesBild.preisOffset(k), 4);
+        kurz.replace(KurzesBild.bedPreisOffset(k), 4, lang, LangesBild.bedPreisOffset(k), 4);
+        for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t)
+            kurz.replace(KurzesBild.textOffset(t, k), Satzbild::textBreite, lang, LangesBild.textOffset(t, k),
+                         Satzbild::textBreite);
+    }
+    return kurz;
+}
+
+void Datensaetze(const std::string& ordner) {
+    const TKassenDaten muster = Muster();
+    const std::string lang = KassenDatenKodieren(muster);
+    const std::string kurz = KurzerSatz(muster);
+    Ablegen(ordner + "/vorgabe20.kas", KassenDatenKodieren(EingebauteVorgabe(20)));
+    Ablegen(ordner + "/vorgabe32.kas", KassenDatenKodieren(EingebauteVorgabe(32)));
+    Ablegen(ordner + "/muster_lang.kas", lang);
+    Ablegen(ordner + "/muster_kurz.kas", kurz);
+    Ablegen(ordner + "/kurz_2000.kas", kurz + std::string(2000 - kurz.size(), '\xEE'));
+    Ablegen(ordner + "/lang_3000.kas", lang + std::string(3000 - lang.size(), '\x11'));
+    Ablegen(ordner + "/abgeschnitten_1488.kas", kurz.substr(0, KurzeSatzLaenge - 1));
+    Ablegen(ordner + "/abgeschnitten_2364.kas", lang.substr(0, LangeSatzLaenge - 1));
+    Ablegen(ordner + "/abgeschnitten_300.kas", lang.substr(0, 300));
+    // Length bytes above every capacity, unused bytes not 0.
+    Ablegen(ordner + "/laengen_ff.kas", std::string(LangeSatzLaenge, '\xFF'));
+}
+
+void Einstellungen(const std::string& ordner) {
+    TEinstellungen vorgabe;
+    vorgabe.DatenPfad = "/home/kasse/.local/share/bonomat/Daten/";
+    Ablegen(ordner + "/vorgabe.ini", EinstellungenText(vorgabe));
+    Ablegen(ordner + "/com3_fuenf_texte.ini", EinstellungenText({3, 250, 10, false, true, "/srv/kassen/Daten/"}));
+    Ablegen(ordner + "/prozent_aus_datei.ini", EinstellungenText({4, 9999, 0, true, false, "/home/k\xE4se/Daten/"}));
+    Ablegen(ordner + "/zahlenformen.ini",
+            "[verz]\n  +0x1F4\n[RABATT]\n$FFFF\n[Rabatt]\n-5\n[Verz]\n70000\n[Com]\nCOM6\n[5_Tasten]\ntrue\n");
+    Ablegen(ordner + "/ohne_wert.ini", "[Com]\r\nCOM2\r\n[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    Datensaetze(std::string(argv[1]) + "/datensatz");
+    Einstellungen(std::string(argv[1]) + "/einstellungen");
+    return 0;
+}

@@ -1,0 +1,17 @@
+# Sourced by the other scripts: installs the named Debian packages that are missing, through
+# apt-get (as root, or through sudo); does nothing when all are there.
+pakete_installieren() {
+  local fehlend=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+  done
+  [ ${#fehlend[@]} -eq 0 ] && return 0
+  echo "Installing: ${fehlend[*]}"
+  local sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+}
+
+# What the program, its tests and its core library need.
+bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils)
