@@ -7,9 +7,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include "Pruefen.h"
-#include "data/Datendatei.h"
-#include "data/KassenDaten.h"
-#include "editor/Preis.h"
+#include "core/daten/Datendatei.h"
+#include "core/daten/KassenDaten.h"
+#include "core/preise/Preis.h"
 
 namespace {
 

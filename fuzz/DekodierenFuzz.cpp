@@ -2,7 +2,7 @@
 // decodes is exactly what the bytes say and survives a write and a read unchanged.
 #include <cstdint>
 #include <string>
-#include "data/KassenDaten.h"
+#include "core/daten/KassenDaten.h"
 #include "Pruefen.h"
 #include "Satzbild.h"
 

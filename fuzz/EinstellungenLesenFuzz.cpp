@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "Pruefen.h"
-#include "settings/EinstellungenDatei.h"
+#include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 #include "Satzbild.h"
-#include "data/KassenDaten.h"
-#include "settings/EinstellungenDatei.h"
+#include "core/daten/KassenDaten.h"
+#include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
 

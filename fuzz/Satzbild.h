@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
-#include "data/KassenDaten.h"
+#include "core/daten/KassenDaten.h"
 #include "Pruefen.h"
 
 // The byte layout of both record layouts, written out once more independently of the codec,
