@@ -14,6 +14,7 @@
 #include "comm/CommZustellung.h"
 #include "comm/comm_async.h"
 #include "comm/comm_termios.h"
+#include "support/Geraeteleitung.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
 
@@ -48,14 +49,6 @@ private:
     std::condition_variable cv;
     std::deque<TCommMeldung> q;
 };
-
-termios2 GeraetEinstellungen(const std::string& pfad) {
-    int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios2 t{};
-    ::ioctl(f, TCGETS2, &t);
-    ::close(f);
-    return t;
-}
 
 double ProzessCpuMs() {
     timespec ts{};

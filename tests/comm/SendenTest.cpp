@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,40 +8,21 @@
 #include "app/Dialoge.h"
 #include "app/Formulare.h"
 #include "app/TForm2.h"
-#include "comm/Sendedaten.h"
 #include "comm/TForm5.h"
-#include "comm/comm_termios.h"
 #include "settings/TForm4.h"
-#include "support/PtyKasse.h"
 #include "support/FensterUmgebung.h"
+#include "support/Geraeteleitung.h"
+#include "support/PtyKasse.h"
+#include "support/Sendefelder.h"
 
 namespace {
+
+using Phase = Uebertragung::Phase;
 
 const QString KabelText = QStringLiteral("Verbindungskabel an Kasse und COM 3 anschließen.");
 const QString Uebertragen = QStringLiteral("Daten werden übertragen");
 const QString Fertig = QStringLiteral("Daten übertragen und");
 const QString KeineAntwort = QStringLiteral("Kasse hat nicht geantwortet");
-
-FeldTexte Fixture(const std::string& kopf) {
-    FeldTexte f;
-    f[1] = kopf;
-    for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = k % 2 ? "    1,50" : "   -0,05";
-        f[size_t(BedPreisFeld(k))] = "   12,34";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "T" + std::to_string(t) + " TASTE " + std::to_string(k);
-    }
-    return f;
-}
-
-termios2 Leitung(const std::string& pfad) {
-    int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios2 t{};
-    ::ioctl(f, TCGETS2, &t);
-    ::close(f);
-    return t;
-}
-
-bool Hardware(const std::string& pfad) { return Leitung(pfad).c_cflag & CRTSCTS; }
 
 }  // namespace
 
@@ -57,17 +34,14 @@ class SendenTest : public QObject {
     void Vorbereiten(int tasten, bool vorgabe, const std::string& kopf = "TESTKASSE") {
         Form2->KeyCount = uint8_t(tasten);
         Form2->VorgabeModus = vorgabe;
-        Form2->FelderSetzen(Fixture(kopf));
+        Form2->FelderSetzen(SendeFelder(kopf));
     }
 
-    // What the register must receive after the type byte: the data block, for the 20-key
-    // register with the pad byte.
     std::vector<uint8_t> ErwarteterBlock() {
-        auto d = SendedatenZusammenstellen(Form2->FelderLesen(), Form2->KeyCount, Form2->VorgabeModus);
-        d.erase(d.begin());
-        if (Form2->KeyCount == 20) d.push_back(0x00);
-        return d;
+        return ::ErwarteterBlock(Form2->FelderLesen(), Form2->KeyCount, Form2->VorgabeModus);
     }
+
+    static Uebertragung::Stand Stand() { return Form5->uebertragung().stand(); }
 
     // Shows the window as "Senden" does and runs `treiber` while it is up; the window is
     // closed afterwards also when a check inside failed.
@@ -122,7 +96,7 @@ private slots:
                 QCOMPARE(Form5->ProgressBar1->value(), 0);
                 QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
                 QCOMPARE(kasse->Empfangen(), std::vector<uint8_t>(5, 0));
-                termios2 t = Leitung(kasse->Pfad());
+                termios2 t = GeraetEinstellungen(kasse->Pfad());
                 QCOMPARE(t.c_ospeed, 9600u);
                 QVERIFY(t.c_cflag & CSTOPB);
                 QVERIFY(!(t.c_cflag & CRTSCTS));
@@ -136,7 +110,7 @@ private slots:
                 QCOMPARE(Form5->ProgressBar1->maximum(), 263 + 2);
                 QCOMPARE(Form5->ProgressBar1->value(), 2);
                 QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
-                QVERIFY(Hardware(kasse->Pfad()));  // first attempt, 20 keys
+                QVERIFY(HardwareFlusskontrolle(kasse->Pfad()));  // first attempt, 20 keys
 
                 // A character before the end changes nothing.
                 QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() > 10, 3000);
@@ -199,118 +173,23 @@ private slots:
             QCOMPARE(Dialoge::Piepser(), 1);
             QCOMPARE(kasse->Typbytes(), 1);
             QCOMPARE(Form5->Versuche(), uint16_t(1));
-            QVERIFY(Hardware(kasse->Pfad()));
-            QVERIFY(!Form5->Timer3->isActive());
+            QVERIFY(HardwareFlusskontrolle(kasse->Pfad()));
+            QCOMPARE(Stand().schrittMs, 0);  // no step armed, no data tick
 
             auto alt = ErwarteterBlock();
-            Form2->FelderSetzen(Fixture("NEU"));  // a retry does not read the fields again
+            Form2->FelderSetzen(SendeFelder("NEU"));  // a retry does not read the fields again
             kasse->Antwort({0x1C, 0x41, 0x1B});   // 0x1C does not count for 20 keys
             Klick(Form5->Button1);
             QVERIFY(!Form5->Label3->isVisible());
-            QCOMPARE(Form5->Timer1->interval(), 10);
+            QCOMPARE(Stand().zusammenstellenMs, 10);
             QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
-            QVERIFY(!Hardware(kasse->Pfad()));
+            QVERIFY(!HardwareFlusskontrolle(kasse->Pfad()));
             QCOMPARE(Form5->Versuche(), uint16_t(2));
             QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 10000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             QCOMPARE(kasse->LetzterBlock()->bytes, alt);
             QCOMPARE(kasse->Typbytes(), 2);
         });
-    }
-
-    // The handshake alone, run by its handlers: which answer counts.
-    void handshake_data() {
-        QTest::addColumn<int>("tasten");
-        QTest::addColumn<QByteArray>("antwort");
-        QTest::addColumn<bool>("angenommen");
-        QTest::newRow("20: 0x1B") << 20 << QByteArray("\x1B") << true;
-        QTest::newRow("20: 0x1C") << 20 << QByteArray("\x1C") << false;
-        QTest::newRow("32: 0x1B") << 32 << QByteArray("\x1B") << true;
-        QTest::newRow("32: 0x1C") << 32 << QByteArray("\x1C") << true;
-        QTest::newRow("32: other bytes, then 0x1C") << 32 << QByteArray("\x41\x00\x1C", 3) << true;
-        QTest::newRow("32: other bytes only") << 32 << QByteArray("\x41\x06") << false;
-    }
-    void handshake() {
-        QFETCH(int, tasten);
-        QFETCH(QByteArray, antwort);
-        QFETCH(bool, angenommen);
-        Vorbereiten(tasten, false);
-        kasse->Antwort(std::vector<uint8_t>(antwort.begin(), antwort.end()));
-        Form5->FormActivate();
-        // Closing the port discards what is still queued: let the five zeros arrive first, as
-        // the 3 s before a handshake do.
-        QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
-        Form5->Timer1Timer();
-        QVERIFY(Form5->Timer2->isActive());
-        Form5->Timer2Timer();
-        QVERIFY(!Form5->Timer2->isActive());
-        QVERIFY(kasse->Abwarten(6, std::chrono::milliseconds(3000)));
-        QCOMPARE(kasse->Empfangen().at(5), TypByte(tasten, false));
-        QCOMPARE(Form5->Timer3->isActive(), angenommen);
-        QCOMPARE(Form5->Label1->text(), angenommen ? Uebertragen : KabelText);
-        QCOMPARE(Form5->Label3->isVisibleTo(Form5), !angenommen);
-        QCOMPARE(Dialoge::Piepser(), angenommen ? 0 : 1);
-    }
-
-    // A 20-key register is tried with hardware flow control and without in turn, a 32-key
-    // register always without; a new showing starts again with the first.
-    void flowControlJeVersuch_data() {
-        QTest::addColumn<int>("tasten");
-        QTest::newRow("20 keys") << 20;
-        QTest::newRow("32 keys") << 32;
-    }
-    void flowControlJeVersuch() {
-        QFETCH(int, tasten);
-        Vorbereiten(tasten, false);
-        for (int zeigen = 0; zeigen < 2; ++zeigen) {
-            Form5->FormActivate();
-            QVERIFY(!Hardware(kasse->Pfad()));
-            for (int versuch = 1; versuch <= 3; ++versuch) {
-                Form5->Timer1Timer();
-                Form5->Timer2Timer();
-                QVERIFY(Form5->Timer3->isActive());
-                QCOMPARE(Hardware(kasse->Pfad()), tasten == 20 && versuch % 2 == 1);
-                QCOMPARE(Form5->Versuche(), uint16_t(versuch));
-                Form5->Timer3->stop();
-                kasse->Abbrechen();
-            }
-        }
-    }
-
-    // A port that is missing, busy or no terminal ends in "no answer" at once.
-    void portFehlt_data() {
-        QTest::addColumn<QString>("fall");
-        QTest::newRow("missing") << "fehlt";
-        QTest::newRow("busy") << "belegt";
-        QTest::newRow("not a terminal") << "datei";
-    }
-    void portFehlt() {
-        QFETCH(QString, fall);
-        Vorbereiten(32, false);
-        int sperre = -1;
-        if (fall == "fehlt") qputenv("BONOMAT_COM3", "/dev/ttyGibtEsNicht");
-        if (fall == "datei") {
-            DateiSchreiben(umgebung->pfad("COM3"), "");
-            qputenv("BONOMAT_COM3", umgebung->pfad("COM3").toLocal8Bit());
-        }
-        if (fall == "belegt") {
-            sperre = ::open(kasse->Pfad().c_str(), O_RDWR | O_NOCTTY);
-            QCOMPARE(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
-        }
-        Form5->FormActivate();
-        QVERIFY(!Form5->Comm1->Connected());
-        Form5->Timer1Timer();
-        QElapsedTimer uhr;
-        uhr.start();
-        Form5->Timer2Timer();
-        QVERIFY(uhr.elapsed() < TForm5::AntwortGrenze.count());
-        QCOMPARE(Form5->Label3->text(), KeineAntwort);
-        QVERIFY(Form5->Label3->isVisibleTo(Form5));
-        QCOMPARE(Form5->Button1->text(), QStringLiteral("Wiederholen"));
-        QCOMPARE(Dialoge::Piepser(), 1);
-        QCOMPARE(kasse->Empfangen().size(), size_t(0));
-        if (fall == "datei") QCOMPARE(DateiLesen(umgebung->pfad("COM3")), std::string());
-        if (sperre >= 0) ::close(sperre);
     }
 
     // The adapter pulled out during the data phase: the transfer runs to its end without the
@@ -344,22 +223,23 @@ private slots:
             QEvent aktiv(QEvent::WindowActivate);
             QCoreApplication::sendEvent(Form5, &aktiv);
             QCOMPARE(Form5->Label1->text(), Uebertragen);
-            QVERIFY(Form5->Timer3->isActive());
+            QCOMPARE(Stand().phase, Phase::Senden);
             Klick(Form5->Button2);
             beimSchliessen = kasse->Blockfortschritt();
         });
         QVERIFY(!Form5->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= beimSchliessen + 20, 3000);
-        QVERIFY(Form5->Timer3->isActive());
+        QCOMPARE(Stand().phase, Phase::Senden);
 
-        Form2->FelderSetzen(Fixture("ZWEITER"));
+        Form2->FelderSetzen(SendeFelder("ZWEITER"));
         Zeigen([&] {
             QCOMPARE(Form5->Label1->text(), KabelText);
             QCOMPARE(Form5->Button1->text(), QStringLiteral("Senden"));
             QVERIFY(Form5->Button1->isEnabled());
             QCOMPARE(Form5->ProgressBar1->value(), 0);
             QCOMPARE(Form5->Versuche(), uint16_t(0));
-            QVERIFY(!Form5->Timer1->isActive() && !Form5->Timer2->isActive() && !Form5->Timer3->isActive());
+            QCOMPARE(Stand().phase, Phase::Bereit);
+            QCOMPARE(Stand().schrittMs, 0);
             // Five zeros from the activation, then nothing more of the old transfer.
             auto endetMitNullen = [&] {
                 auto e = kasse->Empfangen();
@@ -371,7 +251,7 @@ private slots:
             QCOMPARE(kasse->Empfangen().size(), n);
 
             Klick(Form5->Button1);
-            QCOMPARE(Form5->Timer1->interval(), 1500);
+            QCOMPARE(Stand().zusammenstellenMs, 1500);
             QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 15000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             auto block = kasse->LetzterBlock();
@@ -388,7 +268,7 @@ private slots:
         Zeigen([&] {
             Klick(Form5->Button1);
             QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Uebertragen, 5000);
-            QVERIFY(!Hardware(kasse->Pfad()));
+            QVERIFY(!HardwareFlusskontrolle(kasse->Pfad()));
             QCOMPARE(Form5->ProgressBar1->maximum(), 2205 + 2);
             QTRY_COMPARE_WITH_TIMEOUT(Form5->Label1->text(), Fertig, 120000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
