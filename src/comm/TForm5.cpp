@@ -60,7 +60,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     });
     // A transfer that goes on after the window closed reads the port and the delay as they
     // are when the settings window closes.
-    if (Form4) connect(Form4, &QDialog::finished, kern, [this] { kern->einstellungenSetzen(vorgaben()); });
+    connect(Form4, &QDialog::finished, kern, [this] { kern->einstellungenSetzen(vorgaben()); });
 }
 
 Uebertragung::Vorgaben TForm5::vorgaben() const {
@@ -74,10 +74,7 @@ void TForm5::ModalZeigen() {
 
 void TForm5::aktivieren() { kern->aktivieren(Form2->KeyCount, Form2->VorgabeModus, vorgaben()); }
 
-void TForm5::versuchen() {
-    kern->einstellungenSetzen(vorgaben());
-    kern->versuchen(Form2->FelderLesen());
-}
+void TForm5::versuchen() { kern->versuchen(Form2->FelderLesen()); }
 
 void TForm5::kabelHinweis() {
     Label1->setText(QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.")

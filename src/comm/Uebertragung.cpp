@@ -1,5 +1,4 @@
 #include "comm/Uebertragung.h"
-#include <sys/prctl.h>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -17,6 +16,9 @@ constexpr int WiederholungMs = 10;     // composing on a retry (the same bytes g
 constexpr int VerbindungMs = 1500;     // before the handshake
 constexpr int ErsterTickMs = 330;      // first data tick after the answer
 constexpr auto Feinschritt = milliseconds(1);
+// The end of the wait for a tick is spent awake: a thread woken from sleep on a busy machine
+// starts a tenth of a millisecond late or more, and every gap would grow by that.
+constexpr auto Wachzeit = std::chrono::microseconds(300);
 
 int TickAbstandMs(int verzoegerung) { return verzoegerung * 10 + 20; }
 
@@ -235,7 +237,8 @@ void Uebertragung::Ablauf::tick() {
         tickPlanen(rest);
         return;
     }
-    std::this_thread::sleep_until(naechsterTick);  // the last fraction of a millisecond
+    std::this_thread::sleep_until(naechsterTick - Wachzeit);
+    while (Uhr::now() < naechsterTick) {}
     // One byte a tick, two for the 20-key register (its last tick carries the pad byte).
     const int bytes = keyCount == 20 ? 2 : 1;
     int p = position;
@@ -271,8 +274,6 @@ Uebertragung::Stand Uebertragung::Ablauf::stand() const {
 Uebertragung::Uebertragung(QObject* parent) : QObject(parent), ablauf(new Ablauf(this)) {
     faden.setObjectName(QStringLiteral("Uebertragung"));
     ablauf->moveToThread(&faden);
-    // Sleeps end on time instead of up to the default 50 µs later; only this thread's.
-    connect(&faden, &QThread::started, [] { ::prctl(PR_SET_TIMERSLACK, 1UL); });
     // Deleted in its own thread, where its timers and its port belong.
     connect(&faden, &QThread::finished, ablauf, &QObject::deleteLater);
     faden.start();

@@ -41,12 +41,12 @@ public:
     // A snapshot of the engine's own state, taken in its thread after every earlier call.
     struct Stand {
         Phase phase = Phase::Bereit;
-        uint16_t versuche = 0;  // attempts since the activation
-        int position = 0;       // the send cursor: the next byte is wire byte position-1
-        int maximum = 100;      // terminator index + 2 once composed
-        int schrittMs = 0;      // nominal delay of the step now armed; 0 when none is
+        uint16_t versuche = 0;      // attempts since the activation
+        int position = 0;           // the send cursor: the next byte is wire byte position-1
+        int maximum = 100;          // terminator index + 2 once composed
+        int schrittMs = 0;          // nominal delay of the step now armed; 0 when none is
         int zusammenstellenMs = 0;  // how long this attempt waited to compose
-        bool verbunden = false; // the port is open
+        bool verbunden = false;     // the port is open
     };
 
     // How long the handshake waits for the register's answer to the type byte.
