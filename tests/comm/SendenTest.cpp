@@ -230,6 +230,13 @@ private slots:
         QVERIFY(!Form5->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= beimSchliessen + 20, 3000);
         QCOMPARE(Stand().phase, Phase::Senden);
+        // A delay changed in the settings meanwhile paces the rest of it.
+        QTimer::singleShot(0, Form4, [] {
+            Form4->SpinEdit1->setValue(2);
+            Form4->Button2->click();  // "Ok"
+        });
+        Form4->ModalZeigen();
+        QTRY_COMPARE_WITH_TIMEOUT(Stand().schrittMs, 2 * 10 + 20, 3000);
 
         Form2->FelderSetzen(SendeFelder("ZWEITER"));
         Zeigen([&] {
