@@ -167,6 +167,7 @@ void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorga
 
 void Uebertragung::Ablauf::versuchen(const FeldTexte& neueFelder) {
     if (versuche == 0) felder = neueFelder;
+    antwortFrist->stop();  // a handshake still waiting is given up for the new attempt
     phase = Phase::Zusammenstellen;
     schrittMs = zusammenstellenMs = versuche == 0 ? ErsterVersuchMs : WiederholungMs;
     zusammenstellTimer->start(schrittMs);
