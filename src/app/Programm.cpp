@@ -11,6 +11,7 @@
 #include "gui/Einstellungsfenster.h"
 #include "gui/Hinweisfenster.h"
 #include "gui/Infofenster.h"
+#include "gui/Tastenraster.h"
 #include "gui/Typauswahl.h"
 #include "gui/Uebertragungsfenster.h"
 
@@ -144,11 +145,11 @@ bool Programm::ErsterStartVorbereiten(int tasten) {
         }
         e.KassentypSetzen();
     }
-    e.ZeilenGerollt();
+    e.Raster().ZeilenGerollt();
 
-    if (dokument.KeyCount == 20) e.ZeilenFaerben20();
+    if (dokument.KeyCount == 20) e.Raster().ZeilenFaerben20();
     EinstellungenAnwenden();
-    e.ZeilenLeiste->setRange(15, dokument.KeyCount);
+    e.Raster().ZeilenLeiste->setRange(15, dokument.KeyCount);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "gui/Aenderungsabfrage.h"
@@ -236,11 +237,11 @@ private slots:
 
         Klick(E().TextLoeschenKnopf);  // "Text löschen"
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        E().PositionSetzen(tasten);
+        E().Raster().PositionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
         QVERIFY(TD().meldungen.isEmpty());
     }
@@ -284,7 +285,7 @@ private slots:
         anfang.Kopf = "VORHER";
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
-        E().PositionSetzen(tasten);
+        E().Raster().PositionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
 
@@ -294,7 +295,7 @@ private slots:
             QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
             FelderVergleichen(E().FelderLesen(), Felder(anfang));
             QCOMPARE(E().windowTitle(), titel);
-            QCOMPARE(E().ZeilenLeiste->value(), tasten);
+            QCOMPARE(E().Raster().ZeilenLeiste->value(), tasten);
             QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
             return;
         }
@@ -302,7 +303,7 @@ private slots:
         FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
         QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
     }
 
@@ -388,7 +389,7 @@ private slots:
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
         QCOMPARE(E().Dokument().AktuelleDatei, datei);
         QVERIFY(TD().meldungen.isEmpty());
@@ -439,7 +440,7 @@ private slots:
         TD().DateiAntwort(Pfad("P.KAS"));
         Klick(E().LadenKnopf);
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, prozentDanach);
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
     }
 
@@ -811,7 +812,7 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         Klick(E().TextLoeschenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QVERIFY(!E().Dokument().DatenGeaendert);
     }
