@@ -15,6 +15,7 @@
 #include "core/uebertragung/CommZustellung.h"
 #include "core/uebertragung/TComm.h"
 #include "core/uebertragung/TCommTermios.h"
+#include "support/GeraetEinstellungen.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
 
@@ -49,14 +50,6 @@ private:
     std::condition_variable cv;
     std::deque<TCommMeldung> q;
 };
-
-termios2 GeraetEinstellungen(const std::string& pfad) {
-    int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios2 t{};
-    ::ioctl(f, TCGETS2, &t);
-    ::close(f);
-    return t;
-}
 
 double ProzessCpuMs() {
     timespec ts{};
