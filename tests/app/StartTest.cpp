@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 #include "support/FensterUmgebung.h"
+#include "support/Testdaten.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Tastenraster.h"
@@ -93,13 +94,8 @@ private slots:
         if (dateiLaenge) {
             std::string bytes = KassenDatenKodieren(vorgabe);
             if (dateiLaenge == 1489) {
-                // The old 20-key layout: same fields, 20 entries per table.
-                std::string kurz = bytes.substr(0, 29);
-                kurz += bytes.substr(29, 80) + bytes.substr(157, 80);
-                for (int t = 0; t < 5; ++t) kurz += bytes.substr(285 + 416 * size_t(t), 260);
-                bytes = kurz;
-                for (int k = 20; k < 32; ++k)
-                    for (int t = 0; t < 5; ++t) vorgabe.Texte[size_t(t)][size_t(k)] = std::string(12, ' ');
+                bytes = KurzeBytes(vorgabe);
+                vorgabe = Kurz(vorgabe);
             }
             bytes.resize(size_t(dateiLaenge), 'x');
             DateiSchreiben(umgebung->pfad(QString::fromStdString(name)), bytes);

@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include "support/Schreibsperren.h"
+#include "support/Testdaten.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -30,15 +31,6 @@ Editorfenster& E() { return P().Editor(); }
 
 const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
 
-// A price text written without the editor's own formatting: two decimals, comma, 8 wide.
-std::string PreisText(int32_t hundertstel) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%8.2f", hundertstel / 100.0);
-    std::string s(b);
-    s[s.find('.')] = ',';
-    return s;
-}
-
 // Every key's prices and texts differ; all prices fit their fields.
 TKassenDaten Beispiel(uint16_t prozent = 0) {
     TKassenDaten d;
@@ -51,23 +43,6 @@ TKassenDaten Beispiel(uint16_t prozent = 0) {
             d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k) + "\xE9";
     }
     return d;
-}
-
-// What the old 20-key layout keeps of a record: keys 21..32 come back zero and blank.
-TKassenDaten Kurz(TKassenDaten d) {
-    for (size_t k = 20; k < 32; ++k) {
-        d.Preis[k] = d.BedPreis[k] = 0;
-        for (size_t t = 0; t < 5; ++t) d.Texte[t][k] = Leer12;
-    }
-    return d;
-}
-
-// The record in the old 20-key layout of 1489 bytes.
-std::string KurzeBytes(const TKassenDaten& d) {
-    const std::string lang = KassenDatenKodieren(d);
-    std::string b = lang.substr(0, 29) + lang.substr(29, 80) + lang.substr(157, 80);
-    for (size_t t = 0; t < 5; ++t) b += lang.substr(285 + 416 * t, 260);
-    return b;
 }
 
 FeldTexte Felder(const TKassenDaten& d) {

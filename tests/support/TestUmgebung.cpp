@@ -3,9 +3,28 @@
 #include <QFile>
 #include <stdexcept>
 
+Umgebungsvariable::Umgebungsvariable(const char* name) : name(name) {
+    if (qEnvironmentVariableIsSet(name)) vorher = qgetenv(name);
+}
+
+Umgebungsvariable::Umgebungsvariable(const char* name, const QByteArray& wert) : Umgebungsvariable(name) {
+    Setzen(wert);
+}
+
+Umgebungsvariable::~Umgebungsvariable() {
+    if (vorher)
+        qputenv(name, *vorher);
+    else
+        qunsetenv(name);
+}
+
+void Umgebungsvariable::Setzen(const QByteArray& wert) { qputenv(name, wert); }
+
+void Umgebungsvariable::Entfernen() { qunsetenv(name); }
+
 TestUmgebung::TestUmgebung() : altesVerzeichnis(QDir::currentPath()) {
-    qputenv("BONOMAT_HOME", homeDir.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    homeVariable.Setzen(QFile::encodeName(homeDir.path()));
+    runtimeVariable.Setzen(QFile::encodeName(runtimeDir.path()));
     QDir::setCurrent(arbeitDir.path());
 }
 

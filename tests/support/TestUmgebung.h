@@ -1,11 +1,31 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
+// One environment variable changed for as long as the object lives; afterwards it has its
+// previous value again, or is unset again if it was unset.
+class Umgebungsvariable {
+public:
+    explicit Umgebungsvariable(const char* name);
+    Umgebungsvariable(const char* name, const QByteArray& wert);
+    ~Umgebungsvariable();
+    Umgebungsvariable(const Umgebungsvariable&) = delete;
+    Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
+
+    void Setzen(const QByteArray& wert);
+    void Entfernen();
+
+private:
+    const char* name;
+    std::optional<QByteArray> vorher;
+};
+
 // A private home (settings, data) and working directory for one test, removed afterwards.
-// Sets BONOMAT_HOME and XDG_RUNTIME_DIR and changes into the working directory; the
-// previous working directory is restored on destruction.
+// Sets BONOMAT_HOME and XDG_RUNTIME_DIR and changes into the working directory; both
+// variables and the working directory are as before once it is gone.
 class TestUmgebung {
 public:
     TestUmgebung();
@@ -15,6 +35,7 @@ public:
     QString pfad(const QString& name) const { return arbeitDir.filePath(name); }
 private:
     QTemporaryDir homeDir, arbeitDir, runtimeDir;
+    Umgebungsvariable homeVariable{"BONOMAT_HOME"}, runtimeVariable{"XDG_RUNTIME_DIR"};
     QString altesVerzeichnis;
 };
 

@@ -33,7 +33,7 @@ bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-long double ZahlLesen(const std::string& text) {
+GeleseneZahl ZahlErkennen(const std::string& text) {
     RechenwerkEinstellen();
     const size_t n = text.size();
     size_t i = 0;
@@ -63,13 +63,13 @@ long double ZahlLesen(const std::string& text) {
         if (exponentNegativ) exponent = -exponent;
         gueltig = exponentGelesen;
     }
-    if (!gueltig || i < n) return ziffern;
+    if (!gueltig || i < n) return {ziffern, false};
 
     long double wert = ziffern;
     const long skala = exponent - nachkomma;
     if (ziffern != 0 && skala > 0) wert = ziffern * Zehnerpotenz(skala);
     if (skala < 0) wert = ziffern / Zehnerpotenz(-skala);
-    return negativ ? -wert : wert;
+    return {negativ ? -wert : wert, true};
 }
 
 std::string PreisFormat(double x) {

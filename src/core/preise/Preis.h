@@ -6,8 +6,15 @@
 // register's rounding demands it. Price texts are 8 characters, comma at the 6th position.
 
 // Leading blanks, sign, digits, optional point and exponent. A text that does not fit that form
-// gives the digits read before the offending character as a whole number, unsigned.
-long double ZahlLesen(const std::string& text);
+// gives the digits read before the offending character as a whole number, unsigned, and
+// `ganzerText` false.
+struct GeleseneZahl {
+    long double wert = 0;
+    bool ganzerText = false;
+};
+GeleseneZahl ZahlErkennen(const std::string& text);
+inline long double ZahlLesen(const std::string& text) { return ZahlErkennen(text).wert; }
+
 // Two decimals, right-aligned in at least 8 characters, comma as the 6th character; x finite.
 std::string PreisFormat(double x);
 std::string PreisZuText(int32_t hundertstel);

@@ -7,31 +7,6 @@ namespace {
 
 constexpr uint8_t Terminator = 0x1B;
 
-// Whether ZahlLesen takes the text as a whole: blanks, an optional sign, digits with an
-// optional point, an optional exponent; at least one digit before the exponent.
-bool GanzeZahl(const std::string& t) {
-    size_t i = 0, n = t.size();
-    auto ziffern = [&] {
-        size_t anfang = i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-        return i - anfang;
-    };
-    while (i < n && t[i] == ' ') ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t mantisse = ziffern();
-    if (i < n && t[i] == '.') {
-        ++i;
-        mantisse += ziffern();
-    }
-    if (mantisse == 0) return false;
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        if (ziffern() == 0) return false;
-    }
-    return i == n;
-}
-
 void TextAnhaengen(std::vector<uint8_t>& ziel, const std::string& text, size_t laenge) {
     for (size_t i = 0; i < laenge; ++i) ziel.push_back(i < text.size() ? uint8_t(text[i]) : 0x20);
 }
@@ -55,8 +30,9 @@ bool IstKassenAntwort(uint8_t byte, int keyCount) {
 int32_t SendePreis(const std::string& preisText) {
     std::string t = preisText;
     if (t.size() >= 6) t[5] = '.';
-    if (!GanzeZahl(t)) return 0;
-    double wert = double(ZahlLesen(t));
+    const GeleseneZahl zahl = ZahlErkennen(t);
+    if (!zahl.ganzerText) return 0;
+    double wert = double(zahl.wert);
     long double hundertstel = std::nearbyint((long double)wert * 100.0L);  // to nearest, ties to even
     if (!(hundertstel >= INT32_MIN && hundertstel <= INT32_MAX)) return 0;
     return int32_t(hundertstel);

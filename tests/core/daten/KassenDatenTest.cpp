@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
+#include "support/Testdaten.h"
 
 namespace {
 
@@ -29,31 +30,6 @@ TKassenDaten Muster(int tasten) {
     return d;
 }
 
-// The bytes of a record laid out by hand after the file format: `tasten` 32 gives the long
-// layout, 20 the short one. Unused character bytes get `fuell`.
-std::string Bytes(const TKassenDaten& d, int tasten, char fuell) {
-    const bool lang = tasten == 32;
-    std::string b(lang ? 2365 : 1489, fuell);
-    auto zahl = [&b](size_t o, uint32_t v, int breite) {
-        for (int i = 0; i < breite; ++i) b[o + size_t(i)] = char(v >> (8 * i));
-    };
-    auto text = [&b](size_t o, const std::string& s) {
-        b[o] = char(s.size());
-        b.replace(o + 1, s.size(), s);
-    };
-    text(0, d.Kopf);
-    zahl(21, uint16_t(d.Reserve1), 2);
-    zahl(23, uint16_t(d.Reserve2), 2);
-    zahl(25, d.BedProzent, 2);
-    zahl(27, uint16_t(d.Reserve3), 2);
-    for (size_t k = 0; k < size_t(tasten); ++k) {
-        zahl(29 + 4 * k, uint32_t(d.Preis[k]), 4);
-        zahl((lang ? 157 : 109) + 4 * k, uint32_t(d.BedPreis[k]), 4);
-        for (size_t t = 0; t < 5; ++t) text((lang ? 285 + 416 * t : 189 + 260 * t) + 13 * k, d.Texte[t][k]);
-    }
-    return b;
-}
-
 }  // namespace
 
 TEST(Cp1252, RoundTripAllBytes) {
@@ -67,7 +43,7 @@ TEST(Cp1252, RoundTripAllBytes) {
 
 TEST(KassenDaten, WritesEveryFieldAtItsOffset) {
     const TKassenDaten d = Muster(32);
-    const std::string erwartet = Bytes(d, 32, '\0');
+    const std::string erwartet = SatzBytes(d, 32, '\0');
     const std::string b = KassenDatenKodieren(d);
     ASSERT_EQ(b.size(), 2365u);
     for (size_t i = 0; i < b.size(); ++i) ASSERT_EQ(int(uint8_t(b[i])), int(uint8_t(erwartet[i]))) << "offset " << i;
@@ -77,7 +53,7 @@ TEST(KassenDaten, ReadsBothLayoutsIgnoringUnusedBytes) {
     for (int tasten : {32, 20}) {
         SCOPED_TRACE(tasten);
         const TKassenDaten d = Muster(tasten);
-        const auto gelesen = KassenDatenDekodieren(Bytes(d, tasten, '\xEE'));
+        const auto gelesen = KassenDatenDekodieren(SatzBytes(d, tasten, '\xEE'));
         ASSERT_TRUE(gelesen);
         EXPECT_EQ(gelesen->Kopf, d.Kopf);
         EXPECT_EQ(gelesen->Reserve1, d.Reserve1);
@@ -99,8 +75,8 @@ TEST(KassenDaten, RoundTrip) {
 
 // The length alone picks the layout; bytes beyond the chosen layout are ignored.
 TEST(KassenDaten, LayoutByLength) {
-    const std::string lang = Bytes(Muster(32), 32, '\0');
-    const std::string kurz = Bytes(Muster(20), 20, '\0');
+    const std::string lang = SatzBytes(Muster(32), 32, '\0');
+    const std::string kurz = SatzBytes(Muster(20), 20, '\0');
     struct Fall {
         size_t laenge;
         const std::string* quelle;  // nullptr: not readable
@@ -120,7 +96,7 @@ TEST(KassenDaten, LayoutByLength) {
 }
 
 TEST(KassenDaten, LengthBytesAboveCapacityReadAsCapacity) {
-    std::string b = Bytes(Muster(32), 32, 'x');
+    std::string b = SatzBytes(Muster(32), 32, 'x');
     for (auto [laenge, kopf] : {std::pair{21, 20u}, {255, 20u}}) {
         b[0] = char(laenge);
         EXPECT_EQ(KassenDatenDekodieren(b)->Kopf.size(), kopf);

@@ -187,10 +187,10 @@ TEST(Verzeichnis, FolgtDerUmgebung) {
     EXPECT_EQ(EinstellungenDateiPfad(), umgebung.home() + "/Orvex.INI");
     EXPECT_EQ(StandardDatenPfad(), umgebung.home() + "/Daten/");
 
-    qunsetenv("BONOMAT_HOME");
-    qputenv("XDG_DATA_HOME", (umgebung.home() + "/xdg").toLocal8Bit());
+    qunsetenv("BONOMAT_HOME");  // the fixture puts it back
+    Umgebungsvariable xdg("XDG_DATA_HOME", (umgebung.home() + "/xdg").toLocal8Bit());
     EXPECT_EQ(ProgrammVerzeichnis(), umgebung.home() + "/xdg/bonomat");
-    qunsetenv("XDG_DATA_HOME");
+    xdg.Entfernen();
     EXPECT_EQ(ProgrammVerzeichnis(), QDir::homePath() + "/.local/share/bonomat");
 }
 

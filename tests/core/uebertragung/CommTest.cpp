@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -14,7 +15,7 @@
 #include "core/uebertragung/CommZustellung.h"
 #include "core/uebertragung/TComm.h"
 #include "core/uebertragung/TCommTermios.h"
-#include "support/Geraeteleitung.h"
+#include "support/GeraetEinstellungen.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
 
@@ -61,11 +62,10 @@ double ProzessCpuMs() {
 class CommAmPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("BONOMAT_COM2", kasse.Pfad().c_str(), 1);
+        com2.Setzen(QByteArray::fromStdString(kasse.Pfad()));
         kasse.Antwort({});
         comm.SetPort(2);
     }
-    void TearDown() override { unsetenv("BONOMAT_COM2"); }
 
     // Dispatches notifications as the GUI thread would, until `bis` holds or none comes.
     template <class Bed>
@@ -80,6 +80,7 @@ protected:
         return true;
     }
 
+    Umgebungsvariable com2{"BONOMAT_COM2"};
     PtyKasse kasse;
     Postfach post;
     TComm comm{post.Zusteller()};
@@ -88,15 +89,15 @@ protected:
 }  // namespace
 
 TEST(GeraetePfad, StandardUndUmgebung) {
-    unsetenv("BONOMAT_COM3");
+    Umgebungsvariable com3("BONOMAT_COM3");
+    com3.Entfernen();
     EXPECT_EQ(GeraetePfad(1), "/dev/ttyS0");
     EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
-    setenv("BONOMAT_COM3", "/dev/ttyUSB0", 1);
+    com3.Setzen("/dev/ttyUSB0");
     EXPECT_EQ(GeraetePfad(3), "/dev/ttyUSB0");
     EXPECT_EQ(GeraetePfad(4), "/dev/ttyS3");
-    setenv("BONOMAT_COM3", "", 1);
+    com3.Setzen("");
     EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
-    unsetenv("BONOMAT_COM3");
 }
 
 TEST(TCommEinstellungen, Anfangszustand) {
@@ -339,10 +340,10 @@ TEST_F(CommAmPty, OeffnenExklusivUndFehlschlaege) {
     EXPECT_FALSE(comm.Open());
     ::close(fremd);
     TestUmgebung umgebung;
-    setenv("BONOMAT_COM2", "/dev/gibt-es-nicht", 1);
+    com2.Setzen("/dev/gibt-es-nicht");
     EXPECT_FALSE(comm.Open());
     DateiSchreiben(umgebung.pfad("datei"), "x");
-    setenv("BONOMAT_COM2", umgebung.pfad("datei").toLocal8Bit().constData(), 1);
+    com2.Setzen(QFile::encodeName(umgebung.pfad("datei")));
     EXPECT_FALSE(comm.Open());
     EXPECT_FALSE(comm.Connected());
     uint8_t b[4] = {1, 2, 3, 4};
@@ -499,7 +500,7 @@ TEST(CommZustellung, UeberQtEreignisschleife) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     PtyKasse kasse2;
-    setenv("BONOMAT_COM4", kasse2.Pfad().c_str(), 1);
+    Umgebungsvariable com4("BONOMAT_COM4", QByteArray::fromStdString(kasse2.Pfad()));
     kasse2.Antwort({});
     CommZustellung z;
     TComm& c = z.Comm();
@@ -528,5 +529,4 @@ TEST(CommZustellung, UeberQtEreignisschleife) {
     }
     EXPECT_EQ(gelesen, (std::vector<uint8_t>{0x41, 0x42, 0x43}));
     EXPECT_EQ(arten, (std::vector<std::string>{"open", "chars", "chars", "chars"}));
-    unsetenv("BONOMAT_COM4");
 }

@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <numeric>
 #include "core/uebertragung/Sendedaten.h"
+#include "support/Testdaten.h"
 
 namespace {
-
-// The 8-character price text of a whole number of hundredths.
-std::string Preistext(int32_t h) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%s%d,%02d", h < 0 ? "-" : "", std::abs(h) / 100, std::abs(h) % 100);
-    std::string t = b;
-    return std::string(t.size() < 8 ? 8 - t.size() : 0, ' ') + t;
-}
 
 int32_t PreisVon(int k) { return k % 3 == 0 ? -(k * 101) : k * 12345; }
 int32_t BedPreisVon(int k) { return k * 7 - 50; }
@@ -22,8 +14,8 @@ FeldTexte Fixture() {
     FeldTexte f;
     f[1] = "KOPF \xC4\x80 ZEILE";  // Windows-1252 bytes go out as they stand
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = Preistext(PreisVon(k));
-        f[size_t(BedPreisFeld(k))] = Preistext(BedPreisVon(k));
+        f[size_t(PreisFeld(k))] = PreisText(PreisVon(k));
+        f[size_t(BedPreisFeld(k))] = PreisText(BedPreisVon(k));
         for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = TextVon(t, k);
     }
     return f;

@@ -1,0 +1,2 @@
+#include "core/daten/Daten.h"
+#include "app/Programm.h"

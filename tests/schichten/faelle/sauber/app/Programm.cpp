@@ -1,0 +1,2 @@
+#include "gui/Fenster.h"
+#include "core/daten/Daten.h"

@@ -1,0 +1,3 @@
+#include "Daten.h"
+#include "core/daten/Daten.h"
+#include <sys/stat.h>

@@ -1,0 +1,4 @@
+#pragma once
+#include <QString>
+#include <string>
+#include "core/daten/Daten.h"

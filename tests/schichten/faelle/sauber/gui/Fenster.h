@@ -1,0 +1,4 @@
+#pragma once
+#include <QWidget>
+#include <QtPrintSupport/QPrinter>
+#include "core/preise/Preis.h"
