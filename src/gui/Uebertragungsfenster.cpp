@@ -3,9 +3,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include "gui/Dialoge.h"
-#include "app/Programm.h"
-#include "gui/Editorfenster.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
 
