@@ -12,42 +12,10 @@
 
 namespace {
 
-const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
+const std::string NullPreis = "    0,00";
 
-// Every key's prices and texts differ; all prices fit their fields.
-TKassenDaten Beispiel(uint16_t prozent = 0) {
-    TKassenDaten d;
-    d.Kopf = "KOPF \xC4\xD6\xDC";
-    d.BedProzent = prozent;
-    for (int k = 1; k <= 32; ++k) {
-        d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * (k * 20011 % 999999 + k);
-        d.BedPreis[size_t(k - 1)] = k * 1013;
-        for (int t = 1; t <= 5; ++t)
-            d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k);
-    }
-    return d;
-}
-
-FeldTexte Felder(const TKassenDaten& d) {
-    FeldTexte f;
-    f[1] = d.Kopf;
-    for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = PreisText(d.Preis[size_t(k - 1)]);
-        f[size_t(BedPreisFeld(k))] = PreisText(d.BedPreis[size_t(k - 1)]);
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
-    }
-    return f;
-}
-
-FeldTexte LeereFelder() {
-    FeldTexte f;
-    f[1] = Leer20;
-    for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = f[size_t(BedPreisFeld(k))] = NullPreis;
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = Leer12;
-    }
-    return f;
-}
+TKassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
+FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
 
 class KassendokumentTest : public ::testing::Test {
 protected:
