@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QValidator>
 #include "core/dateien/SicheresSchreiben.h"
@@ -65,18 +66,20 @@ void Editorfenster::Aufbauen() {
         const char* text;
         const char* hinweis;
         void (Editorfenster::*klick)();
+        QKeySequence taste;
     };
     const Knopf knoepfe[] = {
-        {&LadenKnopf, "Button1", "Laden", "Datei laden", &Editorfenster::Laden},
-        {&SpeichernKnopf, "Button5", "Speichern", "Datei speichern", &Editorfenster::SpeichernBefehl},
-        {&SendenKnopf, "Button3", "Senden", "Daten an Kasse senden", &Editorfenster::Senden},
-        {&TextLoeschenKnopf, "Button8", "Text löschen", nullptr, &Editorfenster::TexteLoeschen},
-        {&DruckenKnopf, "Button10", "Drucken", nullptr, &Editorfenster::Drucken},
-        {&HinweisKnopf, "Button9", "Hinweis", nullptr, &Editorfenster::HinweisZeigen},
-        {&InfoKnopf, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::InfoZeigen},
-        {&EinstellungKnopf, "Button7", "Einstellung", "Programmeinstellungen", &Editorfenster::EinstellungenZeigen},
-        {&EndeKnopf, "Button2", "Ende", "Programm beenden", &Editorfenster::Beenden},
-        {&VorgabeKnopf, "Button4", "Vorgabetext setzen", nullptr, &Editorfenster::VorgabetexteEinsetzen},
+        {&LadenKnopf, "Button1", "Laden", "Datei laden", &Editorfenster::Laden, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&SpeichernKnopf, "Button5", "Speichern", "Datei speichern", &Editorfenster::SpeichernBefehl,
+         QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {&SendenKnopf, "Button3", "Senden", "Daten an Kasse senden", &Editorfenster::Senden, QKeySequence(Qt::Key_F5)},
+        {&TextLoeschenKnopf, "Button8", "Text löschen", nullptr, &Editorfenster::TexteLoeschen, {}},
+        {&DruckenKnopf, "Button10", "Drucken", nullptr, &Editorfenster::Drucken, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {&HinweisKnopf, "Button9", "Hinweis", nullptr, &Editorfenster::HinweisZeigen, {}},
+        {&InfoKnopf, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::InfoZeigen, QKeySequence(Qt::Key_F1)},
+        {&EinstellungKnopf, "Button7", "Einstellung", "Programmeinstellungen", &Editorfenster::EinstellungenZeigen, {}},
+        {&EndeKnopf, "Button2", "Ende", "Programm beenden", &Editorfenster::Beenden, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {&VorgabeKnopf, "Button4", "Vorgabetext setzen", nullptr, &Editorfenster::VorgabetexteEinsetzen, {}},
     };
     for (const Knopf& k : knoepfe) {
         auto* b = new QPushButton(QString::fromUtf8(k.text), this);
@@ -88,6 +91,8 @@ void Editorfenster::Aufbauen() {
         b->setFocusPolicy(Qt::ClickFocus);
         b->resize(105, 33);
         connect(b, &QPushButton::clicked, this, [this, klick = k.klick] { (this->*klick)(); });
+        if (!k.taste.isEmpty())
+            connect(new QShortcut(k.taste, this), &QShortcut::activated, this, [this, b] { KnopfPerTaste(b); });
         *k.ziel = b;
     }
     DruckenKnopf->setFocusPolicy(Qt::StrongFocus);
@@ -133,6 +138,14 @@ bool Editorfenster::AenderungenKlaeren() {
 QLineEdit* Editorfenster::Edit(int n) const { return raster->Edit(n); }
 
 int Editorfenster::FeldNummer(const QObject* o) const { return raster->FeldNummer(o); }
+
+void Editorfenster::KnopfPerTaste(QPushButton* knopf) {
+    // A hidden button ("Laden" in default-text mode) has no command to offer.
+    if (!knopf->isVisible()) return;
+    // As the mouse press on the button: the field being edited runs its exit rule first.
+    knopf->setFocus(Qt::MouseFocusReason);
+    knopf->click();
+}
 
 void Editorfenster::Beenden() {
     if (!AenderungenKlaeren()) return;

@@ -72,6 +72,9 @@ public:
     void HinweisZeigen();   // Hinweis
     void Drucken();  // Drucken
     void Blinkschritt();    // blink step
+    // A command's key (Ctrl+O, Ctrl+S, F5, Ctrl+P, F1, Ctrl+Q): leaves the field being edited as a
+    // click on the button does, then takes the button's path.
+    void KnopfPerTaste(QPushButton* knopf);
     // Asks the changed-data prompt while DatenGeaendert is set; true when the command may go on.
     bool AenderungenKlaeren();
 
