@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include "core/daten/Datendatei.h"
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
 #include "core/dokument/Kassendokument.h"
@@ -100,6 +101,8 @@ public:
     // regular file.
     bool LoadDaten(const QByteArray& name);
     void TitelMitDatei(const QString& name);
+    // The error box of a failed read: the system's text, then the full file name and why.
+    void LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
     // The save. The changed-data prompt stays open only when it failed.
     enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
     Speicherung Speichern();
