@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include "app/Befehlszeile.h"
+#include "core/einstellungen/Dialogordner.h"
 #include "core/einzelinstanz/Einzelinstanz.h"
 #include "gui/Aenderungsabfrage.h"
 #include "gui/Dialoge.h"
@@ -123,6 +124,7 @@ bool Programm::ErsterStartVorbereiten(int tasten) {
     Editorfenster& e = Editor();
     dokument.KeyCount = uint8_t(tasten);
     EinstellungenNeuLesen(einstellungen);
+    TypOrdnerAnlegen(einstellungen.werte.DatenPfad);
     e.KassentypSetzen();
     if (!e.KassentypOk) return false;  // the error box was shown; a click tries again
     e.VorgabetexteEinsetzen();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <csignal>
 #include "app/Programm.h"
+#include "gui/Anwendung.h"
 #include "gui/Dialoge.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
+    AnwendungEinrichten();
     SystemDialoge dialoge;
     Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
     QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });

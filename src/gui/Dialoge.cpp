@@ -39,4 +39,10 @@ void SystemDialoge::Meldung(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QStringLiteral("Bonomat"), text, QMessageBox::Ok);
 }
 
+void SystemDialoge::Warnung(QWidget* parent, const QString& text, const QString& erklaerung) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bonomat"), text, QMessageBox::Ok, parent);
+    box.setInformativeText(erklaerung);
+    box.exec();
+}
+
 void SystemDialoge::Piep() { QApplication::beep(); }

@@ -18,6 +18,8 @@ public:
     virtual bool DruckDialog(QPrinter& drucker, QWidget* parent) = 0;
     // Message box with an OK button and the application title "Bonomat" as caption.
     virtual void Meldung(QWidget* parent, const QString& text) = 0;
+    // The same with the warning icon: `text` is the first line, `erklaerung` the lines below it.
+    virtual void Warnung(QWidget* parent, const QString& text, const QString& erklaerung) = 0;
     virtual void Piep() = 0;
     // Whether the notice may come up by itself after the editor shows.
     virtual bool HinweisAutomatisch() const { return true; }
@@ -32,5 +34,6 @@ public:
                            const QString& dateiName, const QString& filter, const QString& endung) override;
     bool DruckDialog(QPrinter& drucker, QWidget* parent) override;
     void Meldung(QWidget* parent, const QString& text) override;
+    void Warnung(QWidget* parent, const QString& text, const QString& erklaerung) override;
     void Piep() override;
 };

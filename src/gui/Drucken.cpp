@@ -38,9 +38,18 @@ bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool
     return maler.end();
 }
 
+void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
+    if (pdfDatei.isEmpty()) return;
+    // The name alone would make the PDF file the chosen printer: the system's printer stays
+    // the first choice, and the name waits for "Print to File (PDF)".
+    drucker.setOutputFileName(pdfDatei);
+    drucker.setOutputFormat(QPrinter::NativeFormat);
+}
+
 void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl) {
+                  const QString& titelTypAuswahl, const QString& pdfVorschlag) {
     QPrinter drucker(QPrinter::HighResolution);
+    PdfNameVorschlagen(drucker, pdfVorschlag);
     if (!dialoge.DruckDialog(drucker, parent)) return;
     if (!SeiteDrucken(drucker, felder, keyCount, fuenfTexte, titelTypAuswahl))
         dialoge.Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));

@@ -10,13 +10,17 @@ struct DruckText;
 
 // "Drucken": the print dialog, then the data as one page on the chosen printer or PDF file.
 // A cancelled dialog prints nothing.
+// `pdfVorschlag`: the file the dialog offers for printing to PDF.
 void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl);
+                  const QString& titelTypAuswahl, const QString& pdfVorschlag = {});
 
 // Prints the page on a printer that is already chosen: turns the page, names the document
 // and draws one page. False when the printer could not start the job.
 bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                   const QString& titelTypAuswahl);
+
+// Offers `pdfDatei` as the file for printing to PDF, leaving the chosen printer as it is.
+void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei);
 
 // The font a printed text is drawn with: its own family where installed, otherwise
 // Liberation Mono, which has the metrics of Courier New.

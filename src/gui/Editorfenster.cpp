@@ -11,11 +11,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QValidator>
+#include "core/dateien/Dateifehler.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/Datendatei.h"
+#include "core/einstellungen/Dialogordner.h"
 #include "core/preise/Preis.h"
 #include "core/preise/Tastenregeln.h"
 #include "gui/Bilder.h"
@@ -65,18 +68,20 @@ void Editorfenster::Aufbauen() {
         const char* text;
         const char* hinweis;
         void (Editorfenster::*klick)();
+        QKeySequence taste;
     };
     const Knopf knoepfe[] = {
-        {&LadenKnopf, "Button1", "Laden", "Datei laden", &Editorfenster::Laden},
-        {&SpeichernKnopf, "Button5", "Speichern", "Datei speichern", &Editorfenster::SpeichernBefehl},
-        {&SendenKnopf, "Button3", "Senden", "Daten an Kasse senden", &Editorfenster::Senden},
-        {&TextLoeschenKnopf, "Button8", "Text löschen", nullptr, &Editorfenster::TexteLoeschen},
-        {&DruckenKnopf, "Button10", "Drucken", nullptr, &Editorfenster::Drucken},
-        {&HinweisKnopf, "Button9", "Hinweis", nullptr, &Editorfenster::HinweisZeigen},
-        {&InfoKnopf, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::InfoZeigen},
-        {&EinstellungKnopf, "Button7", "Einstellung", "Programmeinstellungen", &Editorfenster::EinstellungenZeigen},
-        {&EndeKnopf, "Button2", "Ende", "Programm beenden", &Editorfenster::Beenden},
-        {&VorgabeKnopf, "Button4", "Vorgabetext setzen", nullptr, &Editorfenster::VorgabetexteEinsetzen},
+        {&LadenKnopf, "Button1", "Laden", "Datei laden", &Editorfenster::Laden, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&SpeichernKnopf, "Button5", "Speichern", "Datei speichern", &Editorfenster::SpeichernBefehl,
+         QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {&SendenKnopf, "Button3", "Senden", "Daten an Kasse senden", &Editorfenster::Senden, QKeySequence(Qt::Key_F5)},
+        {&TextLoeschenKnopf, "Button8", "Text löschen", nullptr, &Editorfenster::TexteLoeschen, {}},
+        {&DruckenKnopf, "Button10", "Drucken", nullptr, &Editorfenster::Drucken, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {&HinweisKnopf, "Button9", "Hinweis", nullptr, &Editorfenster::HinweisZeigen, {}},
+        {&InfoKnopf, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::InfoZeigen, QKeySequence(Qt::Key_F1)},
+        {&EinstellungKnopf, "Button7", "Einstellung", "Programmeinstellungen", &Editorfenster::EinstellungenZeigen, {}},
+        {&EndeKnopf, "Button2", "Ende", "Programm beenden", &Editorfenster::Beenden, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {&VorgabeKnopf, "Button4", "Vorgabetext setzen", nullptr, &Editorfenster::VorgabetexteEinsetzen, {}},
     };
     for (const Knopf& k : knoepfe) {
         auto* b = new QPushButton(QString::fromUtf8(k.text), this);
@@ -88,6 +93,8 @@ void Editorfenster::Aufbauen() {
         b->setFocusPolicy(Qt::ClickFocus);
         b->resize(105, 33);
         connect(b, &QPushButton::clicked, this, [this, klick = k.klick] { (this->*klick)(); });
+        if (!k.taste.isEmpty())
+            connect(new QShortcut(k.taste, this), &QShortcut::activated, this, [this, b] { KnopfPerTaste(b); });
         *k.ziel = b;
     }
     DruckenKnopf->setFocusPolicy(Qt::StrongFocus);
@@ -134,6 +141,14 @@ QLineEdit* Editorfenster::Edit(int n) const { return raster->Edit(n); }
 
 int Editorfenster::FeldNummer(const QObject* o) const { return raster->FeldNummer(o); }
 
+void Editorfenster::KnopfPerTaste(QPushButton* knopf) {
+    // A hidden button ("Laden" in default-text mode) has no command to offer.
+    if (!knopf->isVisible()) return;
+    // As the mouse press on the button: the field being edited runs its exit rule first.
+    knopf->setFocus(Qt::MouseFocusReason);
+    knopf->click();
+}
+
 void Editorfenster::Beenden() {
     if (!AenderungenKlaeren()) return;
     done(QDialog::Accepted);
@@ -145,7 +160,8 @@ void Editorfenster::EinstellungenZeigen() { emit einstellungenGewuenscht(); }
 void Editorfenster::HinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::Drucken() {
-    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel());
+    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel(),
+                 PdfVorschlag(dokument.AktuelleDatei, einstellungen.DatenPfad));
 }
 
 void Editorfenster::TexteLoeschen() {
@@ -413,7 +429,7 @@ void Editorfenster::KassentypSetzen() {
 
     const DateiLesenErgebnis r = dokument.VorgabeDatenLesen();
     if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler) {
-        dialoge.Meldung(this, r.fehlertext);
+        LesefehlerMelden(r.status, r.fehlertext, r.fehlernummer, Kassendokument::VorgabeDateiName(dokument.KeyCount));
         KassentypOk = false;
     }
 }
@@ -427,13 +443,15 @@ namespace {
 const QString Filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
 const QString Endung = QStringLiteral("KAS");
 
-// The starting folder of the dialogs: the type's folder in the data directory.
-QString TypOrdner(const QString& datenPfad, int keyCount) {
-    return datenPfad +
-           (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
-}
-
 }  // namespace
+
+void Editorfenster::LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
+                                     const QString& datei) {
+    const QString grund = status == DateiLesenErgebnis::ZuKurz ? DateiendeGrund
+                          : status == DateiLesenErgebnis::Fehler ? DateifehlerGrund(fehlernummer)
+                                                                 : QString();
+    dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
+}
 
 void Editorfenster::TitelMitDatei(const QString& name) {
     setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
@@ -442,7 +460,7 @@ void Editorfenster::TitelMitDatei(const QString& name) {
 bool Editorfenster::LoadDaten(const QByteArray& name) {
     const Kassendokument::Ladung l = dokument.Laden(name);
     if (l.Abgelehnt()) {
-        dialoge.Meldung(this, l.fehlertext);
+        LesefehlerMelden(l.status, l.fehlertext, l.fehlernummer, QFile::decodeName(name));
         return false;
     }
     if (l.status == DateiLesenErgebnis::NichtDa) {
@@ -461,9 +479,11 @@ bool Editorfenster::LoadDaten(const QByteArray& name) {
 
 void Editorfenster::Laden() {
     if (!AenderungenKlaeren()) return;
-    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(einstellungen.DatenPfad, dokument.KeyCount),
+    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"),
+                                               LadenStartordner(einstellungen.DatenPfad, dokument.KeyCount),
                                                dokument.AktuelleDatei, Filter, Endung);
     if (name.isEmpty()) return;
+    OrdnerMerken(name);
     dokument.AktuelleDatei = name;
     if (!LoadDaten(QFile::encodeName(name))) return;
     dokument.DatenGeaendert = false;
@@ -479,8 +499,7 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
         ziel = Kassendokument::VorgabeDateiName(dokument.KeyCount);
         PreiseNullen();
     } else {
-        const qsizetype schnitt = dokument.AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
-        const QString ordner = dokument.AktuelleDatei.isEmpty() ? TypOrdner(einstellungen.DatenPfad, dokument.KeyCount) : dokument.AktuelleDatei.left(schnitt);
+        const QString ordner = SpeichernStartordner(dokument.AktuelleDatei, einstellungen.DatenPfad, dokument.KeyCount);
         ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, dokument.AktuelleDatei, Filter,
                                        Endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
@@ -491,12 +510,15 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
     }
     const SchreibErgebnis r = dokument.Speichern(ziel, sicherung, einstellungen.Prozentsatz);
     if (r.status != SchreibErgebnis::Ok) {
-        dialoge.Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
+        const QString grund = DateifehlerGrund(r.fehlernummer);
+        dialoge.Warnung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
+                        DateifehlerZeile(ziel, grund.isEmpty() ? r.fehlertext : grund));
         return Speicherung::Fehlgeschlagen;
     }
     if (!dokument.VorgabeModus) {
         TitelMitDatei(ziel);
         dokument.AktuelleDatei = ziel;
+        OrdnerMerken(ziel);
     }
     return Speicherung::Geschrieben;
 }

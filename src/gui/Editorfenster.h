@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include "core/daten/Datendatei.h"
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
 #include "core/dokument/Kassendokument.h"
@@ -72,6 +73,9 @@ public:
     void HinweisZeigen();   // Hinweis
     void Drucken();  // Drucken
     void Blinkschritt();    // blink step
+    // A command's key (Ctrl+O, Ctrl+S, F5, Ctrl+P, F1, Ctrl+Q): leaves the field being edited as a
+    // click on the button does, then takes the button's path.
+    void KnopfPerTaste(QPushButton* knopf);
     // Asks the changed-data prompt while DatenGeaendert is set; true when the command may go on.
     bool AenderungenKlaeren();
 
@@ -97,6 +101,8 @@ public:
     // regular file.
     bool LoadDaten(const QByteArray& name);
     void TitelMitDatei(const QString& name);
+    // The error box of a failed read: the system's text, then the full file name and why.
+    void LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
     // The save. The changed-data prompt stays open only when it failed.
     enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
     Speicherung Speichern();

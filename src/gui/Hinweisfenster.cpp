@@ -1,5 +1,7 @@
 #include "gui/Hinweisfenster.h"
+#include <QApplication>
 #include <QEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -52,13 +54,53 @@ Hinweisfenster::Hinweisfenster(QWidget* editor, const Dialoge& dialoge)
     // closes over it (on X11) or when the user comes back from another program. Telling these
     // apart needs the editor being shown and where the focus came from.
     editor->installEventFilter(this);
+    // Every window the program opens modally over the editor must come above the notice.
+    qApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* fenster) { FensterGewechselt(fenster); });
 }
 
 bool Hinweisfenster::eventFilter(QObject* o, QEvent* e) {
     if (o == editor && e->type() == QEvent::Show) editorFrischGezeigt = true;
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o != this && o != editor && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow() && w->isModal()) {
+            if (e->type() == QEvent::Show)
+                ModalesFensterGezeigt(w);
+            else
+                QTimer::singleShot(0, this, [this] { ObenBleiben(!AndereModaleFenster()); });
+        }
+    }
     return QDialog::eventFilter(o, e);
+}
+
+bool Hinweisfenster::AndereModaleFenster() const {
+    const QWidgetList fenster = QApplication::topLevelWidgets();
+    return std::any_of(fenster.begin(), fenster.end(), [this](const QWidget* w) {
+        return w != this && w != editor && w->isModal() && w->isVisible();
+    });
+}
+
+void Hinweisfenster::ModalesFensterGezeigt(QWidget* fenster) {
+    // The notice keeps its place above the editor, but not above a window that the user must
+    // answer first: it gives up staying on top, and the modal window is raised after that.
+    ObenBleiben(false);
+    fenster->raise();
+    fenster->activateWindow();
+}
+
+void Hinweisfenster::ObenBleiben(bool oben) {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == oben) return;
+    const bool sichtbar = isVisible();
+    const QPoint ort = pos();
+    // New window flags hide the window; it comes back where it was, without taking the focus
+    // from the modal window.
+    setWindowFlag(Qt::WindowStaysOnTopHint, oben);
+    if (!sichtbar) return;
+    move(ort);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void Hinweisfenster::FensterGewechselt(QWindow* fenster) {

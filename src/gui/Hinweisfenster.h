@@ -30,6 +30,9 @@ public:
     void Einblenden();
     void Aktiviert();
     void Schliessen();
+    // Whether the notice stays on top of the program's other windows: not while one of them
+    // is modal over the editor.
+    void ObenBleiben(bool oben);
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -38,6 +41,8 @@ protected:
 
 private:
     void EditorFormActivate();
+    void ModalesFensterGezeigt(QWidget* fenster);
+    bool AndereModaleFenster() const;
     void FensterGewechselt(QWindow* fenster);
     QWidget* editor;
     const Dialoge& dialoge;

@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include "gui/Tastenraster.h"
+#include <QCoreApplication>
 #include <QFrame>
+#include <QWheelEvent>
 #include <QValidator>
 #include "core/daten/Cp1252.h"
 
@@ -146,6 +148,10 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
     SpaltenLeiste->setFocusPolicy(Qt::NoFocus);
     SpaltenLeiste->hide();
     connect(SpaltenLeiste, &QScrollBar::valueChanged, this, [this] { SpaltenGerollt(); });
+    // The wheel over a field, a key number or a header scrolls the rows; only the scroll bars
+    // keep their own.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != ZeilenLeiste && w != SpaltenLeiste) w->installEventFilter(this);
 
     // Tab order: header, then per key price, Bed. price and first text, then the text columns
     // 2 to 5 key by key.
@@ -188,6 +194,20 @@ bool Tastenraster::ZeileSilber(int k) const {
 void Tastenraster::ZeilenFaerben20() {
     for (int k : {5, 6, 7, 8}) ZeileFaerben(k, false);
     for (int k : {11, 12, 17, 18, 19, 20}) ZeileFaerben(k, true);
+}
+
+void Tastenraster::wheelEvent(QWheelEvent* e) {
+    // The scroll bar takes the same steps and limits as under the mouse, and its value change
+    // lays the rows out.
+    QCoreApplication::sendEvent(ZeilenLeiste, e);
+}
+
+bool Tastenraster::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QGroupBox::eventFilter(o, e);
 }
 
 void Tastenraster::PositionSetzen(int p) {

@@ -59,6 +59,11 @@ public:
     void ZeileFaerben(int k, bool silber);
     bool ZeileSilber(int k) const;
 
+protected:
+    // The wheel over the grid, its fields and headers moves the rows as over the scroll bar.
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     QLineEdit* SichtbaresZiel(QLineEdit* ziel) const;
     Kassendokument& dokument;

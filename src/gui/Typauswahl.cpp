@@ -1,20 +1,41 @@
 #include "gui/Typauswahl.h"
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include "gui/Bilder.h"
 
 QString Typauswahl::Titel() { return QStringLiteral("Bonomat TARVIK Rel.: " BONOMAT_VERSION); }
 
+namespace {
+// A register picture that shows the keyboard focus as a frame around the picture.
+class KassenBildKnopf : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter maler(this);
+        maler.setPen(QPen(palette().color(QPalette::Highlight), 3, Qt::DotLine));
+        maler.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+};
+}  // namespace
+
 // A clickable register picture.
 QLabel* Typauswahl::KassenKnopf(int tasten, int links, const QString& hinweis) {
-    auto* bild = new QLabel(this);
+    auto* bild = new KassenBildKnopf(this);
     bild->setObjectName(tasten == 20 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
     bild->setGeometry(links, 12, 150, 150);
     bild->setPixmap(KassenBild(tasten, 150, 150));
     bild->setToolTip(hinweis);
     bild->setCursor(Qt::PointingHandCursor);
+    // Reachable by keyboard, with a frame that shows which picture Enter or Space would choose.
+    bild->setFocusPolicy(Qt::StrongFocus);
     bild->installEventFilter(this);
     return bild;
 }
@@ -35,15 +56,43 @@ Typauswahl::Typauswahl() {
     Aufforderung->setFont(f);
     Aufforderung->setAlignment(Qt::AlignCenter);
     Aufforderung->setGeometry(0, 176, 382, 40);
+    setTabOrder(Bild20, Bild32);
+    Bild20->setFocus();
+}
 
+void Typauswahl::Waehlen(QObject* bild) {
+    if (bild == Bild20) emit kassentypGewaehlt(20);
+    if (bild == Bild32) emit kassentypGewaehlt(32);
 }
 
 bool Typauswahl::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        if (o == Bild20) emit kassentypGewaehlt(20);
-        if (o == Bild32) emit kassentypGewaehlt(32);
-    }
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Waehlen(o);
     return QWidget::eventFilter(o, e);
+}
+
+void Typauswahl::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_2:
+        emit kassentypGewaehlt(20);
+        break;
+    case Qt::Key_3:
+        emit kassentypGewaehlt(32);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Waehlen(focusWidget());
+        break;
+    // Two pictures side by side: every arrow goes to the other one.
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        (focusWidget() == Bild20 ? Bild32 : Bild20)->setFocus(Qt::TabFocusReason);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+    }
 }
 
 void Typauswahl::showEvent(QShowEvent* e) {

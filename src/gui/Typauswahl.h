@@ -21,9 +21,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QLabel* KassenKnopf(int tasten, int links, const QString& hinweis);
+    void Waehlen(QObject* bild);
     bool gezeigt = false;
 };

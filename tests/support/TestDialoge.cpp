@@ -21,6 +21,7 @@ QString TestDialoge::DateiSpeichern(QWidget*, const QString& titel, const QStrin
 }
 
 bool TestDialoge::DruckDialog(QPrinter& drucker, QWidget*) {
+    druckAnfragen.push_back({drucker.outputFileName(), drucker.outputFormat() == QPrinter::PdfFormat});
     if (druckAntworten.empty()) return false;
     const auto [ok, pdf] = druckAntworten.front();
     druckAntworten.pop_front();
@@ -34,5 +35,12 @@ bool TestDialoge::DruckDialog(QPrinter& drucker, QWidget*) {
 
 void TestDialoge::Meldung(QWidget*, const QString& text) {
     meldungen << text;
+    boxen.push_back({Symbol::Information, text, {}});
     if (meldungenAusgeben) qInfo("Meldung: %s", qUtf8Printable(text));
+}
+
+void TestDialoge::Warnung(QWidget*, const QString& text, const QString& erklaerung) {
+    meldungen << text;
+    boxen.push_back({Symbol::Warnung, text, erklaerung});
+    if (meldungenAusgeben) qInfo("Warnung: %s / %s", qUtf8Printable(text), qUtf8Printable(erklaerung));
 }

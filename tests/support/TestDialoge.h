@@ -10,6 +10,11 @@
 // queue); message boxes and beeps are recorded.
 class TestDialoge : public Dialoge {
 public:
+    enum class Symbol { Information, Warnung };
+    struct Box {
+        Symbol symbol;
+        QString text, erklaerung;
+    };
     struct DateiAnfrage {
         bool speichern;
         QString titel, verzeichnis, dateiName, filter, endung;
@@ -22,6 +27,7 @@ public:
     // With a file name the page goes to that PDF file; never to a real printer.
     bool DruckDialog(QPrinter& drucker, QWidget* parent) override;
     void Meldung(QWidget* parent, const QString& text) override;
+    void Warnung(QWidget* parent, const QString& text, const QString& erklaerung) override;
     void Piep() override { ++piepser; }
     bool HinweisAutomatisch() const override { return hinweisZugelassen; }
 
@@ -33,13 +39,21 @@ public:
         dateiAntworten.clear();
         druckAntworten.clear();
         dateiAnfragen.clear();
+        druckAnfragen.clear();
         meldungen.clear();
+        boxen.clear();
         piepser = 0;
         hinweisZugelassen = false;
     }
 
     QList<DateiAnfrage> dateiAnfragen;  // the file dialogs asked for, in order
-    QStringList meldungen;              // texts of the message boxes shown
+    struct DruckAnfrage {
+        QString pdfDatei;  // the file offered for printing to PDF
+        bool pdfGewaehlt;  // whether the printer came with PDF output already chosen
+    };
+    QList<DruckAnfrage> druckAnfragen;  // the print dialogs asked for, in order
+    QStringList meldungen;              // first lines of the message boxes shown
+    QList<Box> boxen;                   // the message boxes shown, whole
     int piepser = 0;                    // beeps sounded
     bool meldungenAusgeben = true;      // also log each box, for programs started by a test
 

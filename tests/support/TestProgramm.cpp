@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <csignal>
 #include "app/Programm.h"
+#include "gui/Anwendung.h"
 #include "support/TestDialoge.h"
 
 int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
+    AnwendungEinrichten();
     TestDialoge dialoge;
     Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
     QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });

@@ -1,4 +1,5 @@
 #include "core/dateien/SicheresSchreiben.h"
+#include "core/dateien/Dateifehler.h"
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -88,14 +89,17 @@ int Fsync(int fd) {
 // back only the range written stays within the limit that the new bytes met.
 SchreibErgebnis AnOrtSchreiben(const QString& ziel, const QByteArray& inhalt) {
     const int fd = ::open(QFile::encodeName(ziel).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return {SchreibErgebnis::NichtErstellt, Systemfehler(errno)};
+    if (fd < 0) {
+        const int fehler = errno;
+        return {SchreibErgebnis::NichtErstellt, Systemfehler(fehler), fehler};
+    }
     struct stat st{};
     QByteArray alt;
     if (::fstat(fd, &st) == 0) alt.resize(qsizetype(std::min<off_t>(st.st_size, off_t(inhalt.size()))));
     if (alt.isNull() || !AllesLesen(fd, alt)) {
         const int fehler = errno;
         ::close(fd);
-        return {SchreibErgebnis::NichtErstellt, Systemfehler(fehler)};
+        return {SchreibErgebnis::NichtErstellt, Systemfehler(fehler), fehler};
     }
     const off_t alteLaenge = st.st_size;
 
@@ -107,14 +111,15 @@ SchreibErgebnis AnOrtSchreiben(const QString& ziel, const QByteArray& inhalt) {
         ::close(fd);
         return {};
     }
-    const QString fehler = Systemfehler(errno);
+    const int nummer = errno;
+    const QString fehler = Systemfehler(nummer);
     const size_t ueberschrieben = std::min(geschrieben, size_t(alt.size()));
     const bool zurueck = AllesAn(fd, alt.constData(), ueberschrieben, 0, zurueckGeschrieben) &&
                          ::ftruncate(fd, alteLaenge) == 0 && Fsync(fd) == 0;
     ::close(fd);
-    if (zurueck) return {SchreibErgebnis::SchreibFehler, fehler};
+    if (zurueck) return {SchreibErgebnis::SchreibFehler, fehler, nummer};
     return {SchreibErgebnis::SchreibFehler,
-            fehler + QStringLiteral("; der alte Inhalt von %1 konnte nicht wiederhergestellt werden").arg(ziel)};
+            fehler + QStringLiteral("; der alte Inhalt von %1 konnte nicht wiederhergestellt werden").arg(ziel), nummer};
 }
 
 }  // namespace
@@ -126,12 +131,13 @@ SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inha
     const bool zielDa = Status(ziel, alt);
     // A device or a pipe would be replaced by a plain file, or written into for ever.
     if (zielDa && !S_ISREG(alt.st_mode))
-        return {SchreibErgebnis::NichtErstellt, KeineNormaleDatei(ziel)};
+        return {SchreibErgebnis::NichtErstellt, KeineNormaleDatei(ziel), S_ISDIR(alt.st_mode) ? EISDIR : 0};
 
     QSaveFile datei(ziel);
     if (!datei.open(QIODevice::WriteOnly)) {
+        const int nummer = errno;
         if (zielDa) return AnOrtSchreiben(ziel, inhalt);
-        return {SchreibErgebnis::NichtErstellt, datei.errorString()};
+        return {SchreibErgebnis::NichtErstellt, datei.errorString(), ErstellenFehlernummer(ziel, nummer)};
     }
     if (zielDa) AttributeUebernehmen(datei.handle(), alt);
 
@@ -145,11 +151,16 @@ SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inha
     }
 
     if (datei.write(inhalt) != inhalt.size() || !AllesGeschrieben(datei)) {
+        // errno still holds the reason of the write that failed last.
+        const int nummer = errno;
         const QString fehler = datei.errorString();
         datei.cancelWriting();
-        return {SchreibErgebnis::SchreibFehler, fehler};
+        return {SchreibErgebnis::SchreibFehler, fehler, nummer};
     }
-    if (!datei.commit()) return {SchreibErgebnis::SchreibFehler, datei.errorString()};
+    if (!datei.commit()) {
+        const int nummer = errno;
+        return {SchreibErgebnis::SchreibFehler, datei.errorString(), nummer};
+    }
     if (bak) bak->commit();  // the new content is safe; a lost backup loses no data
     return {};
 }

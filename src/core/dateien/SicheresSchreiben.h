@@ -8,6 +8,7 @@
 struct SchreibErgebnis {
     enum Status { Ok, NichtErstellt, SchreibFehler } status = Ok;
     QString fehlertext;  // the system's error text when not Ok
+    int fehlernummer = 0;  // the system's error number when not Ok (0: no such cause)
 };
 
 // Replaces the file `ziel` with `inhalt`. A symbolic link is followed and keeps pointing where it

@@ -1,5 +1,6 @@
 #include "core/daten/Datendatei.h"
 #include <QFile>
+#include <cerrno>
 #include "core/dateien/NormaleDatei.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/preise/Preis.h"
@@ -22,6 +23,7 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
     // Never more than the long layout holds: what follows it is not looked at.
     const QByteArray bytes = f.read(qint64(LangeSatzLaenge));
     if (f.error() != QFileDevice::NoError) {
+        r.fehlernummer = errno;
         r.status = DateiLesenErgebnis::Fehler;
         r.fehlertext = f.errorString();
         return r;

@@ -10,12 +10,15 @@ struct DateiLesenErgebnis {
     enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Fehler } status = Fehler;
     TKassenDaten daten;
     QString fehlertext;  // for ZuKurz, KeineDatei and Fehler: the text of the error box
+    int fehlernummer = 0;  // for Fehler: the system's error number
 };
 // `pfad` as the system spells it: a name that is no valid text is still opened exactly.
 DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad);
 inline DateiLesenErgebnis DatensatzLesen(const QString& pfad) { return DatensatzLesen(QFile::encodeName(pfad)); }
 
 inline const QString DateiendeFehler = QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+// Why a file ended too early, in the user's words.
+inline const QString DateiendeGrund = QStringLiteral("Die Datei ist kürzer als Kassendaten (mindestens 1489 Bytes).");
 
 // The 225 field texts that a load puts into the editor. A price whose text would not fit its
 // field (below -9999,99 or above 99999,99) becomes zero and sets `zuGross`: a field cut short

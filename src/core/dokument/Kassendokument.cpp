@@ -56,6 +56,7 @@ Kassendokument::Ladung Kassendokument::Laden(const QByteArray& name) {
     Ladung l;
     l.status = r.status;
     l.fehlertext = r.fehlertext;
+    l.fehlernummer = r.fehlernummer;
     if (l.Abgelehnt()) return l;
     if (r.status == DateiLesenErgebnis::NichtDa) {
         Leeren();  // a missing file is no error: it starts out empty

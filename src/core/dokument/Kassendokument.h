@@ -44,6 +44,7 @@ public:
     struct Ladung {
         DateiLesenErgebnis::Status status = DateiLesenErgebnis::Fehler;
         QString fehlertext;      // when the load was refused: the fields are as they were
+        int fehlernummer = 0;    // the system's error number of a failed read
         bool zuGross = false;    // prices that did not fit their fields became zero
         int prozent = 0;         // the file's percentage, held to 0..100
         bool Abgelehnt() const {

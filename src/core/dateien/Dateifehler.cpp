@@ -1,0 +1,44 @@
+#include "core/dateien/Dateifehler.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+QString DateifehlerGrund(int fehlernummer) {
+    switch (fehlernummer) {
+    case ENOENT: return QStringLiteral("Datei oder Ordner nicht gefunden.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Keine Berechtigung.");
+    case EROFS: return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
+    case EFBIG: return QStringLiteral("Die Datei ist zu groß.");
+    case EISDIR: return QStringLiteral("Das ist ein Ordner.");
+    case EIO: return QStringLiteral("Ein-/Ausgabefehler des Datenträgers.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case 0: return {};
+    default: return QString::fromLocal8Bit(std::strerror(fehlernummer));
+    }
+}
+
+QString DateifehlerZeile(const QString& datei, const QString& grund) {
+    const QString voll = QFileInfo(datei).absoluteFilePath();
+    return grund.isEmpty() ? voll : QStringLiteral("%1: %2").arg(voll, grund);
+}
+
+int ErstellenFehlernummer(const QString& ziel, int sonst) {
+    const QByteArray name = QFile::encodeName(ziel);
+    struct stat st{};
+    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+    const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
+    if (::stat(ordner.constData(), &st) != 0) return errno == ENOTDIR ? ENOTDIR : ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    struct statvfs fs{};
+    if (::statvfs(ordner.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return EROFS;
+    if (::access(ordner.constData(), W_OK | X_OK) != 0) return errno;
+    return sonst;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+// Where the load, save and print dialogs start.
+
+// The type's folder: "Kasse_20" or "Kasse_32" appended to the data directory as it stands.
+QString TypOrdner(const QString& datenPfad, int keyCount);
+// Creates both type folders when `datenPfad` is the default data directory, so that the
+// dialogs open there from the first start on; a data directory the user chose is left alone.
+void TypOrdnerAnlegen(const QString& datenPfad);
+
+// The folder of the data file last loaded or saved through a dialog, kept per user in the
+// program's own settings file (not the register settings): empty when there is none yet.
+QString GemerkterOrdner();
+void OrdnerMerken(const QString& datei);
+// "Bonomat.conf" in the program's directory.
+QString DialogEinstellungenPfad();
+
+// "Laden": the remembered folder, else the type's folder.
+QString LadenStartordner(const QString& datenPfad, int keyCount);
+// "Speichern": the current file's folder (empty for a name without one), else the remembered
+// folder, else the type's folder.
+QString SpeichernStartordner(const QString& aktuelleDatei, const QString& datenPfad, int keyCount);
+// The PDF file the print dialog offers: the data file's name with ".pdf" in its folder (a name
+// without folder lies in the data directory), or "Kassendaten.pdf" in the home folder.
+QString PdfVorschlag(const QString& aktuelleDatei, const QString& datenPfad);

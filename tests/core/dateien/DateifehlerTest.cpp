@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+#include "core/dateien/Dateifehler.h"
+#include "core/dateien/SicheresSchreiben.h"
+#include "support/Schreibsperren.h"
+#include "support/TestUmgebung.h"
+
+// The reasons a file error box gives, and how a failed create finds its reason.
+
+TEST(Dateifehler, GermanReasonForTheCommonCauses) {
+    const struct {
+        int nummer;
+        const char* grund;
+    } faelle[] = {
+        {ENOENT, "Datei oder Ordner nicht gefunden."},
+        {EACCES, "Keine Berechtigung."},
+        {EPERM, "Keine Berechtigung."},
+        {EROFS, "Das Dateisystem ist schreibgeschützt."},
+        {ENOSPC, "Der Datenträger ist voll."},
+        {EDQUOT, "Der Datenträger ist voll."},
+        {EFBIG, "Die Datei ist zu groß."},
+        {EISDIR, "Das ist ein Ordner."},
+        {EIO, "Ein-/Ausgabefehler des Datenträgers."},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner."},
+        {0, ""},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(DateifehlerGrund(f.nummer).toStdString(), f.grund) << f.nummer;
+    // Rarer causes keep the system's own words rather than none.
+    EXPECT_FALSE(DateifehlerGrund(EMLINK).isEmpty());
+}
+
+TEST(Dateifehler, LineNamesTheFullFile) {
+    TestUmgebung umgebung;  // works in its own folder
+    EXPECT_EQ(DateifehlerZeile("X.KAS", "Die Datei ist zu groß."),
+              QDir(umgebung.arbeit()).filePath("X.KAS") + ": Die Datei ist zu groß.");
+    EXPECT_EQ(DateifehlerZeile("/a/b/X.KAS", {}), "/a/b/X.KAS");
+}
+
+// A save that cannot create its file carries the reason the path gives.
+TEST(Dateifehler, FailedCreateKnowsWhy) {
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath("datei");
+    DateiSchreiben(datei, "x");
+    QDir().mkpath(ordner.filePath("ordner.KAS"));
+    const struct {
+        QString ziel;
+        int nummer;
+    } faelle[] = {
+        {ordner.filePath("fehlt/X.KAS"), ENOENT},
+        {datei + "/X.KAS", ENOTDIR},
+        {ordner.filePath("ordner.KAS"), EISDIR},
+    };
+    for (const auto& f : faelle) {
+        const SchreibErgebnis r = DateiSicherSchreiben(f.ziel, "inhalt");
+        EXPECT_EQ(r.status, SchreibErgebnis::NichtErstellt) << f.ziel.toStdString();
+        EXPECT_EQ(r.fehlernummer, f.nummer) << f.ziel.toStdString();
+    }
+}
+
+// Permission bits count only for an unprivileged user.
+TEST(Dateifehler, NoPermission) {
+    QTemporaryDir ordner;
+    ::chmod(QFile::encodeName(ordner.path()).constData(), 0755);
+    const QString ziel = ordner.filePath("X.KAS");
+    EXPECT_EQ(AlsNobody([&] { return DateiSicherSchreiben(ziel, "inhalt").fehlernummer; }), EACCES);
+}
+
+// A write that the file size limit stops reports EFBIG, as a full disk reports ENOSPC.
+TEST(Dateifehler, WriteStoppedBySizeLimit) {
+    QTemporaryDir ordner;
+    GroessenGrenze grenze(100);
+    const SchreibErgebnis r = DateiSicherSchreiben(ordner.filePath("X.KAS"), QByteArray(1000, 'x'));
+    EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
+    EXPECT_EQ(r.fehlernummer, EFBIG);
+}

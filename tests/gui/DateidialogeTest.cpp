@@ -1,0 +1,196 @@
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QtTest>
+#include <cerrno>
+#include "core/daten/KassenDaten.h"
+#include "core/einstellungen/Dialogordner.h"
+#include "core/einstellungen/EinstellungenDatei.h"
+#include "gui/Drucken.h"
+#include "gui/Editorfenster.h"
+#include "support/FensterUmgebung.h"
+#include "support/Schreibsperren.h"
+
+// Where the load, save and print dialogs start, and what a file error box says.
+
+namespace {
+
+Editorfenster& E() { return P().Editor(); }
+
+void Klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+}  // namespace
+
+class DateidialogeTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+    QString Home(const QString& name = {}) const { return QDir(umgebung->home()).filePath(name); }
+
+private slots:
+    void init() { umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { umgebung.reset(); }
+
+    // ---- Start folders ----
+
+    // With the default data directory the first start creates both type folders, and the
+    // dialogs open in the type's one; a data directory the user chose is left as it is.
+    void typOrdnerBeimErstenStart_data() {
+        QTest::addColumn<bool>("eigenerPfad");
+        QTest::addColumn<int>("tasten");
+        QTest::newRow("default, 20") << false << 20;
+        QTest::newRow("default, 32") << false << 32;
+        QTest::newRow("own path") << true << 32;
+    }
+    void typOrdnerBeimErstenStart() {
+        QFETCH(bool, eigenerPfad);
+        QFETCH(int, tasten);
+        const QString eigener = umgebung->pfad("eigene/");
+        if (eigenerPfad) {
+            TEinstellungen e;
+            e.DatenPfad = eigener;
+            QVERIFY(EinstellungenSpeichern(e).isEmpty());
+        }
+        QVERIFY(EditorZeigen(tasten));
+        const QString pfad = eigenerPfad ? eigener : Home("Daten/");
+        QCOMPARE(P().Einstellungen().werte.DatenPfad, pfad);
+        for (const char* ordner : {"Kasse_20", "Kasse_32"})
+            QCOMPARE(QFileInfo(pfad + ordner).isDir(), !eigenerPfad);
+        Klick(E().LadenKnopf);
+        Klick(E().SpeichernKnopf);
+        QCOMPARE(TD().dateiAnfragen.size(), 2);
+        const QString typOrdner = pfad + (tasten == 32 ? "Kasse_32" : "Kasse_20");
+        QCOMPARE(TD().dateiAnfragen[0].verzeichnis, typOrdner);
+        QCOMPARE(TD().dateiAnfragen[1].verzeichnis, typOrdner);
+    }
+
+    // The folder of the last load or save is remembered per user, also for the next run, in
+    // the program's own settings file; "Speichern" prefers the current file's folder.
+    void gemerkterOrdner() {
+        const QString a = umgebung->pfad("a"), b = umgebung->pfad("b");
+        QDir().mkpath(a);
+        QDir().mkpath(b);
+        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
+        QVERIFY(EditorZeigen(32));
+        TD().DateiAntwort(a + "/X.KAS");
+        Klick(E().LadenKnopf);
+        Klick(E().LadenKnopf);  // cancelled
+        QCOMPARE(TD().dateiAnfragen[1].verzeichnis, a);
+        Klick(E().SpeichernKnopf);  // cancelled: the current file's folder comes first
+        QCOMPARE(TD().dateiAnfragen[2].verzeichnis, a + "/");
+
+        TD().DateiAntwort(b + "/Y.KAS");
+        Klick(E().SpeichernKnopf);
+        QVERIFY(QFileInfo::exists(b + "/Y.KAS"));
+        QCOMPARE(QSettings(DialogEinstellungenPfad(), QSettings::IniFormat).value("Dialoge/LetzterOrdner").toString(), b);
+        if (QFileInfo::exists(EinstellungenDateiPfad()))
+            QVERIFY(!QString::fromStdString(DateiLesen(EinstellungenDateiPfad())).contains(b));
+
+        // The next run: no current file, so both dialogs start in the remembered folder.
+        umgebung->Neu({});
+        TD().Zuruecksetzen();
+        QVERIFY(EditorZeigen(20));
+        Klick(E().LadenKnopf);
+        Klick(E().SpeichernKnopf);
+        QCOMPARE(TD().dateiAnfragen.size(), 2);
+        QCOMPARE(TD().dateiAnfragen[0].verzeichnis, b);
+        QCOMPARE(TD().dateiAnfragen[1].verzeichnis, b);
+
+        // A remembered folder that was removed since is no start: the type's folder is.
+        QDir(b).removeRecursively();
+        Klick(E().LadenKnopf);
+        QCOMPARE(TD().dateiAnfragen[2].verzeichnis, Home("Daten/Kasse_20"));
+    }
+
+    // The print dialog offers the data file's name with ".pdf" in its folder, or a name in the
+    // home folder; the printer stays the system's first choice.
+    void pdfName() {
+        QVERIFY(EditorZeigen(20));
+        Klick(E().DruckenKnopf);
+        E().Dokument().AktuelleDatei = umgebung->pfad("sub/Kunde.Meier.KAS");
+        Klick(E().DruckenKnopf);
+        E().Dokument().AktuelleDatei = "Bar.KAS";  // a data-file start: no folder in the name
+        P().Einstellungen().werte.DatenPfad = umgebung->pfad("start/");
+        Klick(E().DruckenKnopf);
+        const auto& a = TD().druckAnfragen;
+        QCOMPARE(a.size(), 3);
+        QCOMPARE(a[0].pdfDatei, QDir::home().filePath("Kassendaten.pdf"));
+        QCOMPARE(a[1].pdfDatei, umgebung->pfad("sub/Kunde.Meier.pdf"));
+        QCOMPARE(a[2].pdfDatei, umgebung->pfad("start/Bar.pdf"));
+        // Only a machine without printers has PDF as its first choice.
+        const bool pdfVorgabe = QPrinter(QPrinter::HighResolution).outputFormat() == QPrinter::PdfFormat;
+        for (const auto& r : a) QCOMPARE(r.pdfGewaehlt, pdfVorgabe);
+    }
+
+    // The system's print dialog shows that name in its file field.
+    void pdfNameImDruckdialog() {
+        const QString vorschlag = umgebung->pfad("Kunde.pdf");
+        QString gezeigt;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            if (auto* name = dialog->findChild<QLineEdit*>("filename")) gezeigt = name->text();
+            dialog->reject();
+        });
+        QPrinter drucker(QPrinter::HighResolution);
+        PdfNameVorschlagen(drucker, vorschlag);
+        SystemDialoge().DruckDialog(drucker, nullptr);
+        QCOMPARE(gezeigt, vorschlag);
+    }
+
+    // ---- Error boxes ----
+
+    // The system's text stays the first line; below it the full file name and why, in German,
+    // with the warning icon.
+    void fehlerboxen_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("missing folder") << "fehlt" << "E/A-Fehler 103" << "Datei oder Ordner nicht gefunden.";
+        QTest::newRow("full disk") << "voll" << "E/A-Fehler 101" << "Die Datei ist zu groß.";
+        QTest::newRow("a folder") << "ordner" << "E/A-Fehler 103" << "Das ist ein Ordner.";
+        QTest::newRow("too short") << "kurz" << "Versuch hinter dem Dateiende zu lesen"
+                                   << "Die Datei ist kürzer als Kassendaten (mindestens 1489 Bytes).";
+    }
+    void fehlerboxen() {
+        QFETCH(QString, fall);
+        QFETCH(QString, text);
+        QFETCH(QString, grund);
+        QVERIFY(EditorZeigen(32));
+        QString datei;
+        if (fall == "fehlt") {
+            datei = umgebung->pfad("gibtsnicht/X.KAS");
+            TD().DateiAntwort(datei);
+            Klick(E().SpeichernKnopf);
+        } else if (fall == "voll") {
+            datei = umgebung->pfad("X.KAS");
+            TD().DateiAntwort(datei);
+            GroessenGrenze grenze(1000);
+            Klick(E().SpeichernKnopf);
+        } else if (fall == "ordner") {
+            datei = umgebung->pfad("Ordner.KAS");
+            QDir().mkpath(datei);
+            TD().DateiAntwort(datei);
+            Klick(E().SpeichernKnopf);
+        } else {
+            datei = umgebung->pfad("kurz.KAS");
+            DateiSchreiben(datei, std::string(100, 'x'));
+            TD().DateiAntwort(datei);
+            Klick(E().LadenKnopf);
+        }
+        QCOMPARE(TD().boxen.size(), 1);
+        const TestDialoge::Box& box = TD().boxen[0];
+        QCOMPARE(box.symbol, TestDialoge::Symbol::Warnung);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.erklaerung, datei + ": " + grund);
+        QCOMPARE(TD().meldungen, QStringList{text});
+    }
+};
+
+QTEST_MAIN(DateidialogeTest)
+#include "DateidialogeTest.moc"

@@ -1,0 +1,237 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cstdlib>
+#include <functional>
+#include "gui/Aenderungsabfrage.h"
+#include "gui/Editorfenster.h"
+#include "gui/Infofenster.h"
+#include "gui/Tastenraster.h"
+#include "gui/Typauswahl.h"
+#include "support/FensterUmgebung.h"
+
+// The keyboard paths: the type selection, the editor's command keys, and the wheel over the
+// key grid. Keys go in as real key events to the widget that has the focus.
+
+namespace {
+
+Editorfenster& E() { return P().Editor(); }
+QScrollBar& Leiste() { return *E().Raster().ZeilenLeiste; }
+
+// The key goes to the editor's focused widget. A modal window closed over the editor gives the
+// focus back only on a real display; here the test activates the editor again, as a user's
+// click would.
+void Taste(const QKeySequence& folge) {
+    if (QApplication::activeWindow() != &P().Editor()) {
+        P().Editor().activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == &P().Editor(); }));
+    }
+    const QKeyCombination k = folge[0];
+    QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+}
+
+// Sends a wheel notch to the widget under `punkt` of the editor, as the window system would
+// deliver it there; returns that widget.
+QWidget* Rad(QPoint punkt, int stufen) {
+    QWidget* ziel = E().childAt(punkt);
+    if (!ziel) return nullptr;
+    const QPointF lokal = ziel->mapFrom(&E(), QPointF(punkt));
+    QWheelEvent rad(lokal, E().mapToGlobal(QPointF(punkt)), QPoint(), QPoint(0, -120 * stufen), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ziel, &rad);
+    return ziel;
+}
+
+QPoint Mitte(QWidget* w) { return w->mapTo(&E(), w->rect().center()); }
+
+}  // namespace
+
+class TastaturTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+private slots:
+    void init() { umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { umgebung.reset(); }
+
+    // ---- Type selection ----
+
+    void typauswahl_data() {
+        QTest::addColumn<QList<int>>("tasten");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("3") << QList<int>{Qt::Key_3} << 32;
+        QTest::newRow("2") << QList<int>{Qt::Key_2} << 20;
+        QTest::newRow("Enter on the first picture") << QList<int>{Qt::Key_Return} << 20;
+        QTest::newRow("Tab, Space") << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 32;
+        QTest::newRow("Tab, Tab, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter} << 20;
+        QTest::newRow("Right, Enter") << QList<int>{Qt::Key_Right, Qt::Key_Return} << 32;
+        QTest::newRow("Down, Up, Space") << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Space} << 20;
+        QTest::newRow("Left, Space") << QList<int>{Qt::Key_Left, Qt::Key_Space} << 32;
+    }
+    void typauswahl() {
+        QFETCH(QList<int>, tasten);
+        QFETCH(int, erwartet);
+        Typauswahl& a = P().Auswahl();
+        a.show();
+        a.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a));
+        QCoreApplication::processEvents();  // the single-instance check
+        QCOMPARE(QApplication::focusWidget(), a.Bild20);
+        for (qsizetype i = 0; i + 1 < tasten.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten[i]));
+            QVERIFY(QApplication::focusWidget() == a.Bild20 || QApplication::focusWidget() == a.Bild32);
+        }
+        int gewaehlt = 0;
+        QString titel;
+        QTimer::singleShot(0, &a, [&] {
+            gewaehlt = E().Dokument().KeyCount;
+            titel = E().windowTitle();
+            QTest::mouseClick(E().EndeKnopf, Qt::LeftButton);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten.back()));
+        QCOMPARE(gewaehlt, erwartet);
+        QCOMPARE(titel, QStringLiteral("TARVIK %1 - Tasten - Bonomat").arg(erwartet));
+    }
+
+    // The picture that Enter would choose carries a frame that the other does not.
+    void typauswahlZeigtDenFokus() {
+        Typauswahl& a = P().Auswahl();
+        a.show();
+        a.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a));
+        const QImage ohne = a.Bild32->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), a.Bild32);
+        QVERIFY(a.Bild32->grab().toImage() != ohne);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), a.Bild20);
+        QCOMPARE(a.Bild32->grab().toImage(), ohne);
+    }
+
+    // ---- Editor command keys ----
+
+    // A typed price is formatted and counted as a change by the key, as by the click, and the
+    // save dialog opens either way.
+    void speichernTasteWieKlick_data() {
+        QTest::addColumn<bool>("perTaste");
+        QTest::newRow("Ctrl+S") << true;
+        QTest::newRow("click") << false;
+    }
+    void speichernTasteWieKlick() {
+        QFETCH(bool, perTaste);
+        QVERIFY(EditorZeigen(32));
+        QLineEdit* preis = E().Edit(PreisFeld(3));
+        QTest::mouseClick(preis, Qt::LeftButton);
+        QTest::keyClicks(preis, "1250");
+        QVERIFY(!E().Dokument().DatenGeaendert);
+        if (perTaste)
+            Taste(QKeySequence(Qt::CTRL | Qt::Key_S));
+        else
+            QTest::mouseClick(E().SpeichernKnopf, Qt::LeftButton);
+        QCOMPARE(TD().dateiAnfragen.size(), 1);
+        QVERIFY(TD().dateiAnfragen[0].speichern);
+        QCOMPARE(TD().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Speichern"));
+        QCOMPARE(E().FeldText(PreisFeld(3)), std::string("   12,50"));
+        QVERIFY(E().Dokument().DatenGeaendert);  // cancelled: still changed
+        QCOMPARE(QApplication::focusWidget(), E().SpeichernKnopf);
+    }
+
+    void endeTasteFragtNachAenderungen() {
+        QVERIFY(EditorZeigen(20));
+        QTest::mouseClick(E().Edit(1), Qt::LeftButton);
+        QTest::keyClicks(E().Edit(1), "NEU");
+        bool gefragt = false;
+        QTimer::singleShot(0, &P().Abfrage(), [&] {
+            gefragt = P().Abfrage().isVisible() && QApplication::activeModalWidget() == &P().Abfrage();
+            if (gefragt) QTest::mouseClick(P().Abfrage().ErhaltenKnopf, Qt::LeftButton);
+        });
+        Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(gefragt);
+        QVERIFY(E().isVisible());  // "Daten erhalten" keeps the editor open
+        QVERIFY(E().Dokument().DatenGeaendert);
+
+        // Unchanged data: Ctrl+Q ends at once.
+        E().Dokument().DatenGeaendert = false;
+        Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!E().isVisible());
+        QCOMPARE(E().result(), int(QDialog::Accepted));
+    }
+
+    void infoUndDruckenPerTaste() {
+        QVERIFY(EditorZeigen(20));
+        bool info = false;
+        QTimer::singleShot(0, &P().Info(), [&] {
+            info = QApplication::activeModalWidget() == &P().Info();
+            P().Info().hide();
+        });
+        Taste(QKeySequence(Qt::Key_F1));
+        QVERIFY(info);
+
+        const QString pdf = umgebung->pfad("taste.pdf");
+        TD().DruckAntwort(true, pdf);
+        Taste(QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(TD().OffeneAntworten(), 0);
+    }
+
+    // "Laden" is hidden in default-text mode; its key does nothing there either.
+    void ladenTaste_data() {
+        QTest::addColumn<QString>("befehlszeile");
+        QTest::addColumn<int>("anfragen");
+        QTest::newRow("normal") << QString() << 1;
+        QTest::newRow("VORGABE") << QStringLiteral("VORGABE") << 0;
+    }
+    void ladenTaste() {
+        QFETCH(QString, befehlszeile);
+        QFETCH(int, anfragen);
+        QVERIFY(EditorZeigen(32, befehlszeile));
+        Taste(QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(TD().dateiAnfragen.size(), anfragen);
+        if (anfragen) QCOMPARE(TD().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Laden"));
+    }
+
+    // ---- The wheel over the key grid ----
+
+    // Over a field, a key number or the scroll bar itself: the same row steps and limits.
+    void radWieLeiste_data() {
+        QTest::addColumn<int>("tasten");
+        QTest::addColumn<int>("stufen");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("32, one down") << 32 << 1 << 16;
+        QTest::newRow("32, three down") << 32 << 3 << 18;
+        QTest::newRow("32, past the end") << 32 << 40 << 32;
+        QTest::newRow("20, past the end") << 20 << 40 << 20;
+        QTest::newRow("up at the top") << 32 << -2 << 15;
+    }
+    void radWieLeiste() {
+        QFETCH(int, tasten);
+        QFETCH(int, stufen);
+        QFETCH(int, erwartet);
+        QVERIFY(EditorZeigen(tasten));
+        const std::function<QWidget*()> orte[] = {
+            [] { return E().Edit(TextFeld(1, 5)); },
+            [] { return E().Edit(PreisFeld(2)); },
+            [] { return static_cast<QWidget*>(E().Raster().TastenNummer(1)); },
+            [] { return static_cast<QWidget*>(&Leiste()); },
+        };
+        for (const auto& ort : orte) {
+            Leiste().setValue(15);
+            const QPoint punkt = Mitte(ort());
+            // One notch at a time, as a wheel turns.
+            for (int i = 0; i < std::abs(stufen); ++i) QVERIFY(Rad(punkt, stufen > 0 ? 1 : -1));
+            QCOMPARE(Leiste().value(), erwartet);
+            // The rows follow as after the scroll bar: key P-14 on top, the ones above hidden.
+            QCOMPARE(E().Edit(TextFeld(1, erwartet - 14))->y(), 64);
+            QVERIFY(E().Edit(TextFeld(1, erwartet))->isVisible());
+            if (erwartet > 15) QVERIFY(!E().Edit(TextFeld(1, erwartet - 15))->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(TastaturTest)
+#include "TastaturTest.moc"
