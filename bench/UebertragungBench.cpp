@@ -1,15 +1,21 @@
 // Transfer pacing over a pseudo-terminal: a 32-key default-text transmission (407 ticks) at
-// delay 1, timed at the program (each tick's write) and at the register (each byte's arrival),
-// as ratios to the nominal gap of 30 ms. Then the CPU time of a handshake nobody answers.
+// delay 1, shown in the transfer window, timed at the program (each data byte's write call)
+// and at the register (each byte's arrival), as ratios to the nominal gap of 30 ms. Then an
+// unanswered handshake: its length and CPU time. Throughout, how late a 10 ms timer of the
+// GUI thread comes: the GUI must not wait for the transfer.
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <string>
 #include <vector>
 #include "support/FensterUmgebung.h"
 #include "gui/Editorfenster.h"
@@ -21,6 +27,7 @@
 namespace {
 
 using Uhr = std::chrono::steady_clock;
+using Phase = Uebertragung::Phase;
 
 double Ms(Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -29,6 +36,47 @@ double CpuMs() {
     getrusage(RUSAGE_SELF, &r);
     return (double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e6 + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec)) / 1e3;
 }
+
+// The one-byte writes to the register's device, timed as the call is made. The engine writes
+// from its own thread; catching the call itself needs no hook in the program, only this
+// one object that the replaced write() below can reach.
+struct Schreibzeiten {
+    std::mutex m;
+    dev_t geraet = 0;
+    std::vector<Uhr::time_point> zeiten;  // when each call began
+    std::vector<Uhr::time_point> enden;   // and when it returned
+
+    bool IstGeraet(int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == geraet;
+    }
+} schreibzeiten;
+
+// How late a periodic 10 ms timer of the GUI thread fires, at worst, between Anfang and Ende.
+class Taktmesser {
+public:
+    Taktmesser() {
+        takt.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&takt, &QTimer::timeout, [this] {
+            const auto jetzt = Uhr::now();
+            schlimmste = std::max(schlimmste, jetzt - letzter - Intervall);
+            letzter = jetzt;
+        });
+        takt.start(Intervall);
+    }
+    void Anfang() {
+        schlimmste = {};
+        letzter = Uhr::now();
+    }
+    // Counts the wait still open at the end too: a GUI that is stuck does not fire at all.
+    double Ende() { return Ms(std::max(schlimmste, Uhr::now() - letzter - Intervall)); }
+
+private:
+    static constexpr std::chrono::milliseconds Intervall{10};
+    QTimer takt;
+    Uhr::time_point letzter = Uhr::now();
+    Uhr::duration schlimmste{};
+};
 
 void Bericht(const char* wo, const std::vector<Uhr::time_point>& ticks, double nominal) {
     std::vector<double> abstand;
@@ -41,16 +89,43 @@ void Bericht(const char* wo, const std::vector<Uhr::time_point>& ticks, double n
                 sortiert.back() / nominal, summe / (nominal * double(abstand.size())));
 }
 
+// Shows the window, presses "Senden" and closes the window when the engine reaches `ende`.
+void Zeigen(Phase ende) {
+    QTimer::singleShot(0, &P().Uebertragung(), [] { P().Uebertragung().SendenKnopf->click(); });
+    auto verbindung = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, &P().Uebertragung(),
+                                       [ende](Phase p) {
+                                           if (p == ende) P().Uebertragung().reject();
+                                       });
+    P().Editor().Senden();
+    QObject::disconnect(verbindung);
+}
+
 }  // namespace
+
+extern "C" ssize_t write(int fd, const void* puffer, size_t n) {
+    using Echt = ssize_t (*)(int, const void*, size_t);
+    static const Echt echt = reinterpret_cast<Echt>(::dlsym(RTLD_NEXT, "write"));
+    const bool geraet = n == 1 && schreibzeiten.IstGeraet(fd);  // before the clock starts
+    const auto anfang = Uhr::now();
+    const ssize_t r = echt(fd, puffer, n);
+    const auto ende = Uhr::now();
+    if (geraet) {
+        std::lock_guard<std::mutex> l(schreibzeiten.m);
+        schreibzeiten.zeiten.push_back(anfang);
+        schreibzeiten.enden.push_back(ende);
+    }
+    return r;
+}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestUmgebung umgebung;
-    TD().TestModus(true);
+    FensterUmgebung umgebung;
     PtyKasse kasse;
+    struct stat st {};
+    ::stat(kasse.Pfad().c_str(), &st);
+    schreibzeiten.geraet = st.st_rdev;
     qputenv("BONOMAT_COM1", QByteArray::fromStdString(kasse.Pfad()));
-    FormulareErzeugen();
     P().Einstellungen().werte.ComNummer = 1;
     P().Einstellungen().werte.Verzoegerung = 1;
     const double nominal = 1 * 10 + 20;
@@ -61,20 +136,15 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= 32; ++k) felder[size_t(TextFeld(1, k))] = "TASTE " + std::to_string(k);
     P().Editor().FelderSetzen(felder);
 
-    // The program's ticks: each data tick moves the progress bar right after its write.
-    std::vector<Uhr::time_point> programm;
-    QObject::connect(P().Uebertragung().ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
-        if (v > 2) programm.push_back(Uhr::now());
+    Taktmesser gui;
+    double guiHandshake = 0, guiDaten = 0;
+    auto messen = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
+        if (p == Phase::AntwortAbwarten || p == Phase::Senden) gui.Anfang();
+        if (p == Phase::Senden || p == Phase::KeineAntwort) guiHandshake = gui.Ende();
+        if (p == Phase::Fertig) guiDaten = gui.Ende();
     });
-    QTimer::singleShot(0, Form5, [] { P().Uebertragung().Button1->click(); });
-    QTimer beobachter;
-    QObject::connect(&beobachter, &QTimer::timeout, [] {
-        if (P().Uebertragung().Label1->text() == QStringLiteral("Daten übertragen und")) P().Uebertragung().reject();
-    });
-    beobachter.start(50);
     const double cpuVorher = CpuMs();
-    P().Uebertragung().ModalZeigen();
-    beobachter.stop();
+    Zeigen(Phase::Fertig);
     const double cpuUebertragung = CpuMs() - cpuVorher;
     if (!kasse.BlockAbwarten(std::chrono::milliseconds(3000)) || !kasse.LetzterBlock()->ok()) {
         std::fprintf(stderr, "the register did not receive a correct block\n");
@@ -85,26 +155,48 @@ int main(int argc, char** argv) {
     const auto zeiten = kasse.Zeiten();
     const size_t typ = size_t(std::find(alle.begin(), alle.end(), uint8_t(0x07)) - alle.begin());
     std::vector<Uhr::time_point> ankunft(zeiten.begin() + long(typ) + 1, zeiten.end());
+    std::vector<Uhr::time_point> programm;
+    std::vector<double> schreibdauer;
+    {
+        std::lock_guard<std::mutex> l(schreibzeiten.m);
+        const auto& z = schreibzeiten.zeiten;
+        programm.assign(z.begin() + 1, z.end());  // after the type byte
+        for (size_t i = 1; i < z.size(); ++i) schreibdauer.push_back(Ms(schreibzeiten.enden[i] - z[i]) * 1000);
+        std::sort(schreibdauer.begin(), schreibdauer.end());
+    }
 
     std::printf("transfer: 32 keys, default texts, delay 1 (nominal gap %.0f ms)\n", nominal);
     Bericht("program", programm, nominal);
     Bericht("register", ankunft, nominal);
+    // Part of every gap: the next tick is counted from the end of the writes.
+    std::printf("write call: median %.1f us, 90th percentile %.1f us\n", schreibdauer[schreibdauer.size() / 2],
+                schreibdauer[schreibdauer.size() * 9 / 10]);
     std::printf("first tick after the type byte at the register: %.1f ms (nominal 330 + answer)\n",
                 Ms(ankunft.front() - zeiten[typ]));
     std::printf("CPU during the whole showing: %.0f ms for %.0f ms\n", cpuUebertragung,
                 Ms(ankunft.back() - zeiten.front()));
+    std::printf("GUI timer of 10 ms, latest: %.1f ms during the handshake, %.1f ms during the data phase\n",
+                guiHandshake, guiDaten);
 
     // A handshake nobody answers.
     kasse.Antwort({});
     kasse.Abbrechen();
-    P().Uebertragung().FormActivate();
-    P().Uebertragung().Timer1Timer();
-    const double cpu = CpuMs();
-    const auto start = Uhr::now();
-    P().Uebertragung().Timer2Timer();
-    const double wand = Ms(Uhr::now() - start);
-    std::printf("unanswered handshake: %.0f ms wall, %.2f ms CPU (%s)\n", wand, CpuMs() - cpu,
-                P().Uebertragung().Label3->text().toUtf8().constData());
-    FormulareFreigeben();
+    double cpuAnfang = 0, cpuHandshake = 0;
+    Uhr::time_point anfang, ende;
+    auto handshake = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
+        if (p == Phase::AntwortAbwarten) {
+            anfang = Uhr::now();
+            cpuAnfang = CpuMs();
+        }
+        if (p == Phase::KeineAntwort) {
+            ende = Uhr::now();
+            cpuHandshake = CpuMs() - cpuAnfang;
+        }
+    });
+    Zeigen(Phase::KeineAntwort);
+    QObject::disconnect(handshake);
+    QObject::disconnect(messen);
+    std::printf("unanswered handshake: %.0f ms wall, %.2f ms CPU, GUI timer at worst %.1f ms late (%s)\n",
+                Ms(ende - anfang), cpuHandshake, guiHandshake, P().Uebertragung().Warnzeile->text().toUtf8().constData());
     return 0;
 }

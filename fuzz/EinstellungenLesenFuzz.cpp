@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string StandardPfad = "/home/kasse/.local/share/bonomat/Daten/";
+const QString StandardPfad = QStringLiteral("/home/kasse/.local/share/bonomat/Daten/");
 
 bool AngezeigtAnders(const TEinstellungen& a, const TEinstellungen& b) {
     return a.ComNummer != b.ComNummer || a.Verzoegerung != b.Verzoegerung || a.Prozentsatz != b.Prozentsatz ||
@@ -30,7 +30,8 @@ void LesenPruefen(const std::string& datei, const TEinstellungen& bisher) {
     Pruefen(w.ComNummer >= 1 && w.ComNummer <= 4, "port 1..4");
     Pruefen(w.Verzoegerung >= 1 && w.Verzoegerung <= 9999, "delay 1..9999");
     Pruefen(w.Prozentsatz >= 0 && w.Prozentsatz <= 100, "percentage 0..100");
-    Pruefen(w.DatenPfad.find('\n') == std::string::npos, "a path is one line");
+    Pruefen(!w.DatenPfad.contains(u'\n'), "a path is one line");
+    Pruefen(!w.DatenPfad.isEmpty(), "an empty path means the default");
     Pruefen(g.geaendert || !AngezeigtAnders(w, bisher), "a shown setting that differs counts as changed");
 
     const std::string text = EinstellungenText(w);
@@ -41,7 +42,8 @@ void LesenPruefen(const std::string& datei, const TEinstellungen& bisher) {
     // The file keeps "percentage from the data file", not the percentage last taken from one.
     TEinstellungen erwartet = w;
     if (w.ProzentAusDatei) erwartet.Prozentsatz = 0;
-    const EinstellungenGelesen wieder = EinstellungenLesen(text, w, "/anderswo/");
+    erwartet.GespeicherterDatenPfad = DatenPfadZeile(w);
+    const EinstellungenGelesen wieder = EinstellungenLesen(text, w, QStringLiteral("/anderswo/"));
     Pruefen(wieder.werte == erwartet, "written settings read back the same");
 }
 
@@ -53,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     TEinstellungen vorgaben;
     vorgaben.DatenPfad = StandardPfad;
     LesenPruefen(datei, vorgaben);
-    LesenPruefen(datei, TEinstellungen{3, 250, 10, true, true, "/srv/kassen/"});
+    LesenPruefen(datei, TEinstellungen{3, 250, 10, true, true, QStringLiteral("/srv/kassen/"), "/srv/kassen/"});
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "app/Programm.h"
-#include <QCoreApplication>
 #include <QFile>
 #include <QScrollBar>
 #include <QTimer>
@@ -11,13 +10,12 @@
 #include "gui/Einstellungsfenster.h"
 #include "gui/Hinweisfenster.h"
 #include "gui/Infofenster.h"
+#include "gui/Tastenraster.h"
 #include "gui/Typauswahl.h"
 #include "gui/Uebertragungsfenster.h"
 
 Programm::Programm(Dialoge& dialoge, QByteArray befehlszeile)
-    : dialoge(dialoge), befehlszeile(std::move(befehlszeile)) {
-    ProgrammEnde = [] { QCoreApplication::exit(0); };
-}
+    : dialoge(dialoge), befehlszeile(std::move(befehlszeile)) {}
 
 // The editor's children go with it; the type selection last, as it was first.
 Programm::~Programm() {
@@ -115,7 +113,7 @@ void Programm::EinzelinstanzPruefen() {
     if (Einzelinstanz::Sperren() == Einzelinstanz::Ergebnis::Belegt) {
         if (auswahl) auswahl->hide();
         dialoge.Meldung(nullptr, QStringLiteral(" Programm bitte nur einmal starten! "));
-        ProgrammEnde();
+        emit beendet();
         return;
     }
     if (IstDateiArgument(befehlszeile)) ErsterStart(32);
@@ -139,16 +137,16 @@ bool Programm::ErsterStartVorbereiten(int tasten) {
         einstellungen.werte.DatenPfad = QFile::decodeName(befehlszeile.left(schnitt));
         dokument.AktuelleDatei = QFile::decodeName(befehlszeile.mid(schnitt));
         if (!e.LoadDaten(befehlszeile)) {
-            ProgrammEnde();  // unreadable data: no editor with half-loaded fields
+            emit beendet();  // unreadable data: no editor with half-loaded fields
             return false;
         }
         e.KassentypSetzen();
     }
-    e.ZeilenGerollt();
+    e.Raster().ZeilenGerollt();
 
-    if (dokument.KeyCount == 20) e.ZeilenFaerben20();
+    if (dokument.KeyCount == 20) e.Raster().ZeilenFaerben20();
     EinstellungenAnwenden();
-    e.ZeilenLeiste->setRange(15, dokument.KeyCount);
+    e.Raster().ZeilenLeiste->setRange(15, dokument.KeyCount);
     return true;
 }
 
@@ -156,5 +154,5 @@ void Programm::ErsterStart(int tasten) {
     if (!ErsterStartVorbereiten(tasten)) return;
     Editor().exec();
     if (auswahl) auswahl->close();
-    ProgrammEnde();
+    emit beendet();
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
-#include <functional>
 #include <memory>
 #include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
@@ -33,8 +32,6 @@ public:
     // Its steps up to showing the editor; false when the start was abandoned.
     bool ErsterStartVorbereiten(int tasten);
 
-    // How the program ends (replaced by tests that run the start-up in their own process).
-    std::function<void()> ProgrammEnde;
 
     // The settings in force, and their application to the editor as after the settings window.
     Einstellungsstand& Einstellungen() { return einstellungen; }
@@ -48,6 +45,10 @@ public:
     Uebertragungsfenster& Uebertragung();
     Aenderungsabfrage& Abfrage();
     Hinweisfenster& Hinweis();
+
+signals:
+    // The run is over: the editor was closed, the start was abandoned or another copy runs.
+    void beendet();
 
 private:
     void EinstellungenBearbeiten();

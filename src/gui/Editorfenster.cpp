@@ -1,62 +1,28 @@
 #include "gui/Editorfenster.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QValidator>
+#include "core/dateien/SicheresSchreiben.h"
+#include "core/daten/Cp1252.h"
+#include "core/daten/Datendatei.h"
+#include "core/preise/Preis.h"
+#include "core/preise/Tastenregeln.h"
 #include "gui/Bilder.h"
 #include "gui/Dialoge.h"
-#include "core/daten/Cp1252.h"
 #include "gui/Drucken.h"
+#include "gui/Tastenraster.h"
 #include "gui/Typauswahl.h"
-
-namespace {
-
-// Keeps every field inside the register's character set: what cannot be saved, sent or
-// printed never enters a field, also not by pasting.
-class Cp1252Validator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& text, int& pos) const override {
-        const QString sauber = NurCp1252(text);
-        if (sauber.size() != text.size()) {
-            pos = std::max(0, int(pos - (text.size() - sauber.size())));
-            text = sauber;
-        }
-        return Acceptable;
-    }
-};
-
-QFont FesteSchrift() {
-    // Liberation Mono stands in for Courier New where that is missing (same metrics).
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(13);
-    return f;
-}
-
-QFrame* KopfPanel(QWidget* eltern, const QRect& platz) {
-    auto* p = new QFrame(eltern);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setAutoFillBackground(true);
-    p->setGeometry(platz);
-    return p;
-}
-
-QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QFont& schrift) {
-    auto* l = new QLabel(QString::fromLatin1(text), eltern);
-    l->setFont(schrift);
-    l->setGeometry(platz);
-    return l;
-}
-
-}  // namespace
 
 Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen)
     : dialoge(dialoge), dokument(dokument), einstellungen(einstellungen) {
@@ -87,26 +53,8 @@ void Editorfenster::Aufbauen() {
     KopfBeschriftung = new QLabel(QStringLiteral("Kopf :"), this);
     KopfBeschriftung->setGeometry(8, 102, 44, 20);
 
-    const QFont fest = FesteSchrift();
-    auto* validator = new Cp1252Validator(this);
-    edits[0] = nullptr;
-    for (int n = 1; n <= 225; ++n) {
-        auto* e = new QLineEdit();
-        e->setObjectName(QStringLiteral("Edit%1").arg(n));
-        e->setFont(fest);
-        e->setMaxLength(n == 1 ? 20 : IstPreisFeld(n) ? 8 : 12);
-        e->setValidator(validator);
-        e->setContextMenuPolicy(Qt::DefaultContextMenu);
-        e->installEventFilter(this);
-        edits[size_t(n)] = e;
-        // Every edit goes through to the data; the field shows what the data hold.
-        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { dokument.FeldSetzen(n, TextZuCp1252(text)); });
-    }
-    connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
-        const QString text = Cp1252ZuText(dokument.Feld(n));
-        if (Edit(n)->text() != text) Edit(n)->setText(text);
-    });
-    Edit(1)->setParent(this);
+    raster = new Tastenraster(this, new QLineEdit(this), dokument, einstellungen);
+    for (int n = 1; n <= 225; ++n) Edit(n)->installEventFilter(this);
     Edit(1)->setGeometry(56, 98, 190, 24);
     Edit(1)->setToolTip(QStringLiteral("Kopfzeile"));
     Edit(2)->setToolTip(QStringLiteral("Normalpreis 1. Taste"));
@@ -149,102 +97,14 @@ void Editorfenster::Aufbauen() {
     VorgabeKnopf->hide();
 
 
-    // The group "Tasten" with the column headers, the 32 rows and the two scroll bars.
-    TastenGruppe = new QGroupBox(QStringLiteral("Tasten"), this);
-    TastenGruppe->setGeometry(8, 136, 445, 452);
-
-    PreisKopf = KopfPanel(TastenGruppe, QRect(32, 20, 97, 40));
-    KopfText(PreisKopf, "      Preis     ", QRect(2, 2, 93, 36), fest);
-    BedPreisKopf = KopfPanel(TastenGruppe, QRect(136, 20, 81, 40));
-    KopfText(BedPreisKopf, " Bed. Preis ", QRect(2, 2, 77, 18), font());
-    RabattAnzeige = KopfText(BedPreisKopf, "xx% Rabatt", QRect(2, 20, 77, 18), font());
-    RabattAnzeige->setAlignment(Qt::AlignCenter);
-    Text1Kopf = KopfPanel(TastenGruppe, QRect(232, 20, 115, 40));
-    Text1KopfText = KopfText(Text1Kopf, "          Text", QRect(2, 2, 111, 36), fest);
-    Text2Kopf = KopfText(TastenGruppe, "       2. Text", QRect(360, 20, 115, 40), fest);
-    Text3Kopf = KopfPanel(TastenGruppe, QRect(480, 20, 123, 40));
-    KopfText(Text3Kopf, "      3. Text", QRect(2, 2, 119, 36), fest);
-    Text4Kopf = KopfText(TastenGruppe, "       4. Text", QRect(616, 20, 115, 40), fest);
-    Text5Kopf = KopfPanel(TastenGruppe, QRect(736, 20, 48, 40));
-    KopfText(Text5Kopf, "      5. Text", QRect(2, 2, 119, 36), fest);
-    for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
-                       static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf)})
-        w->hide();
-
-    labels.fill(nullptr);
-    for (int k = 1; k <= 32; ++k) {
-        auto* l = new QLabel(QString::number(k), TastenGruppe);
-        l->setObjectName(QStringLiteral("Label%1").arg(k + 2));
-        l->resize(22, 20);
-        l->hide();
-        labels[size_t(k + 2)] = l;
-        for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(2, k), TextFeld(3, k),
-                      TextFeld(4, k), TextFeld(5, k)}) {
-            Edit(n)->setParent(TastenGruppe);
-            Edit(n)->resize(n <= 65 ? 81 : 115, 24);
-            Edit(n)->hide();
-        }
-    }
-
-    ZeilenLeiste = new QScrollBar(Qt::Vertical, TastenGruppe);
-    ZeilenLeiste->setGeometry(355, 64, 17, 360);
-    ZeilenLeiste->setRange(15, 32);
-    ZeilenLeiste->setSingleStep(1);
-    ZeilenLeiste->setPageStep(1);
-    ZeilenLeiste->setValue(15);
-    ZeilenLeiste->setFocusPolicy(Qt::NoFocus);
-    connect(ZeilenLeiste, &QScrollBar::valueChanged, this, [this] { ZeilenGerollt(); });
-
-    SpaltenLeiste = new QScrollBar(Qt::Horizontal, TastenGruppe);
-    SpaltenLeiste->setGeometry(360, 428, 424, 17);
-    SpaltenLeiste->setRange(0, 1);
-    SpaltenLeiste->setSingleStep(1);
-    SpaltenLeiste->setPageStep(1);
-    SpaltenLeiste->setFocusPolicy(Qt::NoFocus);
-    SpaltenLeiste->hide();
-    connect(SpaltenLeiste, &QScrollBar::valueChanged, this, [this] { SpaltenGerollt(); });
-
-    // Tab order: header, then per key price, Bed. price and first text, then the text columns
-    // 2 to 5 key by key; "Drucken" last.
-    QWidget* vorher = Edit(1);
-    auto kette = [&vorher](QWidget* w) {
-        QWidget::setTabOrder(vorher, w);
-        vorher = w;
-    };
-    for (int k = 1; k <= 32; ++k) {
-        kette(Edit(PreisFeld(k)));
-        kette(Edit(BedPreisFeld(k)));
-        kette(Edit(TextFeld(1, k)));
-    }
-    for (int t = 2; t <= 5; ++t)
-        for (int k = 1; k <= 32; ++k) kette(Edit(TextFeld(t, k)));
-    kette(DruckenKnopf);
+    // Tab order after the fields: "Drucken" last.
+    QWidget::setTabOrder(Edit(TextFeld(5, 32)), DruckenKnopf);
 
     BlinkTimer = new QTimer(this);
     BlinkTimer->setInterval(1000);
     connect(BlinkTimer, &QTimer::timeout, this, [this] { Blinkschritt(); });
 
-    // Keys in bands of four, white and silver alternating.
-    for (int k = 1; k <= 32; ++k) ZeileFaerben(k, ((k - 1) / 4) % 2 == 1);
     EinTextAnsicht();
-}
-
-void Editorfenster::ZeileFaerben(int k, bool silber) {
-    for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(2, k), TextFeld(3, k),
-                  TextFeld(4, k), TextFeld(5, k)}) {
-        QPalette pal = Edit(n)->palette();
-        pal.setColor(QPalette::Base, silber ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
-        Edit(n)->setPalette(pal);
-    }
-}
-
-bool Editorfenster::ZeileSilber(int k) const {
-    return Edit(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
-}
-
-void Editorfenster::ZeilenFaerben20() {
-    for (int k : {5, 6, 7, 8}) ZeileFaerben(k, false);
-    for (int k : {11, 12, 17, 18, 19, 20}) ZeileFaerben(k, true);
 }
 
 // ---- Field texts ----
@@ -262,13 +122,6 @@ FeldTexte Editorfenster::FelderLesen() const { return dokument.Felder(); }
 
 void Editorfenster::FelderSetzen(const FeldTexte& texte) { dokument.FelderSetzen(texte); }
 
-int Editorfenster::FeldNummer(const QObject* o) const {
-    if (!o) return 0;
-    for (int n = 1; n <= 225; ++n)
-        if (edits[size_t(n)] == o) return n;
-    return 0;
-}
-
 // ---- Commands ----
 
 bool Editorfenster::AenderungenKlaeren() {
@@ -276,6 +129,10 @@ bool Editorfenster::AenderungenKlaeren() {
         dokument.DatenGeaendert = false;
     return !dokument.DatenGeaendert;
 }
+
+QLineEdit* Editorfenster::Edit(int n) const { return raster->Edit(n); }
+
+int Editorfenster::FeldNummer(const QObject* o) const { return raster->FeldNummer(o); }
 
 void Editorfenster::Beenden() {
     if (!AenderungenKlaeren()) return;
@@ -323,3 +180,323 @@ void Editorfenster::closeEvent(QCloseEvent* e) {
 
 // Escape must not close the editor; only "Ende" and the close box do.
 void Editorfenster::reject() {}
+
+// ---- Layout ----
+
+namespace {
+struct KnopfPlatz {
+    int ein[2], fuenf[2];
+};
+void KnoepfeSetzen(Editorfenster& f, bool fuenf) {
+    const std::pair<QPushButton*, KnopfPlatz> plaetze[] = {
+        {f.LadenKnopf, {{464, 8}, {464, 8}}},     {f.SpeichernKnopf, {{464, 48}, {464, 48}}},
+        {f.SendenKnopf, {{464, 88}, {464, 88}}},   {f.TextLoeschenKnopf, {{464, 128}, {584, 48}}},
+        {f.DruckenKnopf, {{464, 168}, {584, 88}}}, {f.HinweisKnopf, {{464, 208}, {584, 8}}},
+        {f.InfoKnopf, {{464, 248}, {704, 8}}},   {f.EinstellungKnopf, {{464, 288}, {704, 48}}},
+        {f.EndeKnopf, {{464, 328}, {704, 88}}},
+    };
+    for (const auto& [knopf, platz] : plaetze) {
+        const int* p = fuenf ? platz.fuenf : platz.ein;
+        knopf->move(p[0], p[1]);
+    }
+    f.VorgabeKnopf->hide();
+}
+}  // namespace
+
+void Editorfenster::EinTextAnsicht() {
+    raster->EinTextAnsicht();
+    setFixedSize(612, height());
+    KnoepfeSetzen(*this, false);
+}
+
+void Editorfenster::FuenfTextAnsicht() {
+    setFixedSize(830, height());
+    raster->FuenfTextAnsicht();
+    KnoepfeSetzen(*this, true);
+}
+
+void Editorfenster::EinstellungenAnwenden() {
+    const TEinstellungen& w = einstellungen;
+    ProzentLabelSetzen(w.Prozentsatz);
+    // The Bed. prices follow the normal price.
+    raster->BedPreiseImTabweg(w.Prozentsatz == 0);
+    if (w.FuenfTexte && !dokument.VorgabeModus)
+        FuenfTextAnsicht();
+    else
+        EinTextAnsicht();
+}
+
+void Editorfenster::VorgabeModusLayout() {
+    LadenKnopf->hide();
+    VorgabeAnzeige->show();
+    BlinkStufe = 1;
+    VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
+    BlinkTimer->start(1000);
+    dokument.VorgabeModus = true;
+    raster->VorgabeModusLayout();
+}
+
+// What the editor's fields do with keys, clicks and focus: the entry rules of prices, texts
+// and the header, and where the grid's navigation step joins them.
+
+namespace {
+bool FensterWechsel(Qt::FocusReason r) {
+    // Focus that leaves or returns with the whole window is no entry or exit of a field.
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+}  // namespace
+
+bool Editorfenster::eventFilter(QObject* o, QEvent* e) {
+    const int n = FeldNummer(o);
+    if (!n) return QDialog::eventFilter(o, e);
+    QLineEdit* feld = Edit(n);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        return TasteInFeld(feld, static_cast<QKeyEvent*>(e));
+    case QEvent::FocusIn: {
+        // Returning to the window re-enters nothing, but the window's first focus is an entry.
+        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason()) && feld == betretenesFeld) break;
+        verlassenErledigt = nullptr;
+        // A mouse press whose field the leaving field's scroll has just hidden: the grid goes
+        // back to where it stood, so that the click lands where the user pointed.
+        if (!feld->isVisible() && raster->positionVorSchritt) raster->PositionSetzen(raster->positionVorSchritt);
+        raster->positionVorSchritt = 0;
+        PreisfeldBetreten(feld);
+        break;
+    }
+    case QEvent::FocusOut: {
+        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason())) break;
+        if (verlassenErledigt == feld) {
+            verlassenErledigt = nullptr;
+            break;
+        }
+        FeldVerlassen(feld);  // the focus goes where the mouse or the program sends it
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && feld->rect().contains(m->position().toPoint()) && feld->hasFocus()) {
+            const bool r = QDialog::eventFilter(o, e);
+            PreisfeldKlick(feld);
+            return r;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool Editorfenster::focusNextPrevChild(bool next) {
+    if (raster->LayoutLaeuft()) return true;  // a hidden focus field stays focused while rows move
+    QLineEdit* feld = Edit(FeldNummer(focusWidget()));
+    if (!FeldNummer(focusWidget()) || !isVisible()) return QDialog::focusNextPrevChild(next);
+    verlassenErledigt = feld;
+    if (QLineEdit* ziel = FeldVerlassen(feld)) {
+        ziel->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+QLineEdit* Editorfenster::FeldVerlassen(QLineEdit* feld) {
+    const int n = FeldNummer(feld);
+    if (IstPreisFeld(n)) {
+        PreisfeldVerlassen(feld);
+        return nullptr;
+    }
+    return n == 1 ? KopfVerlassen(feld) : TextfeldVerlassen(feld);
+}
+
+bool Editorfenster::TasteInFeld(QLineEdit* feld, QKeyEvent* e) {
+    const int n = FeldNummer(feld);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (IstPreisFeld(n)) {
+            PreisfeldVerlassen(feld);
+        } else if (QLineEdit* ziel = TextfeldVerlassen(feld)) {
+            verlassenErledigt = feld;
+            ziel->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    const QString text = e->text();
+    if (text.isEmpty() || text.front().unicode() < 32 || text.front().unicode() == 127 ||
+        (e->modifiers() & Qt::ControlModifier))
+        return false;  // editing and navigation keys, shortcuts: the field's own handling
+    for (QChar c : text) {
+        const int b = UnicodeZuCp1252(c.unicode());
+        if (b < 0) continue;  // not in the register's character set
+        if (IstPreisFeld(n)) {
+            const PreisTaste w = PreisZeichen(FeldText(n), uint8_t(b));
+            if (w.art == PreisTaste::Einfuegen)
+                feld->insert(Cp1252ZuText(std::string(1, char(w.zeichen))));
+            else if (w.art == PreisTaste::TextErsetzen)
+                feld->setText(Cp1252ZuText(w.text));
+        } else {
+            feld->insert(Cp1252ZuText(TextZeichen(uint8_t(b))));
+        }
+    }
+    return true;
+}
+
+void Editorfenster::PreisfeldBetreten(QLineEdit* feld) {
+    betretenesFeld = feld;
+    EingangsText = feld->text();
+    raster->Gescrollt = false;
+}
+
+void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
+    if (feld == Edit(PreisFeld(22))) {
+        PreisfeldVerlassen(feld);
+        return;
+    }
+    if (feld->text() == QString(12, QLatin1Char(' ')))
+        feld->clear();
+    else
+        feld->selectAll();
+}
+
+void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
+    const int n = FeldNummer(feld);
+    const PreisEingabe e = PreisEingabeLesen(FeldText(n));
+    if (e.zuGross) dialoge.Piep();
+    FeldSetzen(n, e.text);
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
+    if (n <= 33) {
+        const std::string bed = BedPreisText(e.betrag, einstellungen.Prozentsatz);
+        const int bedFeld = n + 32;
+        const std::string alt = FeldText(bedFeld);
+        if (alt != NullPreisText && alt != bed) dialoge.Piep();
+        FeldSetzen(bedFeld, bed);
+    }
+    raster->Gescrollt = false;
+}
+
+QLineEdit* Editorfenster::TextfeldVerlassen(QLineEdit* feld) {
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
+    QLineEdit* ziel = raster->Navigationsschritt(feld);
+    raster->Gescrollt = false;
+    return ziel;
+}
+
+QLineEdit* Editorfenster::KopfVerlassen(QLineEdit* feld) {
+    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
+    QLineEdit* ziel = raster->KopfNavigation();
+    raster->Gescrollt = false;
+    return ziel;
+}
+
+void Editorfenster::ProzentLabelSetzen(int prozent) {
+    raster->ProzentLabelSetzen(prozent);
+}
+
+void Editorfenster::PreiseNullen() {
+    if (einstellungen.ProzentAusDatei) {
+        emit prozentsatzGeaendert(0);
+        ProzentLabelSetzen(0);
+    }
+    dokument.PreiseNullen();
+}
+
+// Register type and default data: the title and picture of the type.
+
+QString Editorfenster::TypTitel() const {
+    return QStringLiteral("TARVIK %1 - Tasten - Bonomat").arg(dokument.KeyCount == 32 ? 32 : 20);
+}
+
+void Editorfenster::KassentypSetzen() {
+    const bool gross = dokument.KeyCount == 32;
+    setWindowTitle(TypTitel());
+    Typbild->setPixmap(KassenBild(gross ? 32 : 20, Typbild->width(), Typbild->height()));
+    KassentypOk = true;
+
+    const DateiLesenErgebnis r = dokument.VorgabeDatenLesen();
+    if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler) {
+        dialoge.Meldung(this, r.fehlertext);
+        KassentypOk = false;
+    }
+}
+
+void Editorfenster::VorgabetexteEinsetzen() { dokument.VorgabetexteEinsetzen(); }
+
+// ---- Data files ----
+
+namespace {
+
+const QString Filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
+const QString Endung = QStringLiteral("KAS");
+
+// The starting folder of the dialogs: the type's folder in the data directory.
+QString TypOrdner(const QString& datenPfad, int keyCount) {
+    return datenPfad +
+           (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
+}
+
+}  // namespace
+
+void Editorfenster::TitelMitDatei(const QString& name) {
+    setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
+}
+
+bool Editorfenster::LoadDaten(const QByteArray& name) {
+    const Kassendokument::Ladung l = dokument.Laden(name);
+    if (l.Abgelehnt()) {
+        dialoge.Meldung(this, l.fehlertext);
+        return false;
+    }
+    if (l.status == DateiLesenErgebnis::NichtDa) {
+        PreiseNullen();  // the fields are clear; the percentage follows the zero prices
+    } else {
+        if (l.zuGross) dialoge.Piep();
+        EingangsText = Edit(1)->text();
+        if (einstellungen.ProzentAusDatei) {
+            emit prozentsatzGeaendert(l.prozent);
+            ProzentLabelSetzen(l.prozent);
+        }
+    }
+    TitelMitDatei(QFile::decodeName(name));
+    return true;
+}
+
+void Editorfenster::Laden() {
+    if (!AenderungenKlaeren()) return;
+    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"), TypOrdner(einstellungen.DatenPfad, dokument.KeyCount),
+                                               dokument.AktuelleDatei, Filter, Endung);
+    if (name.isEmpty()) return;
+    dokument.AktuelleDatei = name;
+    if (!LoadDaten(QFile::encodeName(name))) return;
+    dokument.DatenGeaendert = false;
+    raster->PositionSetzen(15);
+    Edit(1)->setFocus(Qt::OtherFocusReason);
+}
+
+void Editorfenster::SpeichernBefehl() { Speichern(); }
+
+Editorfenster::Speicherung Editorfenster::Speichern() {
+    QString ziel, sicherung;
+    if (dokument.VorgabeModus) {
+        ziel = Kassendokument::VorgabeDateiName(dokument.KeyCount);
+        PreiseNullen();
+    } else {
+        const qsizetype schnitt = dokument.AktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString ordner = dokument.AktuelleDatei.isEmpty() ? TypOrdner(einstellungen.DatenPfad, dokument.KeyCount) : dokument.AktuelleDatei.left(schnitt);
+        ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, dokument.AktuelleDatei, Filter,
+                                       Endung);
+        if (ziel.isEmpty()) return Speicherung::Abgebrochen;
+        if (ziel == dokument.AktuelleDatei) {
+            dialoge.Piep();
+            sicherung = SicherungsName(ziel);
+        }
+    }
+    const SchreibErgebnis r = dokument.Speichern(ziel, sicherung, einstellungen.Prozentsatz);
+    if (r.status != SchreibErgebnis::Ok) {
+        dialoge.Meldung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101));
+        return Speicherung::Fehlgeschlagen;
+    }
+    if (!dokument.VorgabeModus) {
+        TitelMitDatei(ziel);
+        dokument.AktuelleDatei = ziel;
+    }
+    return Speicherung::Geschrieben;
+}

@@ -11,6 +11,7 @@
 #include "gui/Aenderungsabfrage.h"
 
 class Dialoge;
+class Tastenraster;
 
 class QLabel;
 class QLineEdit;
@@ -35,23 +36,16 @@ public:
     // ---- Editor state ----
     Kassendokument& Dokument() const { return dokument; }
     QString EingangsText;
-    bool Gescrollt = false;
     uint8_t BlinkStufe = 1;
 
     // ---- Controls ----
-    QLineEdit* Edit(int n) const { return edits[size_t(n)]; }  // 1..225
-    QLabel* TastenNummer(int k) const { return labels[size_t(k + 2)]; }  // Label3..Label34
+    Tastenraster& Raster() const { return *raster; }
+    QLineEdit* Edit(int n) const;  // 1..225, the grid's fields
     QPushButton *LadenKnopf, *EndeKnopf, *SendenKnopf, *VorgabeKnopf, *SpeichernKnopf, *InfoKnopf, *EinstellungKnopf, *TextLoeschenKnopf,
         *HinweisKnopf, *DruckenKnopf;
     QLabel *Logo, *Typbild;  // logo, type picture
     QLabel *KopfBeschriftung;           // "Kopf :"
-    QLabel *RabattAnzeige;          // percentage label in the Bed. price header
     QLabel *VorgabeAnzeige;          // "Vorgabe"
-    QGroupBox* TastenGruppe;     // "Tasten"
-    QFrame *PreisKopf, *BedPreisKopf, *Text1Kopf, *Text3Kopf, *Text5Kopf;  // headers: price, Bed., text 1, 3, 5
-    QLabel *Text2Kopf, *Text4Kopf;                           // headers: text 2, text 4
-    QLabel *Text1KopfText;                                  // caption of the text 1 header
-    QScrollBar *ZeilenLeiste, *SpaltenLeiste;
     QTimer* BlinkTimer;  // blink timer of default-text mode
 
     // ---- Field texts ----
@@ -65,9 +59,6 @@ public:
     void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file
     bool KassentypOk = true;   // whether the last KassentypSetzen could read its default data
     void VorgabetexteEinsetzen();       // "Vorgabetext setzen"
-    void ZeilenFaerben20();    // row colours of the 20-key register
-    void ZeileFaerben(int k, bool silber);
-    bool ZeileSilber(int k) const;
     QString TypTitel() const;  // "TARVIK nn - Tasten - Bonomat"
 
     // ---- Commands ----
@@ -95,20 +86,11 @@ public:
     void PreiseNullen();
     void ProzentLabelSetzen(int prozent);
 
-    // ---- Key grid ----
-    void ZeilenGerollt();
-    void SpaltenGerollt();
-    void TastenzeileZeigen(int k, int top);
-    void TastenzeileVerbergen(int k);
+    // ---- Layout ----
     void EinTextAnsicht();
     void FuenfTextAnsicht();
     void EinstellungenAnwenden();  // the apply step run when the settings window closes
     void VorgabeModusLayout();     // hides what default-text mode does not show
-    // The navigation step for a text field that loses the focus, and the header's rule: they
-    // scroll as needed and return the field that should get the focus instead of Tab's choice.
-    QLineEdit* Navigationsschritt(QLineEdit* feld);
-    QLineEdit* KopfNavigation();
-    void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
 
     // ---- Data files ----
     // `name` as the system spells it; false when the file was too short, unreadable or no
@@ -119,9 +101,6 @@ public:
     enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
     Speicherung Speichern();
 
-    // Field kinds
-    static bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }
-    static bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
     int FeldNummer(const QObject* o) const;  // 1..225 or 0
 
 signals:
@@ -147,11 +126,7 @@ private:
     void Aufbauen();
     QLineEdit* FeldVerlassen(QLineEdit* feld);
     bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);
-    QLineEdit* SichtbaresZiel(QLineEdit* ziel) const;
-    bool layoutLaeuft = false;  // the grid is being laid out: hidden focus stays where it is
-    std::array<QLineEdit*, 226> edits{};
-    std::array<QLabel*, 35> labels{};
+    Tastenraster* raster;
     QLineEdit* betretenesFeld = nullptr;     // the field whose entry EingangsText holds
     QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
-    int positionVorSchritt = 0;              // grid position before a navigation scroll
 };

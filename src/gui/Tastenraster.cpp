@@ -6,9 +6,53 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
+#include <QFrame>
+#include <QValidator>
+#include "core/daten/Cp1252.h"
 
 namespace {
+
+// Keeps every field inside the register's character set: what cannot be saved, sent or
+// printed never enters a field, also not by pasting.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& pos) const override {
+        const QString sauber = NurCp1252(text);
+        if (sauber.size() != text.size()) {
+            pos = std::max(0, int(pos - (text.size() - sauber.size())));
+            text = sauber;
+        }
+        return Acceptable;
+    }
+};
+
+QFont FesteSchrift() {
+    // Liberation Mono stands in for Courier New where that is missing (same metrics).
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(13);
+    return f;
+}
+
+QFrame* KopfPanel(QWidget* eltern, const QRect& platz) {
+    auto* p = new QFrame(eltern);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setAutoFillBackground(true);
+    p->setGeometry(platz);
+    return p;
+}
+
+QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QFont& schrift) {
+    auto* l = new QLabel(QString::fromLatin1(text), eltern);
+    l->setFont(schrift);
+    l->setGeometry(platz);
+    return l;
+}
+
+
 
 constexpr int ErsteZeileOben = 64;
 constexpr int ZeilenHoehe = 24;
@@ -27,17 +71,130 @@ constexpr Spalten SpaltenFuer[2] = {
     {{360, 39}, {412, 115}, {538, 115}, {665, 115}, {658, 126}, 404},
 };
 
-struct KnopfPlatz {
-    int ein[2], fuenf[2];
-};
 
 }  // namespace
 
-void Editorfenster::PositionSetzen(int p) {
+Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument,
+                           const TEinstellungen& einstellungen)
+    : QGroupBox(QStringLiteral("Tasten"), parent), dokument(dokument), einstellungen(einstellungen) {
+    setGeometry(8, 136, 445, 452);
+    const QFont fest = FesteSchrift();
+    auto* validator = new Cp1252Validator(this);
+    edits[0] = nullptr;
+    for (int n = 1; n <= 225; ++n) {
+        auto* e = n == 1 ? kopf : new QLineEdit();
+        e->setObjectName(QStringLiteral("Edit%1").arg(n));
+        e->setFont(fest);
+        e->setMaxLength(n == 1 ? 20 : IstPreisFeld(n) ? 8 : 12);
+        e->setValidator(validator);
+        e->setContextMenuPolicy(Qt::DefaultContextMenu);
+        edits[size_t(n)] = e;
+        // Every edit goes through to the data; the field shows what the data hold.
+        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { this->dokument.FeldSetzen(n, TextZuCp1252(text)); });
+    }
+    connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
+        const QString text = Cp1252ZuText(this->dokument.Feld(n));
+        if (Edit(n)->text() != text) Edit(n)->setText(text);
+    });
+
+    PreisKopf = KopfPanel(this, QRect(32, 20, 97, 40));
+    KopfText(PreisKopf, "      Preis     ", QRect(2, 2, 93, 36), fest);
+    BedPreisKopf = KopfPanel(this, QRect(136, 20, 81, 40));
+    KopfText(BedPreisKopf, " Bed. Preis ", QRect(2, 2, 77, 18), font());
+    RabattAnzeige = KopfText(BedPreisKopf, "xx% Rabatt", QRect(2, 20, 77, 18), font());
+    RabattAnzeige->setAlignment(Qt::AlignCenter);
+    Text1Kopf = KopfPanel(this, QRect(232, 20, 115, 40));
+    Text1KopfText = KopfText(Text1Kopf, "          Text", QRect(2, 2, 111, 36), fest);
+    Text2Kopf = KopfText(this, "       2. Text", QRect(360, 20, 115, 40), fest);
+    Text3Kopf = KopfPanel(this, QRect(480, 20, 123, 40));
+    KopfText(Text3Kopf, "      3. Text", QRect(2, 2, 119, 36), fest);
+    Text4Kopf = KopfText(this, "       4. Text", QRect(616, 20, 115, 40), fest);
+    Text5Kopf = KopfPanel(this, QRect(736, 20, 48, 40));
+    KopfText(Text5Kopf, "      5. Text", QRect(2, 2, 119, 36), fest);
+    for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
+                       static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf)})
+        w->hide();
+
+
+    for (int k = 1; k <= 32; ++k) {
+        auto* l = new QLabel(QString::number(k), this);
+        l->setObjectName(QStringLiteral("Label%1").arg(k + 2));
+        l->resize(22, 20);
+        l->hide();
+        nummern[size_t(k)] = l;
+        for (int n : TastenFelder(k)) {
+            Edit(n)->setParent(this);
+            Edit(n)->resize(n <= 65 ? 81 : 115, 24);
+            Edit(n)->hide();
+        }
+    }
+
+    ZeilenLeiste = new QScrollBar(Qt::Vertical, this);
+    ZeilenLeiste->setGeometry(355, 64, 17, 360);
+    ZeilenLeiste->setRange(15, 32);
+    ZeilenLeiste->setSingleStep(1);
+    ZeilenLeiste->setPageStep(1);
+    ZeilenLeiste->setValue(15);
+    ZeilenLeiste->setFocusPolicy(Qt::NoFocus);
+    connect(ZeilenLeiste, &QScrollBar::valueChanged, this, [this] { ZeilenGerollt(); });
+
+    SpaltenLeiste = new QScrollBar(Qt::Horizontal, this);
+    SpaltenLeiste->setGeometry(360, 428, 424, 17);
+    SpaltenLeiste->setRange(0, 1);
+    SpaltenLeiste->setSingleStep(1);
+    SpaltenLeiste->setPageStep(1);
+    SpaltenLeiste->setFocusPolicy(Qt::NoFocus);
+    SpaltenLeiste->hide();
+    connect(SpaltenLeiste, &QScrollBar::valueChanged, this, [this] { SpaltenGerollt(); });
+
+    // Tab order: header, then per key price, Bed. price and first text, then the text columns
+    // 2 to 5 key by key.
+    QWidget* vorher = Edit(1);
+    auto kette = [&vorher](QWidget* w) {
+        QWidget::setTabOrder(vorher, w);
+        vorher = w;
+    };
+    for (int k = 1; k <= 32; ++k) {
+        kette(Edit(PreisFeld(k)));
+        kette(Edit(BedPreisFeld(k)));
+        kette(Edit(TextFeld(1, k)));
+    }
+    for (int t = 2; t <= 5; ++t)
+        for (int k = 1; k <= 32; ++k) kette(Edit(TextFeld(t, k)));
+
+    // Keys in bands of four, white and silver alternating.
+    for (int k = 1; k <= 32; ++k) ZeileFaerben(k, ((k - 1) / 4) % 2 == 1);
+}
+
+int Tastenraster::FeldNummer(const QObject* o) const {
+    if (!o) return 0;
+    for (int n = 1; n <= 225; ++n)
+        if (edits[size_t(n)] == o) return n;
+    return 0;
+}
+
+void Tastenraster::ZeileFaerben(int k, bool silber) {
+    for (int n : TastenFelder(k)) {
+        QPalette pal = Edit(n)->palette();
+        pal.setColor(QPalette::Base, silber ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
+        Edit(n)->setPalette(pal);
+    }
+}
+
+bool Tastenraster::ZeileSilber(int k) const {
+    return Edit(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
+}
+
+void Tastenraster::ZeilenFaerben20() {
+    for (int k : {5, 6, 7, 8}) ZeileFaerben(k, false);
+    for (int k : {11, 12, 17, 18, 19, 20}) ZeileFaerben(k, true);
+}
+
+void Tastenraster::PositionSetzen(int p) {
     if (ZeilenLeiste->value() != p) ZeilenLeiste->setValue(p);  // runs ZeilenGerollt
 }
 
-void Editorfenster::ZeilenGerollt() {
+void Tastenraster::ZeilenGerollt() {
     const int p = ZeilenLeiste->value();
     Gescrollt = true;
     layoutLaeuft = true;
@@ -47,7 +204,7 @@ void Editorfenster::ZeilenGerollt() {
     layoutLaeuft = false;
 }
 
-void Editorfenster::TastenzeileZeigen(int k, int top) {
+void Tastenraster::TastenzeileZeigen(int k, int top) {
     const Spalten& s = SpaltenFuer[SpaltenLeiste->value()];
     TastenNummer(k)->move(k <= 9 ? 16 : 10, top + 4);
     Edit(PreisFeld(k))->move(40, top);
@@ -67,14 +224,13 @@ void Editorfenster::TastenzeileZeigen(int k, int top) {
     for (int t = 2; t <= 5; ++t) Edit(TextFeld(t, k))->show();
 }
 
-void Editorfenster::TastenzeileVerbergen(int k) {
+void Tastenraster::TastenzeileVerbergen(int k) {
     TastenNummer(k)->hide();
-    for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(2, k), TextFeld(3, k),
-                  TextFeld(4, k), TextFeld(5, k)})
+    for (int n : TastenFelder(k))
         Edit(n)->hide();
 }
 
-void Editorfenster::SpaltenGerollt() {
+void Tastenraster::SpaltenGerollt() {
     const Spalten& s = SpaltenFuer[SpaltenLeiste->value()];
     Text2Kopf->resize(s.text2.breite, Text2Kopf->height());
     Text3Kopf->move(s.kopf3Links, Text3Kopf->y());
@@ -90,30 +246,12 @@ void Editorfenster::SpaltenGerollt() {
     }
 }
 
-namespace {
-void KnoepfeSetzen(Editorfenster& f, bool fuenf) {
-    const std::pair<QPushButton*, KnopfPlatz> plaetze[] = {
-        {f.LadenKnopf, {{464, 8}, {464, 8}}},     {f.SpeichernKnopf, {{464, 48}, {464, 48}}},
-        {f.SendenKnopf, {{464, 88}, {464, 88}}},   {f.TextLoeschenKnopf, {{464, 128}, {584, 48}}},
-        {f.DruckenKnopf, {{464, 168}, {584, 88}}}, {f.HinweisKnopf, {{464, 208}, {584, 8}}},
-        {f.InfoKnopf, {{464, 248}, {704, 8}}},   {f.EinstellungKnopf, {{464, 288}, {704, 48}}},
-        {f.EndeKnopf, {{464, 328}, {704, 88}}},
-    };
-    for (const auto& [knopf, platz] : plaetze) {
-        const int* p = fuenf ? platz.fuenf : platz.ein;
-        knopf->move(p[0], p[1]);
-    }
-    f.VorgabeKnopf->hide();
-}
-}  // namespace
-
-void Editorfenster::EinTextAnsicht() {
+void Tastenraster::EinTextAnsicht() {
     for (int k = 1; k <= 32; ++k) {
         Edit(TextFeld(1, k))->move(232, Edit(TextFeld(1, k))->y());
         for (int t = 2; t <= 5; ++t) Edit(TextFeld(t, k))->hide();
     }
-    setFixedSize(612, height());
-    TastenGruppe->resize(445, TastenGruppe->height());
+    resize(445, height());
     PreisKopf->move(32, PreisKopf->y());
     Text1KopfText->setText(QStringLiteral("          Text"));
     for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
@@ -121,12 +259,10 @@ void Editorfenster::EinTextAnsicht() {
                        static_cast<QWidget*>(SpaltenLeiste)})
         w->hide();
     ZeilenLeiste->move(355, ZeilenLeiste->y());
-    KnoepfeSetzen(*this, false);
 }
 
-void Editorfenster::FuenfTextAnsicht() {
-    setFixedSize(830, height());
-    TastenGruppe->resize(801, TastenGruppe->height());
+void Tastenraster::FuenfTextAnsicht() {
+    resize(801, height());
     Text1KopfText->setText(QStringLiteral("        1.Text"));
     for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
                        static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf)})
@@ -136,29 +272,17 @@ void Editorfenster::FuenfTextAnsicht() {
     SpaltenLeiste->setValue(0);  // runs the horizontal layout again when it was 1
     ZeilenLeiste->move(784, ZeilenLeiste->y());
     ZeilenGerollt();
-    KnoepfeSetzen(*this, true);
 }
 
-void Editorfenster::EinstellungenAnwenden() {
-    const TEinstellungen& w = einstellungen;
-    ProzentLabelSetzen(w.Prozentsatz);
-    // The Bed. prices follow the normal price; with a percentage Tab skips them, but the
-    // mouse can still reach them.
-    for (int k = 1; k <= 32; ++k)
-        Edit(BedPreisFeld(k))->setFocusPolicy(w.Prozentsatz == 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    if (w.FuenfTexte && !dokument.VorgabeModus)
-        FuenfTextAnsicht();
-    else
-        EinTextAnsicht();
+void Tastenraster::BedPreiseImTabweg(bool imTabweg) {
+    for (int k = 1; k <= 32; ++k) Edit(BedPreisFeld(k))->setFocusPolicy(imTabweg ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void Editorfenster::VorgabeModusLayout() {
-    LadenKnopf->hide();
-    VorgabeAnzeige->show();
-    BlinkStufe = 1;
-    VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
-    BlinkTimer->start(1000);
-    dokument.VorgabeModus = true;
+void Tastenraster::ProzentLabelSetzen(int prozent) {
+    RabattAnzeige->setText(QString::number(prozent) + QStringLiteral("% Rabatt"));
+}
+
+void Tastenraster::VorgabeModusLayout() {
     PreisKopf->hide();
     BedPreisKopf->hide();  // carries the percentage label
     for (int k = 1; k <= 32; ++k) {
@@ -169,14 +293,14 @@ void Editorfenster::VorgabeModusLayout() {
 
 // In default-text mode the prices and text columns 2..5 are hidden; the step then lands on
 // key 1's first text rather than on a field the user cannot see.
-QLineEdit* Editorfenster::SichtbaresZiel(QLineEdit* ziel) const {
+QLineEdit* Tastenraster::SichtbaresZiel(QLineEdit* ziel) const {
     if (!dokument.VorgabeModus) return ziel;
     const int n = FeldNummer(ziel);
     if (IstPreisFeld(n) || n > TextFeld(1, 32)) return Edit(TextFeld(1, 1));
     return ziel;
 }
 
-QLineEdit* Editorfenster::Navigationsschritt(QLineEdit* feld) {
+QLineEdit* Tastenraster::Navigationsschritt(QLineEdit* feld) {
     const int n = FeldNummer(feld);
     if (!IstTextFeld(n)) return nullptr;
     const int t = (n - 66) / 32 + 1, r = (n - 66) % 32 + 1;
@@ -210,7 +334,7 @@ QLineEdit* Editorfenster::Navigationsschritt(QLineEdit* feld) {
     return SichtbaresZiel(ziel);
 }
 
-QLineEdit* Editorfenster::KopfNavigation() {
+QLineEdit* Tastenraster::KopfNavigation() {
     const int P = ZeilenLeiste->value();
     if (P == 15 || Gescrollt) return nullptr;
     positionVorSchritt = P;

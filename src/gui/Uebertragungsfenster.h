@@ -1,10 +1,8 @@
 #pragma once
 #include <QDialog>
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include "core/daten/FeldTexte.h"
-#include "core/uebertragung/TComm.h"
+#include "core/uebertragung/Uebertragung.h"
 
 class Dialoge;
 class QLabel;
@@ -19,55 +17,36 @@ struct Sendeauftrag {
 };
 class QProgressBar;
 class QPushButton;
-class QTimer;
-class CommZustellung;
 
-// The transfer window "Datenübertragung". It composes the transmission from the editor's
-// fields, wakes the register with the type byte, waits for its answer and sends the data block
-// at the pace of the settings, one timer tick at a time. Closing the window does not stop a
-// transfer; showing it again through ModalZeigen resets it.
+// The transfer window "Datenübertragung". It shows what the transfer engine reports and hands
+// it the window's buttons and activation. Closing the window does not stop a transfer;
+// showing it again through ModalZeigen resets it.
 class Uebertragungsfenster : public QDialog {
 public:
     Uebertragungsfenster(QWidget* parent, Dialoge& dialoge);
-    ~Uebertragungsfenster() override;
 
     // Shows the window modally (the editor's "Senden"); this showing is its activation.
     void ModalZeigen(const Sendeauftrag& auftrag);
-    // The port and delay when the settings change; a transfer that goes on uses them.
+    // The port and delay when the settings change: a transfer that goes on after the window
+    // closed uses them.
     void EinstellungenSetzen(int comNummer, int verzoegerung);
 
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-    QProgressBar* ProgressBar1;  // its position is the send cursor: next byte = position - 1
-    QPushButton *Button1, *Button2;
-    TComm* Comm1;
-    QTimer *Timer1, *Timer2, *Timer3;  // one-shot: compose, handshake, data ticks
+    QLabel *Statuszeile, *Anleitung1, *Warnzeile, *Anleitung2, *Anleitung3;
+    QProgressBar* Fortschritt;
+    QPushButton *SendenKnopf, *AbbrechenKnopf;
 
-    void FormActivate();
-    void Button1Click();
-    void Button2Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void Comm1CharReceived(TComm* Sender, uint32_t cbInQue);
-
-    uint16_t Versuche() const { return versuche; }  // attempts since the activation
-
-    // How long the handshake waits for the register's answer to the type byte.
-    static constexpr std::chrono::milliseconds AntwortGrenze{2000};
+    Uebertragung& uebertragung() { return *kern; }
+    uint16_t Versuche() const { return kern->stand().versuche; }  // attempts since the activation
 
 private:
-    void PortEinstellen(TFlowControl flowControl);  // closes, sets the line, opens
-    void KabelHinweis();
-    bool AntwortAbwarten();
-    void PositionSetzen(int p);  // never beyond the maximum
-    void TickPlanen(std::chrono::steady_clock::duration bis);
+    Uebertragung::Vorgaben vorgaben() const;
+    void aktivieren();
+    void versuchen();
+    void phaseZeigen(Uebertragung::Phase phase);
+    void kabelHinweis();
+    void anleitungZeigen();
 
     Dialoge& dialoge;
     Sendeauftrag auftrag;
-    CommZustellung* zustellung;
-    std::array<uint8_t, 4096> sendepuffer{};
-    uint16_t versuche = 0;
-    // No data tick goes out before this: the register needs the whole gap, and a timer may
-    // fire early.
-    std::chrono::steady_clock::time_point naechsterTick;
+    Uebertragung* kern;
 };

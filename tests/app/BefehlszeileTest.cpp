@@ -7,6 +7,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "core/daten/KassenDaten.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
@@ -55,7 +56,7 @@ class BefehlszeileTest : public QObject {
             b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();
             b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
             b.bedSichtbar = E().Edit(BedPreisFeld(1))->isVisible();
-            b.prozentSichtbar = E().RabattAnzeige->isVisible();
+            b.prozentSichtbar = E().Raster().RabattAnzeige->isVisible();
             E().Beenden();
         });
         warten->start();

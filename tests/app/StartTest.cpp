@@ -8,6 +8,7 @@
 #include "support/Testdaten.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "support/FensterUmgebung.h"
@@ -52,10 +53,10 @@ class StartTest : public QObject {
             b.titel = e.windowTitle();
             b.felder = e.FelderLesen();
             b.geaendert = e.Dokument().DatenGeaendert;
-            b.position = e.ZeilenLeiste->value();
-            b.maximum = e.ZeilenLeiste->maximum();
+            b.position = e.Raster().ZeilenLeiste->value();
+            b.maximum = e.Raster().ZeilenLeiste->maximum();
             for (int k = 1; k <= 32; ++k) {
-                b.silber[size_t(k)] = e.ZeileSilber(k);
+                b.silber[size_t(k)] = e.Raster().ZeileSilber(k);
                 b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
             }
             b.typAuswahlSichtbar = P().Auswahl().isVisible();

@@ -18,6 +18,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "gui/Aenderungsabfrage.h"
@@ -30,38 +31,8 @@ Editorfenster& E() { return P().Editor(); }
 
 const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
 
-// Every key's prices and texts differ; all prices fit their fields.
-TKassenDaten Beispiel(uint16_t prozent = 0) {
-    TKassenDaten d;
-    d.Kopf = "KOPF \xC4\xD6\xDC \x80 ZEILE";
-    d.BedProzent = prozent;
-    for (int k = 1; k <= 32; ++k) {
-        d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * (k * 20011 % 999999 + k);
-        d.BedPreis[size_t(k - 1)] = (k % 4 ? 1 : -1) * k * 1013;
-        for (int t = 1; t <= 5; ++t)
-            d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k) + "\xE9";
-    }
-    return d;
-}
-
-FeldTexte Felder(const TKassenDaten& d) {
-    FeldTexte f;
-    f[1] = d.Kopf;
-    for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = PreisText(d.Preis[size_t(k - 1)]);
-        f[size_t(BedPreisFeld(k))] = PreisText(d.BedPreis[size_t(k - 1)]);
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
-    }
-    return f;
-}
-
-FeldTexte LeereFelder() {
-    FeldTexte f;
-    f[1] = Leer20;
-    for (int n = 2; n <= 65; ++n) f[size_t(n)] = NullPreis;
-    for (int n = 66; n <= 225; ++n) f[size_t(n)] = Leer12;
-    return f;
-}
+TKassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
+FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
 
 // Compares field by field, so that a failure names the field.
 void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
@@ -211,11 +182,11 @@ private slots:
 
         Klick(E().TextLoeschenKnopf);  // "Text löschen"
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        E().PositionSetzen(tasten);
+        E().Raster().PositionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
         QVERIFY(TD().meldungen.isEmpty());
     }
@@ -259,7 +230,7 @@ private slots:
         anfang.Kopf = "VORHER";
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
-        E().PositionSetzen(tasten);
+        E().Raster().PositionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
 
@@ -269,7 +240,7 @@ private slots:
             QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
             FelderVergleichen(E().FelderLesen(), Felder(anfang));
             QCOMPARE(E().windowTitle(), titel);
-            QCOMPARE(E().ZeilenLeiste->value(), tasten);
+            QCOMPARE(E().Raster().ZeilenLeiste->value(), tasten);
             QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
             return;
         }
@@ -277,7 +248,7 @@ private slots:
         FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
         QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(E().ZeilenLeiste->value(), 15);
+        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
     }
 
@@ -363,7 +334,7 @@ private slots:
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
         QCOMPARE(E().Dokument().AktuelleDatei, datei);
         QVERIFY(TD().meldungen.isEmpty());
@@ -414,7 +385,7 @@ private slots:
         TD().DateiAntwort(Pfad("P.KAS"));
         Klick(E().LadenKnopf);
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, prozentDanach);
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
     }
 
@@ -786,7 +757,7 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         Klick(E().TextLoeschenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(E().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QVERIFY(!E().Dokument().DatenGeaendert);
     }

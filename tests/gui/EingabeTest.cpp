@@ -7,6 +7,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
@@ -200,7 +201,7 @@ private slots:
     void clickOnKey22PriceReformats() {
         QLineEdit* feld = E().Edit(PreisFeld(22));
         feld->setText("12,5");
-        E().PositionSetzen(22);
+        E().Raster().PositionSetzen(22);
         QTest::mouseClick(feld, Qt::LeftButton);
         QCOMPARE(feld->text(), Blank(8, "1,25"));  // the comma keeps two places: 125
         QVERIFY(feld->selectedText().isEmpty());

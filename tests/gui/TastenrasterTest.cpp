@@ -6,13 +6,14 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
+#include "gui/Tastenraster.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
 Editorfenster& E() { return P().Editor(); }
-int V() { return P().Editor().ZeilenLeiste->value(); }
-int H() { return P().Editor().SpaltenLeiste->value(); }
+int V() { return P().Editor().Raster().ZeilenLeiste->value(); }
+int H() { return P().Editor().Raster().SpaltenLeiste->value(); }
 int Fokus() { return P().Editor().FeldNummer(QApplication::focusWidget()); }
 QString Name(int n) { return QStringLiteral("Edit%1").arg(n); }
 }  // namespace
@@ -30,10 +31,10 @@ class TastenrasterTest : public QObject {
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
         if (Fokus() == n) E().Edit(n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
-        E().PositionSetzen(p);
+        E().Raster().PositionSetzen(p);
         QTest::mouseClick(E().Edit(n), Qt::LeftButton);
         QCOMPARE(Fokus(), n);
-        QVERIFY(!E().Gescrollt);
+        QVERIFY(!E().Raster().Gescrollt);
     }
     void Taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -59,22 +60,22 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, position);
         Vorbereiten(tasten, true);
-        QCOMPARE(E().ZeilenLeiste->minimum(), 15);
-        QCOMPARE(E().ZeilenLeiste->maximum(), tasten);
-        E().ZeilenLeiste->setValue(position);
+        QCOMPARE(E().Raster().ZeilenLeiste->minimum(), 15);
+        QCOMPARE(E().Raster().ZeilenLeiste->maximum(), tasten);
+        E().Raster().ZeilenLeiste->setValue(position);
         for (int k = 1; k <= 32; ++k) {
             const bool sichtbar = k >= position - 14 && k <= position;
-            QCOMPARE(E().TastenNummer(k)->isVisible(), sichtbar);
+            QCOMPARE(E().Raster().TastenNummer(k)->isVisible(), sichtbar);
             for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(5, k)})
                 QCOMPARE(E().Edit(n)->isVisible(), sichtbar);
             if (sichtbar) {
                 const int top = 64 + 24 * (k - (position - 14));
                 QCOMPARE(E().Edit(PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
                 QCOMPARE(E().Edit(TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
-                QCOMPARE(E().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
+                QCOMPARE(E().Raster().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
             }
         }
-        if (position != 15) QVERIFY(E().Gescrollt);  // set by every layout
+        if (position != 15) QVERIFY(E().Raster().Gescrollt);  // set by every layout
     }
 
     // Tab alone walks every key of every visible column and wraps back to key 1's price.
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(V(), 16);
         QCOMPARE(Fokus(), PreisFeld(16));
         QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(!E().Gescrollt);
+        QVERIFY(!E().Raster().Gescrollt);
     }
 
     void enterWithoutRuleStays() {
@@ -171,8 +172,8 @@ private slots:
     void scrollBarMovedMeanwhileStopsStep() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        E().ZeilenLeiste->setValue(17);
-        E().ZeilenLeiste->setValue(15);
+        E().Raster().ZeilenLeiste->setValue(17);
+        E().Raster().ZeilenLeiste->setValue(15);
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
         QCOMPARE(V(), 15);
@@ -224,16 +225,16 @@ private slots:
     void layoutsFollowSetting() {
         Vorbereiten(32, true);
         QCOMPARE(E().width(), 830);
-        QVERIFY(E().SpaltenLeiste->isVisible());
-        QCOMPARE(E().ZeilenLeiste->x(), 784);
+        QVERIFY(E().Raster().SpaltenLeiste->isVisible());
+        QCOMPARE(E().Raster().ZeilenLeiste->x(), 784);
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
         QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
-        E().SpaltenLeiste->setValue(1);
+        E().Raster().SpaltenLeiste->setValue(1);
         P().Einstellungen().werte.FuenfTexte = false;
         P().EinstellungenAnwenden();
         QCOMPARE(E().width(), 612);
-        QVERIFY(!E().SpaltenLeiste->isVisible());
-        QCOMPARE(E().ZeilenLeiste->x(), 355);
+        QVERIFY(!E().Raster().SpaltenLeiste->isVisible());
+        QCOMPARE(E().Raster().ZeilenLeiste->x(), 355);
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
         for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
         P().Einstellungen().werte.FuenfTexte = true;
@@ -249,7 +250,7 @@ private slots:
         QCOMPARE(E().width(), 612);
         for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!E().Edit(n)->isVisible());
         QVERIFY(E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(E().TastenNummer(1)->isVisible());
+        QVERIFY(E().Raster().TastenNummer(1)->isVisible());
         // Tab runs down the first texts and wraps onto key 1's first text, never a hidden field.
         FokusAuf(TextFeld(1, 14), 15);
         Taste(Qt::Key_Tab);

@@ -24,7 +24,7 @@ public:
     void Neu(const QByteArray& befehlszeile) {
         programm.reset();
         programm = std::make_unique<Programm>(dialoge, befehlszeile);
-        programm->ProgrammEnde = [this] { ++programmEnden; };
+        QObject::connect(programm.get(), &Programm::beendet, [this] { ++programmEnden; });
         this->befehlszeile = befehlszeile;
     }
     // The program with this command line: the current one if it has it, else a fresh one.

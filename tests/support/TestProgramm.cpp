@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
     TestDialoge dialoge;
     Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+    QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
     programm.Starten();
     return app.exec();
 }

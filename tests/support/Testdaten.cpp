@@ -42,3 +42,35 @@ std::string PreisText(int32_t hundertstel) {
     const std::string t = b;
     return std::string(t.size() < 8 ? 8 - t.size() : 0, ' ') + t;
 }
+
+TKassenDaten BeispielDaten(uint16_t prozent) {
+    TKassenDaten d;
+    d.Kopf = "KOPF \xC4\xD6\xDC \x80 ZEILE";
+    d.BedProzent = prozent;
+    for (int k = 1; k <= 32; ++k) {
+        d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * (k * 20011 % 999999 + k);
+        d.BedPreis[size_t(k - 1)] = (k % 4 ? 1 : -1) * k * 1013;
+        for (int t = 1; t <= 5; ++t)
+            d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k) + "\xE9";
+    }
+    return d;
+}
+
+FeldTexte FelderVon(const TKassenDaten& d) {
+    FeldTexte f;
+    f[1] = d.Kopf;
+    for (int k = 1; k <= 32; ++k) {
+        f[size_t(PreisFeld(k))] = PreisText(d.Preis[size_t(k - 1)]);
+        f[size_t(BedPreisFeld(k))] = PreisText(d.BedPreis[size_t(k - 1)]);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
+    }
+    return f;
+}
+
+FeldTexte LeereFelder() {
+    FeldTexte f;
+    f[1] = std::string(20, ' ');
+    for (int n = 2; n <= 65; ++n) f[size_t(n)] = "    0,00";
+    for (int n = 66; n <= 225; ++n) f[size_t(n)] = std::string(12, ' ');
+    return f;
+}

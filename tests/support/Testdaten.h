@@ -4,6 +4,7 @@
 // against them.
 #include <cstdint>
 #include <string>
+#include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
 
 // A record laid out by hand: `tasten` 32 gives the long layout (2365 bytes), 20 the old short
@@ -20,3 +21,11 @@ TKassenDaten Kurz(TKassenDaten d);
 // The price text of a whole number of hundredths: two decimals after a comma, right-aligned
 // in 8 characters (longer when it does not fit).
 std::string PreisText(int32_t hundertstel);
+
+// A record whose keys all differ in prices and texts, with characters beyond ASCII; every price
+// fits its field.
+TKassenDaten BeispielDaten(uint16_t prozent = 0);
+// The field texts a load of the record shows, written without the program's own formatting.
+FeldTexte FelderVon(const TKassenDaten& d);
+// The fields after clearing: header and texts blank, prices zero.
+FeldTexte LeereFelder();

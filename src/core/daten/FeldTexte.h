@@ -7,6 +7,13 @@
 // text t Edit(65+32*(t-1)+k).
 using FeldTexte = std::array<std::string, 226>;
 
+constexpr bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }  // prices and Bed. prices
+constexpr bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
 constexpr int PreisFeld(int k) { return 1 + k; }
 constexpr int BedPreisFeld(int k) { return 33 + k; }
 constexpr int TextFeld(int t, int k) { return 65 + 32 * (t - 1) + k; }
+
+// The seven fields of key k: price, Bed. price, texts 1..5.
+constexpr std::array<int, 7> TastenFelder(int k) {
+    return {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(2, k), TextFeld(3, k), TextFeld(4, k), TextFeld(5, k)};
+}

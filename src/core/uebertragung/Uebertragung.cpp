@@ -1,0 +1,312 @@
+#include "core/uebertragung/Uebertragung.h"
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <thread>
+#include "core/uebertragung/CommZustellung.h"
+#include "core/uebertragung/Sendedaten.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int ErsterVersuchMs = 1500;  // composing, first attempt after the activation
+constexpr int WiederholungMs = 10;     // composing on a retry (the same bytes go again)
+constexpr int VerbindungMs = 1500;     // before the handshake
+constexpr int ErsterTickMs = 330;      // first data tick after the answer
+constexpr auto Feinschritt = milliseconds(1);
+// The end of the wait for a tick is spent awake: a thread woken from sleep on a busy machine
+// starts a tenth of a millisecond late or more, and every gap would grow by that.
+constexpr auto Wachzeit = std::chrono::microseconds(300);
+
+int TickAbstandMs(int verzoegerung) { return verzoegerung * 10 + 20; }
+
+QTimer* EinmalTimer(QObject* eltern) {
+    auto* t = new QTimer(eltern);
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);  // coarse timers may fire up to 5 % early
+    return t;
+}
+
+}  // namespace
+
+// Lives in the engine's thread; everything in it runs there.
+class Uebertragung::Ablauf : public QObject {
+public:
+    explicit Ablauf(Uebertragung* aussen);
+
+    void aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v);
+    void einstellungenSetzen(Vorgaben v) { vorgaben = v; }
+    void versuchen(const FeldTexte& neueFelder);
+    Stand stand() const;
+
+private:
+    void zusammenstellen();
+    void verbinden();
+    void antwortPruefen(bool fristAbgelaufen);
+    bool antwortGelesen();
+    void tick();
+    void tickPlanen(Uhr::duration bis);
+    void zeichenEmpfangen();
+    void portEinstellen(TFlowControl flowControl);
+    void positionSetzen(int p);
+    void phaseSetzen(Phase p, int ms);
+    // Hands a report to the outer object's thread; there it is dropped when an activation
+    // came after it.
+    template <class Meldung>
+    void melden(Meldung meldung);
+
+    Uebertragung* aussen;
+    CommZustellung* zustellung;
+    TComm* comm;
+    QTimer *zusammenstellTimer, *verbindungsTimer, *tickTimer, *antwortFrist;  // one-shot
+
+    uint64_t lauf = 0;
+    int keyCount = 32;
+    bool vorgabeModus = false;
+    Vorgaben vorgaben;
+    FeldTexte felder;
+    std::array<uint8_t, 4096> sendepuffer{};
+    uint16_t versuche = 0;
+    int position = 0;
+    int maximum = 100;
+    Phase phase = Phase::Bereit;
+    int schrittMs = 0;
+    int zusammenstellenMs = 0;
+    uint8_t antwort = 0;  // a read that finds nothing leaves it as it was
+    // No data tick goes out before this: the register needs the whole gap, and a timer may
+    // fire early.
+    Uhr::time_point naechsterTick;
+};
+
+Uebertragung::Ablauf::Ablauf(Uebertragung* a) : aussen(a) {
+    zusammenstellTimer = EinmalTimer(this);
+    verbindungsTimer = EinmalTimer(this);
+    tickTimer = EinmalTimer(this);
+    antwortFrist = EinmalTimer(this);
+    connect(zusammenstellTimer, &QTimer::timeout, this, [this] { zusammenstellen(); });
+    connect(verbindungsTimer, &QTimer::timeout, this, [this] { verbinden(); });
+    connect(tickTimer, &QTimer::timeout, this, [this] { tick(); });
+    connect(antwortFrist, &QTimer::timeout, this, [this] { antwortPruefen(true); });
+
+    zustellung = new CommZustellung(this);
+    comm = &zustellung->Comm();
+    comm->SetPort(1);
+    comm->SetBaudRate(cbr9600);
+    comm->SetByteSize(8);
+    comm->SetParity(cpNONE);
+    comm->SetStopBits(csbONE);
+    comm->SetFlowControl(cfcNone);
+    comm->SetXonChar(0);
+    comm->SetXoffChar(0);
+    comm->SetErrorChar(0);
+    comm->SetEofChar(0);
+    comm->SetEvtChar(0);
+    comm->SetXOnLimit(0);
+    comm->SetXOffLimit(0);
+    comm->SetInBufSize(2048);
+    comm->SetOutBufSize(2048);
+    comm->SetEventMask({cevRXCHAR});
+    comm->OnCharReceived = [this](TComm*, uint32_t) { zeichenEmpfangen(); };
+}
+
+template <class Meldung>
+void Uebertragung::Ablauf::melden(Meldung meldung) {
+    QMetaObject::invokeMethod(
+        aussen,
+        [a = aussen, l = lauf, meldung] {
+            if (l == a->lauf.load()) meldung(a);
+        },
+        Qt::QueuedConnection);
+}
+
+void Uebertragung::Ablauf::phaseSetzen(Phase p, int ms) {
+    phase = p;
+    schrittMs = ms;
+    melden([p](Uebertragung* a) { emit a->phaseGeaendert(p); });
+}
+
+// Never beyond the maximum: after the 20-key register's pad byte the position equals it,
+// which the confirmation rule depends on.
+void Uebertragung::Ablauf::positionSetzen(int p) {
+    position = std::min(p, maximum);
+    melden([p = position](Uebertragung* a) { emit a->positionGeaendert(p); });
+}
+
+void Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
+    comm->Close();
+    comm->SetPort(uint8_t(vorgaben.comNummer));
+    comm->SetBaudRate(cbr9600);
+    comm->SetParity(cpNONE);
+    comm->SetByteSize(8);
+    comm->SetStopBits(csbTWO);
+    comm->SetFlowControl(flowControl);
+    comm->Open();
+}
+
+void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v) {
+    lauf = neuerLauf;
+    keyCount = tasten;
+    vorgabeModus = vorgabe;
+    vorgaben = v;
+    position = 0;
+    phase = Phase::Bereit;
+    schrittMs = 0;
+    zusammenstellenMs = 0;
+    // Ends whatever an earlier activation left running.
+    zusammenstellTimer->stop();
+    verbindungsTimer->stop();
+    tickTimer->stop();
+    antwortFrist->stop();
+    portEinstellen(cfcNone);
+    const uint8_t nullen[5] = {};
+    comm->Write(nullen, 5);
+    versuche = 0;
+}
+
+void Uebertragung::Ablauf::versuchen(const FeldTexte& neueFelder) {
+    if (versuche == 0) felder = neueFelder;
+    antwortFrist->stop();  // a handshake still waiting is given up for the new attempt
+    phase = Phase::Zusammenstellen;
+    schrittMs = zusammenstellenMs = versuche == 0 ? ErsterVersuchMs : WiederholungMs;
+    zusammenstellTimer->start(schrittMs);
+}
+
+void Uebertragung::Ablauf::zusammenstellen() {
+    zusammenstellTimer->stop();
+    if (versuche == 0) {
+        const std::vector<uint8_t> d = SendedatenZusammenstellen(felder, keyCount, vorgabeModus);
+        sendepuffer.fill(0);  // the 20-key register's pad after the terminator is this zero
+        std::copy(d.begin(), d.end(), sendepuffer.begin());
+        maximum = int(d.size()) + 1;  // terminator index + 2
+        melden([m = maximum](Uebertragung* a) { emit a->maximumGeaendert(m); });
+    }
+    ++versuche;
+    positionSetzen(2);
+    tickTimer->stop();
+    phaseSetzen(Phase::Verbinden, VerbindungMs);
+    verbindungsTimer->start(VerbindungMs);
+}
+
+void Uebertragung::Ablauf::verbinden() {
+    verbindungsTimer->stop();
+    // The 20-key register is tried with and without hardware flow control in turn.
+    portEinstellen(keyCount == 20 && versuche % 2 == 1 ? cfcHardware : cfcNone);
+    positionSetzen(2);
+    comm->Write(&sendepuffer[0], 1);
+    antwort = 0;
+    phaseSetzen(Phase::AntwortAbwarten, int(AntwortGrenze.count()));
+    antwortFrist->start(AntwortGrenze);
+    antwortPruefen(false);
+}
+
+// One byte at a time: what follows the answer stays queued and is read as received
+// characters later.
+bool Uebertragung::Ablauf::antwortGelesen() {
+    do {
+        if (IstKassenAntwort(antwort, keyCount)) return true;
+    } while (comm->Read(&antwort, 1) == 1);
+    return false;
+}
+
+// A port that did not open can never answer: that ends the handshake at once.
+void Uebertragung::Ablauf::antwortPruefen(bool fristAbgelaufen) {
+    if (antwortGelesen()) {
+        antwortFrist->stop();
+        naechsterTick = Uhr::now() + milliseconds(ErsterTickMs);
+        tickPlanen(milliseconds(ErsterTickMs));
+        phaseSetzen(Phase::Senden, ErsterTickMs);
+        return;
+    }
+    if (!fristAbgelaufen && comm->Connected()) return;
+    antwortFrist->stop();
+    phaseSetzen(Phase::KeineAntwort, 0);
+}
+
+// Timers wake up to a millisecond late; aiming that much before the tick and sleeping the
+// rest keeps the gaps at the nominal value instead of above it.
+void Uebertragung::Ablauf::tickPlanen(Uhr::duration bis) {
+    const auto ms = std::chrono::duration_cast<milliseconds>(bis - Feinschritt);
+    tickTimer->start(int(std::max<int64_t>(0, ms.count())));
+}
+
+void Uebertragung::Ablauf::tick() {
+    tickTimer->stop();
+    const auto rest = naechsterTick - Uhr::now();
+    if (rest > 2 * Feinschritt) {  // a timer that fired early
+        tickPlanen(rest);
+        return;
+    }
+    std::this_thread::sleep_until(naechsterTick - Wachzeit);
+    while (Uhr::now() < naechsterTick) {}
+    // One byte a tick, two for the 20-key register (its last tick carries the pad byte).
+    const int bytes = keyCount == 20 ? 2 : 1;
+    int p = position;
+    for (int i = 0; i < bytes; ++i, ++p) comm->Write(&sendepuffer[size_t(p - 1)], 1);
+    // Counted from the end of the tick's writes: the gap holds at whatever point of its tick
+    // one times it.
+    const auto geschrieben = Uhr::now();
+    positionSetzen(p);
+    if (position < maximum) {
+        const int abstand = TickAbstandMs(vorgaben.verzoegerung);
+        naechsterTick = geschrieben + milliseconds(abstand);
+        schrittMs = abstand;
+        tickPlanen(naechsterTick - Uhr::now());
+        return;
+    }
+    phaseSetzen(Phase::Fertig, 0);
+}
+
+void Uebertragung::Ablauf::zeichenEmpfangen() {
+    if (phase == Phase::AntwortAbwarten) {
+        antwortPruefen(false);
+        return;
+    }
+    uint8_t zeichen = 0;
+    comm->Read(&zeichen, 1);  // what the register sends after the handshake is not examined
+    if (position == maximum) melden([](Uebertragung* a) { emit a->kasseBestaetigt(); });
+}
+
+Uebertragung::Stand Uebertragung::Ablauf::stand() const {
+    return Stand{phase, versuche, position, maximum, schrittMs, zusammenstellenMs, comm->Connected()};
+}
+
+Uebertragung::Uebertragung(QObject* parent) : QObject(parent), ablauf(new Ablauf(this)) {
+    faden.setObjectName(QStringLiteral("Uebertragung"));
+    ablauf->moveToThread(&faden);
+    // Deleted in its own thread, where its timers and its port belong.
+    connect(&faden, &QThread::finished, ablauf, &QObject::deleteLater);
+    faden.start();
+}
+
+Uebertragung::~Uebertragung() {
+    faden.quit();
+    faden.wait();
+}
+
+void Uebertragung::aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben) {
+    const uint64_t neu = ++lauf;
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, neu, keyCount, vorgabeModus, vorgaben] {
+        a->aktivieren(neu, keyCount, vorgabeModus, vorgaben);
+    }, Qt::QueuedConnection);
+    emit phaseGeaendert(Phase::Bereit);
+    emit positionGeaendert(0);
+}
+
+void Uebertragung::einstellungenSetzen(Vorgaben vorgaben) {
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, vorgaben] { a->einstellungenSetzen(vorgaben); },
+                              Qt::QueuedConnection);
+}
+
+void Uebertragung::versuchen(const FeldTexte& felder) {
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, felder] { a->versuchen(felder); }, Qt::QueuedConnection);
+    emit phaseGeaendert(Phase::Zusammenstellen);
+}
+
+Uebertragung::Stand Uebertragung::stand() const {
+    if (QThread::currentThread() == &faden) return ablauf->stand();
+    Stand s;
+    QMetaObject::invokeMethod(ablauf, [&s, a = ablauf] { s = a->stand(); }, Qt::BlockingQueuedConnection);
+    return s;
+}

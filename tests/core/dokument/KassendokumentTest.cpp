@@ -1,0 +1,155 @@
+// The load, save, clear and default-data rules of the document, without any window.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <sys/stat.h>
+#include "core/daten/Datendatei.h"
+#include "core/dokument/Kassendokument.h"
+#include "support/Schreibsperren.h"
+#include "support/Testdaten.h"
+#include "support/TestUmgebung.h"
+
+namespace {
+
+const std::string NullPreis = "    0,00";
+
+TKassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
+FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
+
+class KassendokumentTest : public ::testing::Test {
+protected:
+    TestUmgebung umgebung;
+    Kassendokument dok;
+    QByteArray Pfad(const char* name) const { return QFile::encodeName(umgebung.pfad(name)); }
+};
+
+}  // namespace
+
+// Long and short layouts, a missing file and files that are refused, as a table.
+TEST_F(KassendokumentTest, Laden) {
+    struct Fall {
+        const char* name;
+        std::string bytes;  // empty name bytes: no file at all
+        DateiLesenErgebnis::Status status;
+        FeldTexte danach;
+    } faelle[] = {
+        {"lang", KassenDatenKodieren(Beispiel()), DateiLesenErgebnis::Ok, Felder(Beispiel())},
+        {"kurz", KurzeBytes(Beispiel()), DateiLesenErgebnis::Ok, Felder(Kurz(Beispiel()))},
+        {"fehlt", {}, DateiLesenErgebnis::NichtDa, LeereFelder()},
+        {"zuKurz", std::string(1488, 'x'), DateiLesenErgebnis::ZuKurz, Felder(Beispiel(7))},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dok.FelderSetzen(Felder(Beispiel(7)));
+        dok.DatenGeaendert = true;
+        const QByteArray datei = Pfad(f.name);
+        if (!f.bytes.empty()) DateiSchreiben(QFile::decodeName(datei), f.bytes);
+        const Kassendokument::Ladung l = dok.Laden(datei);
+        EXPECT_EQ(l.status, f.status);
+        EXPECT_EQ(dok.Felder(), f.danach);
+        EXPECT_EQ(l.Abgelehnt(), f.status == DateiLesenErgebnis::ZuKurz);
+        // Only a refused load leaves the changed flag as it was; the caller clears it otherwise.
+        if (f.status == DateiLesenErgebnis::NichtDa) {
+            EXPECT_FALSE(dok.DatenGeaendert);
+        }
+        if (l.Abgelehnt()) {
+            EXPECT_EQ(l.fehlertext, QStringLiteral("Versuch hinter dem Dateiende zu lesen"));
+        }
+    }
+}
+
+TEST_F(KassendokumentTest, LadenVerweigertWasKeineDateiIst) {
+    ASSERT_EQ(::mkfifo(Pfad("fifo.KAS").constData(), 0600), 0);
+    dok.FelderSetzen(Felder(Beispiel()));
+    const Kassendokument::Ladung l = dok.Laden(Pfad("fifo.KAS"));
+    EXPECT_TRUE(l.Abgelehnt());
+    EXPECT_EQ(l.fehlertext, umgebung.pfad("fifo.KAS") + " ist keine normale Datei.");
+    EXPECT_EQ(dok.Felder(), Felder(Beispiel()));
+}
+
+// The file's percentage comes back held to 0..100; prices that do not fit become zero.
+TEST_F(KassendokumentTest, ProzentUndZuGrossePreise) {
+    TKassenDaten d = Beispiel(150);
+    d.Preis[3] = 10000000;  // 100000,00 does not fit 8 characters
+    DateiSchreiben(umgebung.pfad("p.KAS"), KassenDatenKodieren(d));
+    const Kassendokument::Ladung l = dok.Laden(Pfad("p.KAS"));
+    EXPECT_EQ(l.prozent, 100);
+    EXPECT_TRUE(l.zuGross);
+    EXPECT_EQ(dok.Feld(PreisFeld(4)), NullPreis);
+}
+
+TEST_F(KassendokumentTest, SpeichernMitSicherung) {
+    const QString ziel = umgebung.pfad("X.KAS"), bak = umgebung.pfad("X.BAK");
+    DateiSchreiben(ziel, "alt");
+    dok.FelderSetzen(Felder(Beispiel()));
+    dok.DatenGeaendert = true;
+    EXPECT_EQ(dok.Speichern(ziel, bak, 9).status, SchreibErgebnis::Ok);
+    EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
+    EXPECT_EQ(DateiLesen(bak), "alt");
+    EXPECT_FALSE(dok.DatenGeaendert);
+
+    // A failed write changes neither the file nor the flag.
+    dok.DatenGeaendert = true;
+    dok.FeldSetzen(1, "NEU");
+    SchreibErgebnis r;
+    {
+        GroessenGrenze grenze(1000);
+        r = dok.Speichern(ziel, {}, 9);
+    }
+    EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
+    EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
+    EXPECT_TRUE(dok.DatenGeaendert);
+}
+
+// Clearing and the default texts set every field, report each field that changed once, and
+// count as unchanged data.
+TEST_F(KassendokumentTest, LeerenUndVorgabetexte) {
+    dok.FelderSetzen(LeereFelder());
+    dok.FeldSetzen(TextFeld(3, 7), "WURST");
+    dok.DatenGeaendert = true;
+    QSignalSpy meldungen(&dok, &Kassendokument::feldGeaendert);
+    dok.Leeren();
+    EXPECT_EQ(dok.Felder(), LeereFelder());
+    EXPECT_FALSE(dok.DatenGeaendert);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0][0].toInt(), TextFeld(3, 7));
+
+    dok.VorgabeDaten = Beispiel();
+    dok.DatenGeaendert = true;
+    dok.VorgabetexteEinsetzen();
+    FeldTexte erwartet = Felder(Beispiel());
+    for (int n = 2; n <= 65; ++n) erwartet[size_t(n)] = NullPreis;
+    EXPECT_EQ(dok.Felder(), erwartet);
+    EXPECT_FALSE(dok.DatenGeaendert);
+}
+
+// The default data file of the type in the working directory; the built-in texts where there
+// is none or something else stands in its place; a file too short to read is an error that
+// keeps the default data as they were.
+TEST_F(KassendokumentTest, VorgabeDaten) {
+    struct Fall {
+        int tasten;
+        const char* anlegen;  // "datei", "fifo", "kurz" or nullptr
+        DateiLesenErgebnis::Status status;
+        bool eingebaut;
+    } faelle[] = {
+        {20, nullptr, DateiLesenErgebnis::NichtDa, true}, {32, "datei", DateiLesenErgebnis::Ok, false},
+        {20, "fifo", DateiLesenErgebnis::KeineDatei, true}, {32, "kurz", DateiLesenErgebnis::ZuKurz, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.tasten);
+        const QString name = Kassendokument::VorgabeDateiName(f.tasten);
+        EXPECT_EQ(name, f.tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS");
+        QFile::remove(name);
+        const std::string a = f.anlegen ? f.anlegen : "";
+        if (a == "datei") DateiSchreiben(name, KassenDatenKodieren(Beispiel()));
+        if (a == "fifo") ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (a == "kurz") DateiSchreiben(name, "x");
+        dok.KeyCount = uint8_t(f.tasten);
+        dok.VorgabeDaten = Beispiel(3);
+        EXPECT_EQ(dok.VorgabeDatenLesen().status, f.status);
+        const TKassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(f.tasten) : a == "kurz" ? Beispiel(3) : Beispiel();
+        EXPECT_EQ(KassenDatenKodieren(dok.VorgabeDaten), KassenDatenKodieren(erwartet));
+    }
+}

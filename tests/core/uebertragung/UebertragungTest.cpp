@@ -1,0 +1,284 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include "core/uebertragung/Uebertragung.h"
+#include "support/Geraeteleitung.h"
+#include "support/PtyKasse.h"
+#include "support/Sendefelder.h"
+#include "support/TestUmgebung.h"
+
+using namespace std::chrono_literals;
+using Phase = Uebertragung::Phase;
+using Uhr = std::chrono::steady_clock;
+
+namespace {
+
+// A register on a pseudo-terminal as COM n and an engine for it at delay 1, without any
+// window; it records what the engine reports, in order. Engines read the device's name when
+// they open the port: make every Strecke of a test before activating the first.
+class Strecke {
+public:
+    explicit Strecke(int com = 3) : com(com), kern(std::make_unique<Uebertragung>()) {
+        qputenv(Variable(), QByteArray::fromStdString(kasse.Pfad()));
+        QObject::connect(kern.get(), &Uebertragung::phaseGeaendert, [this](Phase p) {
+            phasen.push_back(p);
+            zeiten.push_back(Uhr::now());
+        });
+        QObject::connect(kern.get(), &Uebertragung::positionGeaendert, [this](int p) { positionen.push_back(p); });
+        QObject::connect(kern.get(), &Uebertragung::maximumGeaendert, [this](int m) { maximum = m; });
+        QObject::connect(kern.get(), &Uebertragung::kasseBestaetigt, [this] { ++bestaetigungen; });
+    }
+    ~Strecke() { kern.reset(); }  // the port closes before the register goes
+
+    QByteArray Variable() const { return "BONOMAT_COM" + QByteArray::number(com); }
+    void aktivieren(int tasten, bool vorgabe) { kern->aktivieren(tasten, vorgabe, {com, 1}); }
+    Phase phase() const { return phasen.empty() ? Phase::Bereit : phasen.back(); }
+    bool abwarten(Phase p, int ms) const {
+        return QTest::qWaitFor([&] { return phase() == p; }, ms);
+    }
+    bool handshakeVorbei() const { return phase() == Phase::Senden || phase() == Phase::KeineAntwort; }
+
+    const int com;
+    PtyKasse kasse;
+    std::unique_ptr<Uebertragung> kern;
+    std::vector<Phase> phasen;
+    std::vector<Uhr::time_point> zeiten;  // when each phase was reported
+    std::vector<int> positionen;
+    int maximum = 100;
+    int bestaetigungen = 0;
+};
+
+// Independent cases run side by side, one per COM port.
+using Strecken = std::vector<std::unique_ptr<Strecke>>;
+Strecken Nebeneinander(size_t anzahl) {
+    Strecken s;
+    for (size_t i = 0; i < anzahl; ++i) s.push_back(std::make_unique<Strecke>(int(i) + 1));
+    return s;
+}
+bool HandshakesAbwarten(const Strecken& strecken) {
+    return QTest::qWaitFor([&] {
+        return std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->handshakeVorbei(); });
+    }, 8000);
+}
+
+bool PortFrei(const std::string& pfad) {
+    const int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const bool frei = f >= 0 && ::flock(f, LOCK_EX | LOCK_NB) == 0;
+    if (f >= 0) ::close(f);
+    return frei;
+}
+
+}  // namespace
+
+class UebertragungTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The longest: 32 keys, normal layout, 2205 ticks at delay 1, every byte and every report.
+    // A character from the register counts as its confirmation only once everything is out,
+    // and then each time.
+    void uebertragung32Tasten() {
+        Strecke s;
+        const FeldTexte felder = SendeFelder("TESTKASSE");
+        s.kasse.Antwort({0x1C});
+        s.aktivieren(32, false);
+        QVERIFY(s.kasse.Abwarten(5, 3s));
+        s.kern->versuchen(felder);
+        QVERIFY(s.abwarten(Phase::Senden, 5000));
+        QVERIFY(!HardwareFlusskontrolle(s.kasse.Pfad()));
+        QCOMPARE(s.maximum, 2205 + 2);
+        QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() > 10; }, 3000));
+        s.kasse.Senden({0x41});
+        QVERIFY(s.abwarten(Phase::Fertig, 120000));
+        QCOMPARE(s.bestaetigungen, 0);
+
+        QVERIFY(s.kasse.BlockAbwarten(3000ms));
+        const auto block = s.kasse.LetzterBlock();
+        QCOMPARE(block->typ, uint8_t(0x08));
+        QVERIFY(block->ok());
+        QCOMPARE(block->bytes, ErwarteterBlock(felder, 32, false));
+        std::vector<uint8_t> alles(5, 0x00);
+        alles.push_back(0x08);
+        alles.insert(alles.end(), block->bytes.begin(), block->bytes.end());
+        QCOMPARE(s.kasse.Empfangen(), alles);
+
+        const std::vector<Phase> phasen = {Phase::Bereit,          Phase::Zusammenstellen, Phase::Verbinden,
+                                           Phase::AntwortAbwarten, Phase::Senden,          Phase::Fertig};
+        QCOMPARE(s.phasen, phasen);
+        // 0 at the activation, 2 when composed and again at the handshake, then one per tick.
+        std::vector<int> positionen = {0, 2, 2};
+        for (int p = 3; p <= 2207; ++p) positionen.push_back(p);
+        QCOMPARE(s.positionen, positionen);
+
+        s.kasse.Senden({0x06});
+        QTRY_COMPARE_WITH_TIMEOUT(s.bestaetigungen, 1, 3000);
+        s.kasse.Senden({0x41});
+        QTRY_COMPARE_WITH_TIMEOUT(s.bestaetigungen, 2, 3000);
+        const Uebertragung::Stand stand = s.kern->stand();
+        QCOMPARE(stand.phase, Phase::Fertig);
+        QCOMPARE(stand.position, stand.maximum);
+        QCOMPARE(stand.versuche, uint16_t(1));
+        QCOMPARE(stand.schrittMs, 0);
+    }
+
+    // Which answer to the type byte counts: the cases side by side, in two rounds.
+    void antwortAufTypbyte() {
+        struct Fall {
+            int tasten;
+            std::vector<uint8_t> antwort;
+            bool angenommen;
+        };
+        const std::vector<std::vector<Fall>> runden = {
+            {{20, {0x1B}, true}, {32, {0x1B}, true}, {32, {0x1C}, true}, {32, {0x41, 0x00, 0x1C}, true}},
+            {{20, {0x1C}, false}, {32, {0x41, 0x06}, false}},
+        };
+        for (const auto& faelle : runden) {
+            const Strecken strecken = Nebeneinander(faelle.size());
+            for (size_t i = 0; i < faelle.size(); ++i) {
+                strecken[i]->kasse.Antwort(faelle[i].antwort);
+                strecken[i]->aktivieren(faelle[i].tasten, false);
+                strecken[i]->kern->versuchen(SendeFelder("KOPF"));
+            }
+            QVERIFY(HandshakesAbwarten(strecken));
+            for (size_t i = 0; i < faelle.size(); ++i) {
+                const Fall& f = faelle[i];
+                Strecke& s = *strecken[i];
+                const QByteArray fall = QByteArray::number(f.tasten) + " keys, case " + QByteArray::number(i);
+                QVERIFY2(s.kasse.Empfangen().at(5) == TypByte(f.tasten, false), fall);
+                QVERIFY2(s.phase() == (f.angenommen ? Phase::Senden : Phase::KeineAntwort), fall);
+                const Uebertragung::Stand stand = s.kern->stand();
+                QVERIFY2(stand.phase == s.phase(), fall);
+                QVERIFY2(stand.verbunden, fall);  // the port stays open without an answer too
+            }
+        }
+    }
+
+    // A 20-key register is tried with hardware flow control and without in turn, a 32-key
+    // register always without; retries send the bytes of the first attempt; an activation
+    // starts again with the first attempt. Both registers side by side.
+    void flowControlJeVersuch() {
+        const Strecken strecken = Nebeneinander(2);
+        Strecke& zwanzig = *strecken[0];  // and 32 keys on the second
+        const FeldTexte erste = SendeFelder("ERSTE");
+        auto tasten = [&](const Strecke& s) { return &s == &zwanzig ? 20 : 32; };
+        for (auto& s : strecken) {
+            s->kasse.Antwort({});
+            s->aktivieren(tasten(*s), true);
+        }
+        for (int versuch = 1; versuch <= 3; ++versuch) {
+            for (auto& s : strecken) {
+                if (versuch == 3) s->kasse.Antwort({0x1B});
+                s->kern->versuchen(versuch == 1 ? erste : SendeFelder("SPAETER"));
+                QCOMPARE(s->kern->stand().zusammenstellenMs, versuch == 1 ? 1500 : 10);
+            }
+            QVERIFY(HandshakesAbwarten(strecken));
+            for (auto& s : strecken) {
+                QCOMPARE(s->phase(), versuch == 3 ? Phase::Senden : Phase::KeineAntwort);
+                QCOMPARE(HardwareFlusskontrolle(s->kasse.Pfad()), tasten(*s) == 20 && versuch % 2 == 1);
+                QCOMPARE(s->kern->stand().versuche, uint16_t(versuch));
+                QCOMPARE(s->kasse.Typbytes(), versuch);
+            }
+        }
+        QVERIFY(zwanzig.abwarten(Phase::Fertig, 20000));
+        QVERIFY(zwanzig.kasse.BlockAbwarten(3000ms));
+        QCOMPARE(zwanzig.kasse.LetzterBlock()->bytes, ErwarteterBlock(erste, 20, true));
+        QCOMPARE(zwanzig.positionen.back(), zwanzig.maximum);  // the pad byte's advance stops there
+
+        for (auto& s : strecken) {
+            s->aktivieren(tasten(*s), true);
+            QCOMPARE(s->kern->stand().versuche, uint16_t(0));
+            QVERIFY(!HardwareFlusskontrolle(s->kasse.Pfad()));
+            s->kern->versuchen(SendeFelder("NEU"));
+            QCOMPARE(s->kern->stand().zusammenstellenMs, 1500);
+        }
+        QVERIFY(HandshakesAbwarten(strecken));
+        for (auto& s : strecken) {
+            QCOMPARE(s->phase(), Phase::Senden);
+            QCOMPARE(HardwareFlusskontrolle(s->kasse.Pfad()), tasten(*s) == 20);
+        }
+    }
+
+    // A port that is missing, busy or no terminal ends the handshake at once, without a byte
+    // written anywhere: the three side by side.
+    void portFehlt() {
+        const Strecken strecken = Nebeneinander(3);
+        Strecke& fehlt = *strecken[0];
+        Strecke& belegt = *strecken[1];
+        Strecke& datei = *strecken[2];
+        QTemporaryDir ordner;
+        const QString dateiPfad = ordner.filePath(QStringLiteral("COM"));
+        DateiSchreiben(dateiPfad, "");
+        qputenv(fehlt.Variable(), "/dev/ttyGibtEsNicht");
+        qputenv(datei.Variable(), dateiPfad.toLocal8Bit());
+        const int sperre = ::open(belegt.kasse.Pfad().c_str(), O_RDWR | O_NOCTTY);
+        QCOMPARE(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
+
+        for (auto& s : strecken) {
+            s->aktivieren(32, false);
+            QVERIFY(!s->kern->stand().verbunden);
+            s->kern->versuchen(SendeFelder("KOPF"));
+        }
+        QVERIFY(HandshakesAbwarten(strecken));
+        for (auto& s : strecken) {
+            QCOMPARE(s->phase(), Phase::KeineAntwort);
+            QCOMPARE(s->phasen.end()[-2], Phase::AntwortAbwarten);
+            QVERIFY(s->zeiten.back() - s->zeiten.end()[-2] < Uebertragung::AntwortGrenze);
+            QCOMPARE(s->kasse.Empfangen().size(), size_t(0));
+        }
+        QCOMPARE(DateiLesen(dateiPfad), std::string());
+        ::close(sperre);
+    }
+
+    // The thread that drives the engine goes on handling its events while the handshake waits:
+    // an event posted there as the handshake starts is handled while the engine still waits,
+    // and so before it reports that the register did not answer.
+    void ereignisseWaehrendDesHandshakes() {
+        Strecke s;
+        s.kasse.Antwort({});
+        QObject empfaenger;
+        bool behandelt = false;
+        bool behandeltVorDerAntwortfrist = false;
+        Phase phaseBeimBehandeln = Phase::Bereit;
+        QObject::connect(s.kern.get(), &Uebertragung::phaseGeaendert, &empfaenger, [&](Phase p) {
+            if (p == Phase::AntwortAbwarten) {
+                QMetaObject::invokeMethod(&empfaenger, [&] {
+                    phaseBeimBehandeln = s.kern->stand().phase;
+                    behandelt = true;
+                }, Qt::QueuedConnection);
+            }
+            if (p == Phase::KeineAntwort) behandeltVorDerAntwortfrist = behandelt;
+        });
+        s.aktivieren(32, false);
+        s.kern->versuchen(SendeFelder("KOPF"));
+        QVERIFY(s.abwarten(Phase::KeineAntwort, 8000));
+        QVERIFY(behandeltVorDerAntwortfrist);
+        QCOMPARE(phaseBeimBehandeln, Phase::AntwortAbwarten);
+    }
+
+    // Ending the program in the middle of a transfer stops the thread and closes the port:
+    // while composing, while waiting for the answer, while sending, side by side.
+    void beendenMitten() {
+        const Strecken strecken = Nebeneinander(3);
+        const Phase phasen[] = {Phase::Zusammenstellen, Phase::AntwortAbwarten, Phase::Senden};
+        strecken[1]->kasse.Antwort({});
+        for (auto& s : strecken) {
+            s->aktivieren(20, false);
+            s->kern->versuchen(SendeFelder("KOPF"));
+        }
+        for (size_t i = 0; i < strecken.size(); ++i) {
+            Strecke& s = *strecken[i];
+            QVERIFY(s.abwarten(phasen[i], 5000));
+            QVERIFY(s.kasse.Abwarten(phasen[i] == Phase::Senden ? 5 + 1 + 10 : 5, 3s));
+            QVERIFY(!PortFrei(s.kasse.Pfad()));
+            s.kern.reset();
+            QVERIFY(PortFrei(s.kasse.Pfad()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(UebertragungTest)
+#include "UebertragungTest.moc"

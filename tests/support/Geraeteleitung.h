@@ -1,0 +1,6 @@
+#pragma once
+// Whether a program left hardware flow control on a serial device, read from the device itself.
+#include <string>
+#include "support/GeraetEinstellungen.h"
+
+inline bool HardwareFlusskontrolle(const std::string& pfad) { return GeraetEinstellungen(pfad).c_cflag & CRTSCTS; }
