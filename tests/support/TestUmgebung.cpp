@@ -2,25 +2,26 @@
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
+#include <utility>
 
-Umgebungsvariable::Umgebungsvariable(const char* name) : name(name) {
-    if (qEnvironmentVariableIsSet(name)) vorher = qgetenv(name);
+Umgebungsvariable::Umgebungsvariable(QByteArray name) : name(std::move(name)) {
+    if (qEnvironmentVariableIsSet(this->name.constData())) vorher = qgetenv(this->name.constData());
 }
 
-Umgebungsvariable::Umgebungsvariable(const char* name, const QByteArray& wert) : Umgebungsvariable(name) {
+Umgebungsvariable::Umgebungsvariable(QByteArray name, const QByteArray& wert) : Umgebungsvariable(std::move(name)) {
     Setzen(wert);
 }
 
 Umgebungsvariable::~Umgebungsvariable() {
     if (vorher)
-        qputenv(name, *vorher);
+        qputenv(name.constData(), *vorher);
     else
-        qunsetenv(name);
+        qunsetenv(name.constData());
 }
 
-void Umgebungsvariable::Setzen(const QByteArray& wert) { qputenv(name, wert); }
+void Umgebungsvariable::Setzen(const QByteArray& wert) { qputenv(name.constData(), wert); }
 
-void Umgebungsvariable::Entfernen() { qunsetenv(name); }
+void Umgebungsvariable::Entfernen() { qunsetenv(name.constData()); }
 
 TestUmgebung::TestUmgebung() : altesVerzeichnis(QDir::currentPath()) {
     homeVariable.Setzen(QFile::encodeName(homeDir.path()));

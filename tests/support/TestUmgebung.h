@@ -9,8 +9,8 @@
 // previous value again, or is unset again if it was unset.
 class Umgebungsvariable {
 public:
-    explicit Umgebungsvariable(const char* name);
-    Umgebungsvariable(const char* name, const QByteArray& wert);
+    explicit Umgebungsvariable(QByteArray name);
+    Umgebungsvariable(QByteArray name, const QByteArray& wert);
     ~Umgebungsvariable();
     Umgebungsvariable(const Umgebungsvariable&) = delete;
     Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
@@ -19,7 +19,7 @@ public:
     void Entfernen();
 
 private:
-    const char* name;
+    const QByteArray name;
     std::optional<QByteArray> vorher;
 };
 

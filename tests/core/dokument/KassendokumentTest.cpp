@@ -144,7 +144,9 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
         QFile::remove(name);
         const std::string a = f.anlegen ? f.anlegen : "";
         if (a == "datei") DateiSchreiben(name, KassenDatenKodieren(Beispiel()));
-        if (a == "fifo") ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (a == "fifo") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        }
         if (a == "kurz") DateiSchreiben(name, "x");
         dok.KeyCount = uint8_t(f.tasten);
         dok.VorgabeDaten = Beispiel(3);

@@ -22,8 +22,8 @@ namespace {
 // they open the port: make every Strecke of a test before activating the first.
 class Strecke {
 public:
-    explicit Strecke(int com = 3) : com(com), kern(std::make_unique<Uebertragung>()) {
-        qputenv(Variable(), QByteArray::fromStdString(kasse.Pfad()));
+    explicit Strecke(int com = 3)
+        : com(com), geraet(Variable(), QByteArray::fromStdString(kasse.Pfad())), kern(std::make_unique<Uebertragung>()) {
         QObject::connect(kern.get(), &Uebertragung::phaseGeaendert, [this](Phase p) {
             phasen.push_back(p);
             zeiten.push_back(Uhr::now());
@@ -44,6 +44,7 @@ public:
 
     const int com;
     PtyKasse kasse;
+    Umgebungsvariable geraet;  // BONOMAT_COM<com>, as before the test once it is gone
     std::unique_ptr<Uebertragung> kern;
     std::vector<Phase> phasen;
     std::vector<Uhr::time_point> zeiten;  // when each phase was reported
@@ -212,8 +213,8 @@ private slots:
         QTemporaryDir ordner;
         const QString dateiPfad = ordner.filePath(QStringLiteral("COM"));
         DateiSchreiben(dateiPfad, "");
-        qputenv(fehlt.Variable(), "/dev/ttyGibtEsNicht");
-        qputenv(datei.Variable(), dateiPfad.toLocal8Bit());
+        fehlt.geraet.Setzen("/dev/ttyGibtEsNicht");
+        datei.geraet.Setzen(QFile::encodeName(dateiPfad));
         const int sperre = ::open(belegt.kasse.Pfad().c_str(), O_RDWR | O_NOCTTY);
         QCOMPARE(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
 
