@@ -5,6 +5,7 @@
 #include <QTimer>
 #include "app/Befehlszeile.h"
 #include "core/einzelinstanz/Einzelinstanz.h"
+#include "core/uebertragung/Uebertragungsprotokoll.h"
 #include "gui/Aenderungsabfrage.h"
 #include "gui/Dialoge.h"
 #include "gui/Editorfenster.h"
@@ -87,7 +88,10 @@ Einstellungsfenster& Programm::EinstellungenFenster() {
 }
 
 Uebertragungsfenster& Programm::Uebertragung() {
-    if (!uebertragung) uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
+    if (!uebertragung) {
+        uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
+        uebertragung->uebertragung().protokollSetzen(ProtokollPfad());
+    }
     return *uebertragung;
 }
 
@@ -101,7 +105,7 @@ void Programm::EinstellungenAnwenden() {
 
 void Programm::UebertragungZeigen() {
     Uebertragung().ModalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, einstellungen.werte.ComNummer,
-                                einstellungen.werte.Verzoegerung});
+                                einstellungen.werte.Verzoegerung, dokument.AktuelleDatei});
 }
 
 void Programm::Starten() {
