@@ -14,4 +14,4 @@ pakete_installieren() {
 }
 
 # What the program, its tests and its core library need.
-bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils)
+bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils qt6-serialport-dev)

@@ -14,6 +14,7 @@ class Einstellungsfenster;
 class Uebertragungsfenster;
 class Aenderungsabfrage;
 class Hinweisfenster;
+class Anschlussauswahl;
 
 // The owner of the run: the settings in force, the command line, and the windows, each created
 // when first needed and wired to the others here.
@@ -48,10 +49,12 @@ public:
     Uebertragungsfenster& Uebertragung();
     Aenderungsabfrage& Abfrage();
     Hinweisfenster& Hinweis();
+    Anschlussauswahl& Auswahlfenster();  // the device chooser, over the settings window
 
 private:
     void EinstellungenBearbeiten();
     void UebertragungZeigen();
+    void AnschlussWaehlen(int comNummer);
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
@@ -64,4 +67,5 @@ private:
     Uebertragungsfenster* uebertragung = nullptr;
     Aenderungsabfrage* abfrage = nullptr;
     Hinweisfenster* hinweis = nullptr;
+    Anschlussauswahl* anschlussauswahl = nullptr;
 };
