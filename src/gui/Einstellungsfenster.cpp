@@ -130,6 +130,7 @@ void Einstellungsfenster::Uebernehmen(const Einstellungsstand& stand) {
 
 Einstellungsstand Einstellungsfenster::Bearbeiten(const Einstellungsstand& stand) {
     Uebernehmen(stand);
+    GeraeteZeigen();  // another copy of the program may have chosen a device meanwhile
     exec();
     return Stand();
 }
