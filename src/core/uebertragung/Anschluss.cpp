@@ -188,7 +188,13 @@ std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& f) {
 std::string AnschlussPruefen(const std::string& pfad) {
     Oeffnungsfehler fehler;
     const int f = GeraetOeffnen(pfad, fehler);
-    if (f < 0) return Ursachentext(pfad, fehler);
+    if (f < 0) {
+        // The transfer engine keeps its port after a transfer, for the register's confirmation,
+        // and gives it up before its next opening: held by this program, it is ready for it.
+        const auto inhaber = fehler.stufe == Oeffnungsfehler::Gesperrt ? SperrinhaberSuchen(pfad) : std::nullopt;
+        if (inhaber && inhaber->pid == ::getpid()) return "Anschluss bereit.";
+        return Ursachentext(pfad, fehler);
+    }
     ::ioctl(f, TIOCNXCL);
     ::close(f);
     return "Anschluss bereit.";

@@ -44,7 +44,8 @@ std::optional<Sperrinhaber> SperrinhaberSuchen(const std::string& pfad);
 // What the user reads when opening `pfad` failed: one line, or for a missing permission a second
 // line with the remedy (joined by '\n'); "" when nothing failed.
 std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& fehler);
-// Opens and closes the device: "Anschluss bereit." or the cause.
+// Opens and closes the device: "Anschluss bereit." or the cause. A device that this program
+// itself holds counts as ready.
 std::string AnschlussPruefen(const std::string& pfad);
 // The system's reason for an errno, in German where known.
 std::string Fehlergrund(int fehler);

@@ -110,6 +110,16 @@ TEST(Anschluss, UrsachenAnEchtenGeraeten) {
     }
     EXPECT_EQ(AnschlussPruefen(pty), "Anschluss bereit.");
     {
+        // Held by this program itself (its transfer keeps the port after sending): ready.
+        const int eigenes = ::open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_EQ(::flock(eigenes, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(AnschlussPruefen(pty), "Anschluss bereit.");
+        Oeffnungsfehler f;
+        EXPECT_EQ(GeraetOeffnen(pty, f), -1);
+        EXPECT_EQ(f.stufe, Oeffnungsfehler::Gesperrt);
+        ::close(eigenes);
+    }
+    {
         Halter halter(pty, true);  // the lock names a process that has ended
         ASSERT_TRUE(halter.ok);
         EXPECT_EQ(AnschlussPruefen(pty), "Anschluss " + pty + " wird von einem anderen Programm benutzt.");
