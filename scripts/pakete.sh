@@ -14,6 +14,7 @@ pakete_installieren() {
 }
 
 # What the program, its tests and its core library need; the German standard dialogs, the SVG
-# icon and the tools that build and check the Debian package, its menu entry and file type.
+# icon, the serial port list, and the tools that build and check the Debian package, its menu
+# entry and file type.
 bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils
-                qt6-translations-l10n libqt6svg6 dpkg-dev desktop-file-utils libxml2-utils)
+                qt6-serialport-dev qt6-translations-l10n libqt6svg6 dpkg-dev desktop-file-utils libxml2-utils)

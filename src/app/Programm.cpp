@@ -5,7 +5,10 @@
 #include "app/Befehlszeile.h"
 #include "core/einstellungen/Dialogordner.h"
 #include "core/einzelinstanz/Einzelinstanz.h"
+#include "core/uebertragung/Anschluss.h"
+#include "core/uebertragung/Uebertragungsprotokoll.h"
 #include "gui/Aenderungsabfrage.h"
+#include "gui/Anschlussauswahl.h"
 #include "gui/Dialoge.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
@@ -80,13 +83,32 @@ Einstellungsfenster& Programm::EinstellungenFenster() {
             einstellungen = stand;
             EinstellungenAnwenden();
         });
+        connect(einstellungsfenster, &Einstellungsfenster::anschlussWaehlenGewuenscht, this, &Programm::AnschlussWaehlen);
     }
     return *einstellungsfenster;
 }
 
 Uebertragungsfenster& Programm::Uebertragung() {
-    if (!uebertragung) uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
+    if (!uebertragung) {
+        uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
+        uebertragung->uebertragung().protokollSetzen(ProtokollPfad());
+    }
     return *uebertragung;
+}
+
+Anschlussauswahl& Programm::Auswahlfenster() {
+    if (!anschlussauswahl) anschlussauswahl = new Anschlussauswahl(&EinstellungenFenster());
+    return *anschlussauswahl;
+}
+
+// The choice is kept at once, apart from the settings file: it belongs to this user's machine,
+// not to the settings that "Abbrechen" in the settings window takes back.
+void Programm::AnschlussWaehlen(int comNummer) {
+    const auto pfad = Auswahlfenster().Waehlen(comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer))));
+    if (!pfad) return;
+    const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString());
+    if (!fehler.empty()) dialoge.Meldung(&EinstellungenFenster(), QString::fromStdString(fehler));
+    EinstellungenFenster().GeraeteZeigen();
 }
 
 void Programm::EinstellungenBearbeiten() { EinstellungenFenster().Bearbeiten(einstellungen); }
@@ -99,7 +121,7 @@ void Programm::EinstellungenAnwenden() {
 
 void Programm::UebertragungZeigen() {
     Uebertragung().ModalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, einstellungen.werte.ComNummer,
-                                einstellungen.werte.Verzoegerung});
+                                einstellungen.werte.Verzoegerung, dokument.AktuelleDatei});
 }
 
 void Programm::Starten() {

@@ -13,6 +13,7 @@ class Einstellungsfenster;
 class Uebertragungsfenster;
 class Aenderungsabfrage;
 class Hinweisfenster;
+class Anschlussauswahl;
 
 // The owner of the run: the settings in force, the command line, and the windows, each created
 // when first needed and wired to the others here.
@@ -45,6 +46,7 @@ public:
     Uebertragungsfenster& Uebertragung();
     Aenderungsabfrage& Abfrage();
     Hinweisfenster& Hinweis();
+    Anschlussauswahl& Auswahlfenster();  // the device chooser, over the settings window
 
 signals:
     // The run is over: the editor was closed, the start was abandoned or another copy runs.
@@ -53,6 +55,7 @@ signals:
 private:
     void EinstellungenBearbeiten();
     void UebertragungZeigen();
+    void AnschlussWaehlen(int comNummer);
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
@@ -65,4 +68,5 @@ private:
     Uebertragungsfenster* uebertragung = nullptr;
     Aenderungsabfrage* abfrage = nullptr;
     Hinweisfenster* hinweis = nullptr;
+    Anschlussauswahl* anschlussauswahl = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "gui/Einstellungsfenster.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include "core/uebertragung/Anschluss.h"
 #include "gui/Dialoge.h"
 
 namespace {
@@ -41,6 +43,13 @@ Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge) : QD
             AenderungVermerken();
         });
     }
+    for (int n = 1; n <= 4; ++n) {
+        Geraete[n - 1] = new QLabel(SchnittstellenGruppe);
+        Geraete[n - 1]->setGeometry(16 + 72 * (n - 1), 48, 70, 16);
+        QFont klein = Geraete[n - 1]->font();
+        klein.setPixelSize(10);
+        Geraete[n - 1]->setFont(klein);
+    }
     VerzoegerungBeschriftung = new QLabel(QStringLiteral("Verzögerungszeit :"), SchnittstellenGruppe);
     VerzoegerungBeschriftung->setGeometry(16, 72, 137, 20);
     VerzoegerungFeld = new Zahlenfeld(1, 9999, SchnittstellenGruppe);
@@ -71,11 +80,26 @@ Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge) : QD
     AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
     AbbrechenKnopf->setGeometry(8, KnoepfeOben, 89, 25);
     connect(AbbrechenKnopf, &QPushButton::clicked, this, [this] { Abbrechen(); });
+    AnschlussKnopf = new QPushButton(QStringLiteral("Anschluss wählen …"), this);
+    AnschlussKnopf->setGeometry(103, KnoepfeOben, 123, 25);
+    connect(AnschlussKnopf, &QPushButton::clicked, this, [this] { emit anschlussWaehlenGewuenscht(Werte.ComNummer); });
     OkKnopf = new QPushButton(QStringLiteral("Ok"), this);
     OkKnopf->setGeometry(232, KnoepfeOben, 89, 25);
     connect(OkKnopf, &QPushButton::clicked, this, [this] { Ok(); });
 
     Anzeigen();
+    GeraeteZeigen();
+}
+
+// Long names (the stable ones under /dev/serial/by-id/) are shortened in the middle; the
+// whole path is the label's tool tip.
+void Einstellungsfenster::GeraeteZeigen() {
+    for (int n = 1; n <= 4; ++n) {
+        QLabel* l = Geraete[n - 1];
+        const QString pfad = QFile::decodeName(QByteArray::fromStdString(GeraetePfad(n)));
+        l->setText(l->fontMetrics().elidedText(pfad, Qt::ElideMiddle, l->width()));
+        l->setToolTip(pfad);
+    }
 }
 
 QRadioButton* Einstellungsfenster::Port(int nummer) const {
@@ -106,6 +130,7 @@ void Einstellungsfenster::Uebernehmen(const Einstellungsstand& stand) {
 
 Einstellungsstand Einstellungsfenster::Bearbeiten(const Einstellungsstand& stand) {
     Uebernehmen(stand);
+    GeraeteZeigen();  // another copy of the program may have chosen a device meanwhile
     exec();
     return Stand();
 }
@@ -130,6 +155,7 @@ bool Einstellungsfenster::SaveIni() {
 void Einstellungsfenster::VorgabeModusLayout() {
     EingabenGruppe->hide();
     AbbrechenKnopf->move(AbbrechenKnopf->x(), VorgabeKnoepfeOben);
+    AnschlussKnopf->move(AnschlussKnopf->x(), VorgabeKnoepfeOben);
     OkKnopf->move(OkKnopf->x(), VorgabeKnoepfeOben);
     setFixedSize(width(), VorgabeHoehe);
 }

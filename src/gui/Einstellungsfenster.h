@@ -37,6 +37,9 @@ public:
 
     QGroupBox *SchnittstellenGruppe, *EingabenGruppe;  // "Schnittstelle", "Eingaben"
     QRadioButton *Com1Knopf, *Com2Knopf, *Com3Knopf, *Com4Knopf;
+    QLabel* Geraete[4];  // under each COM number, the device it means
+    QPushButton* AnschlussKnopf;  // "Anschluss wählen …" for the selected COM number
+    void GeraeteZeigen();  // the devices anew, after a choice
     QLabel *VerzoegerungBeschriftung, *ProzentBeschriftung;           // delay, percentage
     Zahlenfeld *VerzoegerungFeld, *ProzentFeld;  // delay, percentage
     QCheckBox* FuenfTexteFeld;              // "5 Texte"
@@ -49,6 +52,8 @@ signals:
     // Every way of closing ends here: the edited values (Ok, close box) or those re-read from
     // the file (Abbrechen), with the changed flag.
     void geschlossen(const Einstellungsstand& stand);
+    // "Anschluss wählen …": the user wants to choose the device of this COM number.
+    void anschlussWaehlenGewuenscht(int comNummer);
 
 private:
     QRadioButton* Port(int nummer) const;

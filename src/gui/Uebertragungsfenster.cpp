@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include "core/uebertragung/Anschluss.h"
 #include "gui/Dialoge.h"
 
 namespace {
@@ -21,7 +23,7 @@ Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : 
     setWindowTitle(QStringLiteral("Datenübertragung"));
     // No close box or system menu: "Abbrechen"/"Beenden" closes the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(480, 250);
+    setFixedSize(480, 266);
 
     Statuszeile = Zeile(this, 16, 16);
     Anleitung1 = Zeile(this, 44, 16);
@@ -29,27 +31,44 @@ Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : 
     Anleitung2->setText(QStringLiteral("Summentaste drücken."));
     Anleitung3 = Zeile(this, 100, 16);
     Anleitung3->setText(QStringLiteral("Im Display steht: -empfangsbereit-"));
-    Warnzeile = Zeile(this, 132, 13);
+    Warnzeile = Zeile(this, 128, 13);
     Warnzeile->setStyleSheet(QStringLiteral("color: red"));
+    Ursachenzeile = new QLabel(this);
+    Ursachenzeile->setGeometry(16, 150, 448, 32);
+    Ursachenzeile->setWordWrap(true);
+    Ursachenzeile->setStyleSheet(QStringLiteral("color: red"));
+    Ursachenzeile->hide();
 
     Fortschritt = new QProgressBar(this);
-    Fortschritt->setGeometry(16, 160, 448, 20);
+    Fortschritt->setGeometry(16, 188, 368, 20);
     Fortschritt->setRange(0, 100);
     Fortschritt->setValue(0);
-    Fortschritt->setTextVisible(false);
+    Fortschritt->setFormat(QStringLiteral("%p %"));
+    Restzeit = new QLabel(this);
+    Restzeit->setGeometry(392, 188, 72, 20);
+    Restzeit->hide();
 
     SendenKnopf = new QPushButton(this);
-    SendenKnopf->setGeometry(136, 200, 100, 28);
+    SendenKnopf->setGeometry(136, 222, 100, 28);
     AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
-    AbbrechenKnopf->setGeometry(248, 200, 100, 28);
+    AbbrechenKnopf->setGeometry(248, 222, 100, 28);
     connect(SendenKnopf, &QPushButton::clicked, this, [this] { versuchen(); });
-    // Closing leaves a running transfer alone.
     connect(AbbrechenKnopf, &QPushButton::clicked, this, &QDialog::reject);
 
     kern = new Uebertragung(this);
     connect(kern, &Uebertragung::phaseGeaendert, this, [this](Uebertragung::Phase p) { phaseZeigen(p); });
-    connect(kern, &Uebertragung::maximumGeaendert, Fortschritt, &QProgressBar::setMaximum);
-    connect(kern, &Uebertragung::positionGeaendert, Fortschritt, &QProgressBar::setValue);
+    connect(kern, &Uebertragung::maximumGeaendert, this, [this](int m) {
+        Fortschritt->setMaximum(m);
+        restzeitZeigen();
+    });
+    connect(kern, &Uebertragung::positionGeaendert, this, [this](int p) {
+        Fortschritt->setValue(p);
+        restzeitZeigen();
+    });
+    connect(kern, &Uebertragung::anschlussGeprueft, this, [this](const QString& ursache) {
+        Ursachenzeile->setText(ursache);
+        Ursachenzeile->setVisible(!ursache.isEmpty());
+    });
     connect(kern, &Uebertragung::kasseBestaetigt, this, [this] {
         Warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
         Warnzeile->show();
@@ -71,13 +90,32 @@ void Uebertragungsfenster::ModalZeigen(const Sendeauftrag& neu) {
     exec();
 }
 
-void Uebertragungsfenster::aktivieren() { kern->aktivieren(auftrag.keyCount, auftrag.vorgabeModus, vorgaben()); }
+void Uebertragungsfenster::aktivieren() {
+    kern->aktivieren(auftrag.keyCount, auftrag.vorgabeModus, vorgaben(), auftrag.datei);
+}
+
+void Uebertragungsfenster::done(int ergebnis) {
+    kern->abbrechen();  // after a complete transfer there is nothing to stop
+    QDialog::done(ergebnis);
+}
+
+// From the ticks still to come and the delay in force.
+void Uebertragungsfenster::restzeitZeigen() {
+    const int proTick = auftrag.keyCount == 20 ? 2 : 1;
+    const int ticks = (std::max(0, Fortschritt->maximum() - Fortschritt->value()) + proTick - 1) / proTick;
+    const int sekunden = (ticks * (auftrag.verzoegerung * 10 + 20) + 999) / 1000;
+    Restzeit->setText(QStringLiteral("noch %1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0')));
+}
 
 void Uebertragungsfenster::versuchen() { kern->versuchen(auftrag.felder); }
 
 void Uebertragungsfenster::kabelHinweis() {
-    Statuszeile->setText(QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.")
-                        .arg(auftrag.comNummer));
+    const QString geraet = QString::fromStdString(GenanntesGeraet(auftrag.comNummer));
+    Statuszeile->setText(geraet.isEmpty()
+                             ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(auftrag.comNummer)
+                             : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.")
+                                   .arg(auftrag.comNummer)
+                                   .arg(geraet));
 }
 
 void Uebertragungsfenster::anleitungZeigen() {
@@ -94,11 +132,13 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
             anleitungZeigen();
             Anleitung1->setText(QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
             Warnzeile->hide();
+            Ursachenzeile->hide();  // until the port's new opening reports
             SendenKnopf->setText(QStringLiteral("Senden"));
             SendenKnopf->setEnabled(true);
             SendenKnopf->show();
             SendenKnopf->setFocus();
             AbbrechenKnopf->setText(QStringLiteral("Abbrechen"));
+            Restzeit->hide();
             break;
         case P::Zusammenstellen:
             SendenKnopf->setEnabled(false);
@@ -107,6 +147,7 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
             Anleitung2->hide();
             Anleitung3->hide();
             Warnzeile->hide();
+            Ursachenzeile->hide();
             break;
         case P::Verbinden:
             Statuszeile->setText(QStringLiteral("Verbindung zur Kasse aufnehmen"));
@@ -124,6 +165,7 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
             break;
         case P::Senden:
             Statuszeile->setText(QStringLiteral("Daten werden übertragen"));
+            Restzeit->show();
             break;
         case P::Fertig:
             SendenKnopf->hide();
@@ -133,6 +175,20 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
             Anleitung1->setText(QStringLiteral("Kasse programmiert !"));
             Anleitung1->show();
             Warnzeile->hide();
+            Restzeit->hide();
+            break;
+        case P::Abgebrochen:
+            Restzeit->hide();
+            break;
+        case P::VerbindungVerloren:
+            anleitungZeigen();
+            Restzeit->hide();
+            Warnzeile->setText(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
+            Warnzeile->show();
+            SendenKnopf->setText(QStringLiteral("Wiederholen"));
+            SendenKnopf->setEnabled(true);
+            AbbrechenKnopf->setFocus();
+            dialoge.Piep();
             break;
     }
 }

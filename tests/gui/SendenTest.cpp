@@ -12,6 +12,7 @@
 #include "support/Geraeteleitung.h"
 #include "support/PtyKasse.h"
 #include "support/Sendefelder.h"
+#include "core/uebertragung/Anschluss.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ class SendenTest : public QObject {
     }
 
     static void Klick(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    // The transfer log of the program's directory, each line split into its seven fields.
+    QList<QStringList> Protokollzeilen() const {
+        QList<QStringList> zeilen;
+        if (!QFile::exists(umgebung->home() + "/Uebertragungen.log")) return zeilen;
+        const QString text = QString::fromStdString(DateiLesen(umgebung->home() + "/Uebertragungen.log"));
+        for (const QString& z : text.split('\n', Qt::SkipEmptyParts)) zeilen << z.split('\t');
+        return zeilen;
+    }
 
 private slots:
     void init() {
@@ -190,51 +200,75 @@ private slots:
         });
     }
 
-    // The adapter pulled out during the data phase: the transfer runs to its end without the
-    // register, and the next showing finds no register.
+    // The adapter pulled out during the data phase: the transfer ends at once and says so,
+    // never that the register is programmed; the next showing says why the port is missing.
     void leitungWegWaehrendDerDaten() {
         Vorbereiten(20, true);
+        P().Dokument().AktuelleDatei = QStringLiteral("Laden.KAS");
+        const QString geraet = QString::fromStdString(kasse->Pfad());
         Zeigen([&] {
             Klick(P().Uebertragung().SendenKnopf);
             QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 40, 8000);
             kasse->Trennen();
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 10000);
-            QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 3000);
+            QCOMPARE(P().Uebertragung().Warnzeile->text(), QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
+            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            QCOMPARE(Stand().phase, Phase::VerbindungVerloren);
+            QTest::qWait(200);
+            QCOMPARE(Stand().phase, Phase::VerbindungVerloren);
+            QVERIFY(P().Uebertragung().Anleitung1->text() != QStringLiteral("Kasse programmiert !"));
+            QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Wiederholen"));
+            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
+            QCOMPARE(TD().piepser, 1);
             Klick(P().Uebertragung().AbbrechenKnopf);
         });
         Zeigen([&] {
             QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Ursachenzeile->isVisible(), 3000);
+            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
             Klick(P().Uebertragung().SendenKnopf);
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 3000);
             QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
+            QVERIFY(P().Uebertragung().Ursachenzeile->isVisible());
+            QVERIFY(P().Uebertragung().Ursachenzeile->text().contains(geraet));
         });
+        const auto zeilen = Protokollzeilen();
+        QCOMPARE(zeilen.size(), 2);
+        QCOMPARE(zeilen[0].mid(1, 4), QStringList({"Laden.KAS", "20", "vorgabe", geraet}));
+        QCOMPARE(zeilen[0][6], QStringLiteral("Verbindung zur Kasse verloren"));
+        QCOMPARE(zeilen[1][5], QStringLiteral("0"));
+        QCOMPARE(zeilen[1][6], P().Uebertragung().Ursachenzeile->text().section('\n', 0, 0));
     }
 
-    // Closing does not stop the transfer, other activations do not reset it, and showing the
-    // window again stops it and composes anew.
-    void schliessenUndWiederZeigen() {
+    // Every way of closing the window during the data phase stops the transfer: the register
+    // receives nothing after it but the tick being written, and the attempt is logged as cut
+    // short. Showing the window again composes anew.
+    void schliessenBrichtAb() {
+        const std::function<void()> wege[] = {
+            [] { Klick(P().Uebertragung().AbbrechenKnopf); },
+            [] { QTest::keyClick(&P().Uebertragung(), Qt::Key_Escape); },
+            [] { P().Uebertragung().close(); },  // the window system's close
+        };
         Vorbereiten(20, true, "ERSTER");
-        size_t beimSchliessen = 0;
-        Zeigen([&] {
-            Klick(P().Uebertragung().SendenKnopf);
-            QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 20, 8000);
-            QEvent aktiv(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(&P().Uebertragung(), &aktiv);
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), Uebertragen);
-            QCOMPARE(Stand().phase, Phase::Senden);
-            Klick(P().Uebertragung().AbbrechenKnopf);
-            beimSchliessen = kasse->Blockfortschritt();
-        });
-        QVERIFY(!P().Uebertragung().isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= beimSchliessen + 20, 3000);
-        QCOMPARE(Stand().phase, Phase::Senden);
-        // A delay changed in the settings meanwhile paces the rest of it.
-        QTimer::singleShot(0, &P().EinstellungenFenster(), [] {
-            P().EinstellungenFenster().VerzoegerungFeld->setValue(2);
-            P().EinstellungenFenster().OkKnopf->click();  // "Ok"
-        });
-        P().Editor().EinstellungenZeigen();
-        QTRY_COMPARE_WITH_TIMEOUT(Stand().schrittMs, 2 * 10 + 20, 3000);
+        for (const auto& weg : wege) {
+            size_t beimSchliessen = 0;
+            Zeigen([&] {
+                Klick(P().Uebertragung().SendenKnopf);
+                QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 20, 8000);
+                beimSchliessen = kasse->Empfangen().size();
+                weg();
+                QVERIFY(!P().Uebertragung().isVisible());
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(Stand().phase, Phase::Abgebrochen, 3000);
+            QTest::qWait(300);  // ten ticks at delay 1
+            QVERIFY(kasse->Empfangen().size() <= beimSchliessen + 2);
+            QVERIFY(Stand().verbunden);
+            QVERIFY(!HardwareFlusskontrolle(kasse->Pfad()));
+            kasse->Abbrechen();
+        }
+        const auto zeilen = Protokollzeilen();
+        QCOMPARE(zeilen.size(), 3);
+        for (const QStringList& z : zeilen) QCOMPARE(z[6], QStringLiteral("abgebrochen"));
 
         P().Editor().FelderSetzen(SendeFelder("ZWEITER"));
         Zeigen([&] {
@@ -245,16 +279,6 @@ private slots:
             QCOMPARE(P().Uebertragung().Versuche(), uint16_t(0));
             QCOMPARE(Stand().phase, Phase::Bereit);
             QCOMPARE(Stand().schrittMs, 0);
-            // Five zeros from the activation, then nothing more of the old transfer.
-            auto endetMitNullen = [&] {
-                auto e = kasse->Empfangen();
-                return std::vector<uint8_t>(e.end() - 5, e.end()) == std::vector<uint8_t>(5, 0);
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(endetMitNullen(), 3000);
-            const size_t n = kasse->Empfangen().size();
-            QTest::qWait(200);
-            QCOMPARE(kasse->Empfangen().size(), n);
-
             Klick(P().Uebertragung().SendenKnopf);
             QCOMPARE(Stand().zusammenstellenMs, 1500);
             QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 15000);
@@ -263,6 +287,93 @@ private slots:
             QVERIFY(block->ok());
             QCOMPARE(std::string(block->bytes.begin(), block->bytes.begin() + 20),
                      std::string("ZWEITER") + std::string(13, ' '));
+        });
+    }
+
+    // After completion "Beenden" only closes: a confirmation that comes afterwards is still
+    // heard and logged.
+    void bestaetigungNachDemSchliessen() {
+        Vorbereiten(20, true);
+        Zeigen([&] {
+            Klick(P().Uebertragung().SendenKnopf);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 15000);
+            Klick(P().Uebertragung().AbbrechenKnopf);
+        });
+        QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
+        kasse->Senden({0x06});
+        QTRY_COMPARE_WITH_TIMEOUT(Protokollzeilen().size(), 2, 3000);
+        const auto zeilen = Protokollzeilen();
+        QCOMPARE(zeilen[0].mid(1), QStringList({"-", "20", "vorgabe", QString::fromStdString(kasse->Pfad()),
+                                                QString::number(1 + kasse->LetzterBlock()->bytes.size()), "programmiert"}));
+        QCOMPARE(zeilen[1].mid(1), QStringList({"-", "20", "vorgabe", QString::fromStdString(kasse->Pfad()),
+                                                QString::number(1 + kasse->LetzterBlock()->bytes.size()), "bestaetigt"}));
+    }
+
+    // A port that cannot be opened says why at once at activation, "Senden" stays available,
+    // and the handshake ends at once with the cause.
+    void ursacheBeimAktivieren() {
+        qputenv("BONOMAT_COM3", "/dev/ttyGibtEsNicht");
+        const QString ursache = QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden.");
+        Vorbereiten(32, false);
+        Zeigen([&] {
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Ursachenzeile->isVisible(), 3000);
+            QCOMPARE(P().Uebertragung().Ursachenzeile->text(), ursache);
+            QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
+            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
+            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            Klick(P().Uebertragung().SendenKnopf);
+            QVERIFY(!P().Uebertragung().Ursachenzeile->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 8000);
+            QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
+            QCOMPARE(P().Uebertragung().Ursachenzeile->text(), ursache);
+            QVERIFY(P().Uebertragung().Ursachenzeile->isVisible());
+        });
+        const auto zeilen = Protokollzeilen();
+        QCOMPARE(zeilen.size(), 1);
+        QCOMPARE(zeilen[0].mid(1), QStringList({"-", "32", "normal", "/dev/ttyGibtEsNicht", "0", ursache}));
+    }
+
+    // A chosen device is named in the cable instruction and used; BONOMAT_COM<n> comes first.
+    void gewaehltesGeraet() {
+        qunsetenv("BONOMAT_COM3");
+        QCOMPARE(GeraetWaehlen(3, kasse->Pfad()), std::string());
+        Vorbereiten(20, true);
+        Zeigen([&] {
+            QCOMPARE(P().Uebertragung().Statuszeile->text(),
+                     QStringLiteral("Verbindungskabel an Kasse und COM 3 (%1) anschließen.").arg(QString::fromStdString(kasse->Pfad())));
+            QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
+        });
+        PtyKasse andere;
+        qputenv("BONOMAT_COM3", QByteArray::fromStdString(andere.Pfad()));
+        Zeigen([&] {
+            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            QVERIFY(andere.Abwarten(5, std::chrono::milliseconds(3000)));
+        });
+        QCOMPARE(kasse->Empfangen().size(), size_t(5));
+        umgebung->programm.reset();  // the port closes before this register goes
+    }
+
+    // The bar shows the percentage, the label the time left from the ticks to come and the delay.
+    void fortschrittUndRestzeit() {
+        Vorbereiten(20, true);
+        P().Einstellungen().werte.Verzoegerung = 3;
+        Zeigen([&] {
+            QVERIFY(!P().Uebertragung().Restzeit->isVisible());
+            Klick(P().Uebertragung().SendenKnopf);
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Uebertragen, 5000);
+            QVERIFY(P().Uebertragung().Restzeit->isVisible());
+            QVERIFY(P().Uebertragung().Fortschritt->isTextVisible());
+            for (int i = 0; i < 3; ++i) {
+                const int m = P().Uebertragung().Fortschritt->maximum(), v = P().Uebertragung().Fortschritt->value();
+                const int sekunden = ((m - v + 1) / 2 * 50 + 999) / 1000;  // two bytes a tick
+                QCOMPARE(P().Uebertragung().Restzeit->text(),
+                         QStringLiteral("noch %1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0')));
+                QCOMPARE(P().Uebertragung().Fortschritt->text(), QStringLiteral("%1 %").arg(v * 100 / m));
+                QTest::qWait(400);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 30000);
+            QCOMPARE(P().Uebertragung().Fortschritt->text(), QStringLiteral("100 %"));
+            QVERIFY(!P().Uebertragung().Restzeit->isVisible());
         });
     }
 

@@ -82,12 +82,6 @@ speed_t Geschwindigkeitscode(uint32_t baud) {
 
 }  // namespace
 
-std::string GeraetePfad(int comNummer) {
-    std::string name = "BONOMAT_COM" + std::to_string(comNummer);
-    if (const char* p = std::getenv(name.c_str()); p && *p) return p;
-    return "/dev/ttyS" + std::to_string(comNummer - 1);
-}
-
 bool DcbAufTermios(const TDcb& dcb, termios2& t) {
     if ((dcb.Flags & (DCB_OUTX | DCB_INX)) && dcb.XonChar == dcb.XoffChar) return false;
     t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
@@ -248,15 +242,9 @@ void TComm::EinstellungenAnwenden() {
 
 bool TComm::Open() {
     if (connected || weckFd < 0) return false;
-    int f = ::open(GeraetePfad(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    geraet = GeraetePfad(port);
+    const int f = GeraetOeffnen(geraet, oeffnungsfehler);
     if (f < 0) return false;
-    // Exclusive: the advisory lock keeps out a second copy of the program (and anything else
-    // that honours such locks); TIOCEXCL keeps out other unprivileged openers.
-    if (!::isatty(f) || ::flock(f, LOCK_EX | LOCK_NB) != 0) {
-        ::close(f);
-        return false;
-    }
-    ::ioctl(f, TIOCEXCL);
     fd = f;
     connected = true;
     ++sitzung;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include "core/uebertragung/Anschluss.h"
 
 // TComm: one serial port with its line settings, bounded reads and writes, and a receive
 // thread whose notifications are handed to a delivery function; the owner brings them back
@@ -96,9 +97,6 @@ using TOnCommEvent = std::function<void(TComm* Sender, uint32_t Events, uint32_t
 using TOnCharReceived = std::function<void(TComm* Sender, uint32_t cbInQue)>;
 using TOnCommError = std::function<void(TComm* Sender, uint32_t ErrorCode)>;
 
-// The device of COM n: the environment variable BONOMAT_COM<n> when set and not empty
-// (a USB adapter, a pseudo-terminal), else /dev/ttyS<n-1>.
-std::string GeraetePfad(int comNummer);
 
 class TComm {
 public:
@@ -149,6 +147,9 @@ public:
 
     bool Open();
     void Close();
+    // The device of the last Open, and where that Open failed (Keiner when it succeeded).
+    const std::string& Geraet() const { return geraet; }
+    const Oeffnungsfehler& LetzterOeffnungsfehler() const { return oeffnungsfehler; }
     // Reads up to count of the characters already queued; 0 when none are.
     uint32_t Read(void* puffer, uint32_t count);
     // Waits at most 1000 ms for the bytes to be taken; 0 on time-out or failure.
@@ -199,4 +200,6 @@ private:
     std::mutex fehlerMutex;  // the error counters are fetched by both threads
     struct Zaehler { int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0; } fehlerBasis;
     TDcb dcb;
+    std::string geraet;
+    Oeffnungsfehler oeffnungsfehler;
 };

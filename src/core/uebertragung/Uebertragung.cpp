@@ -5,6 +5,7 @@
 #include <thread>
 #include "core/uebertragung/CommZustellung.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "core/uebertragung/Uebertragungsprotokoll.h"
 
 namespace {
 
@@ -35,10 +36,13 @@ QTimer* EinmalTimer(QObject* eltern) {
 class Uebertragung::Ablauf : public QObject {
 public:
     explicit Ablauf(Uebertragung* aussen);
+    ~Ablauf() override;
 
-    void aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v);
+    void aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v, const QString& datei);
     void einstellungenSetzen(Vorgaben v) { vorgaben = v; }
     void versuchen(const FeldTexte& neueFelder);
+    void abbrechen();
+    void protokollSetzen(const QString& pfad) { protokoll = pfad; }
     Stand stand() const;
 
 private:
@@ -49,7 +53,12 @@ private:
     void tick();
     void tickPlanen(Uhr::duration bis);
     void zeichenEmpfangen();
-    void portEinstellen(TFlowControl flowControl);
+    // Opens the port anew and reports why it failed, if it did.
+    bool portEinstellen(TFlowControl flowControl);
+    bool byteSchreiben(int index);
+    void verbindungVerloren();
+    void versuchBeenden(const QString& ergebnis);
+    void protokollieren(const QString& ergebnis);
     void positionSetzen(int p);
     void phaseSetzen(Phase p, int ms);
     // Hands a report to the outer object's thread; there it is dropped when an activation
@@ -63,6 +72,12 @@ private:
     QTimer *zusammenstellTimer, *verbindungsTimer, *tickTimer, *antwortFrist;  // one-shot
 
     uint64_t lauf = 0;
+    QString protokoll;
+    QString datei;
+    bool versuchLaeuft = false;  // from an attempt's start until it is logged as ended
+    bool bestaetigtProtokolliert = false;
+    int gesendet = 0;
+    std::string ursache;  // why the port did not open at the last opening
     int keyCount = 32;
     bool vorgabeModus = false;
     Vorgaben vorgaben;
@@ -111,6 +126,11 @@ Uebertragung::Ablauf::Ablauf(Uebertragung* a) : aussen(a) {
     comm->OnCharReceived = [this](TComm*, uint32_t) { zeichenEmpfangen(); };
 }
 
+// An attempt that the program's end cuts short is logged like one cut short by the user.
+Uebertragung::Ablauf::~Ablauf() {
+    if (versuchLaeuft) protokollieren(QStringLiteral("abgebrochen"));
+}
+
 template <class Meldung>
 void Uebertragung::Ablauf::melden(Meldung meldung) {
     QMetaObject::invokeMethod(
@@ -134,7 +154,7 @@ void Uebertragung::Ablauf::positionSetzen(int p) {
     melden([p = position](Uebertragung* a) { emit a->positionGeaendert(p); });
 }
 
-void Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
+bool Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
     comm->Close();
     comm->SetPort(uint8_t(vorgaben.comNummer));
     comm->SetBaudRate(cbr9600);
@@ -142,11 +162,39 @@ void Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
     comm->SetByteSize(8);
     comm->SetStopBits(csbTWO);
     comm->SetFlowControl(flowControl);
-    comm->Open();
+    const bool offen = comm->Open();
+    ursache = Ursachentext(comm->Geraet(), comm->LetzterOeffnungsfehler());
+    melden([u = QString::fromStdString(ursache)](Uebertragung* a) { emit a->anschlussGeprueft(u); });
+    return offen;
 }
 
-void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v) {
+void Uebertragung::Ablauf::protokollieren(const QString& ergebnis) {
+    if (protokoll.isEmpty()) return;
+    ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, keyCount, vorgabeModus,
+                                   comm->Geraet(), gesendet, ergebnis});
+}
+
+void Uebertragung::Ablauf::versuchBeenden(const QString& ergebnis) {
+    versuchLaeuft = false;
+    protokollieren(ergebnis);
+}
+
+void Uebertragung::Ablauf::abbrechen() {
+    if (!versuchLaeuft) return;
+    zusammenstellTimer->stop();
+    verbindungsTimer->stop();
+    tickTimer->stop();
+    antwortFrist->stop();
+    // The handshake of a 20-key register may have switched hardware flow control on.
+    if (comm->Connected() && comm->FlowControl() != cfcNone) comm->SetFlowControl(cfcNone);
+    phaseSetzen(Phase::Abgebrochen, 0);
+    versuchBeenden(QStringLiteral("abgebrochen"));
+}
+
+void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v, const QString& name) {
+    if (versuchLaeuft) versuchBeenden(QStringLiteral("abgebrochen"));
     lauf = neuerLauf;
+    datei = name;
     keyCount = tasten;
     vorgabeModus = vorgabe;
     vorgaben = v;
@@ -168,6 +216,10 @@ void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorga
 void Uebertragung::Ablauf::versuchen(const FeldTexte& neueFelder) {
     if (versuche == 0) felder = neueFelder;
     antwortFrist->stop();  // a handshake still waiting is given up for the new attempt
+    if (versuchLaeuft) versuchBeenden(QStringLiteral("abgebrochen"));
+    versuchLaeuft = true;
+    bestaetigtProtokolliert = false;
+    gesendet = 0;
     phase = Phase::Zusammenstellen;
     schrittMs = zusammenstellenMs = versuche == 0 ? ErsterVersuchMs : WiederholungMs;
     zusammenstellTimer->start(schrittMs);
@@ -194,7 +246,7 @@ void Uebertragung::Ablauf::verbinden() {
     // The 20-key register is tried with and without hardware flow control in turn.
     portEinstellen(keyCount == 20 && versuche % 2 == 1 ? cfcHardware : cfcNone);
     positionSetzen(2);
-    comm->Write(&sendepuffer[0], 1);
+    if (comm->Write(&sendepuffer[0], 1) == 1) ++gesendet;
     antwort = 0;
     phaseSetzen(Phase::AntwortAbwarten, int(AntwortGrenze.count()));
     antwortFrist->start(AntwortGrenze);
@@ -222,6 +274,8 @@ void Uebertragung::Ablauf::antwortPruefen(bool fristAbgelaufen) {
     if (!fristAbgelaufen && comm->Connected()) return;
     antwortFrist->stop();
     phaseSetzen(Phase::KeineAntwort, 0);
+    versuchBeenden(ursache.empty() ? QStringLiteral("keine Antwort")
+                                   : QString::fromStdString(ursache.substr(0, ursache.find('\n'))));
 }
 
 // Timers wake up to a millisecond late; aiming that much before the tick and sleeping the
@@ -243,7 +297,13 @@ void Uebertragung::Ablauf::tick() {
     // One byte a tick, two for the 20-key register (its last tick carries the pad byte).
     const int bytes = keyCount == 20 ? 2 : 1;
     int p = position;
-    for (int i = 0; i < bytes; ++i, ++p) comm->Write(&sendepuffer[size_t(p - 1)], 1);
+    for (int i = 0; i < bytes; ++i, ++p) {
+        if (aussen->halt.load()) return;  // cancelled: the engine hears of it next
+        if (!byteSchreiben(p - 1)) {
+            verbindungVerloren();
+            return;
+        }
+    }
     // Counted from the end of the tick's writes: the gap holds at whatever point of its tick
     // one times it.
     const auto geschrieben = Uhr::now();
@@ -256,6 +316,22 @@ void Uebertragung::Ablauf::tick() {
         return;
     }
     phaseSetzen(Phase::Fertig, 0);
+    versuchBeenden(QStringLiteral("programmiert"));
+}
+
+bool Uebertragung::Ablauf::byteSchreiben(int index) {
+    if (comm->Write(&sendepuffer[size_t(index)], 1) != 1) return false;
+    ++gesendet;
+    return true;
+}
+
+// The device is gone (an adapter pulled out) or takes nothing any more: the register cannot
+// have the whole block, so the attempt ends here instead of pretending to go on.
+void Uebertragung::Ablauf::verbindungVerloren() {
+    tickTimer->stop();
+    comm->Close();
+    phaseSetzen(Phase::VerbindungVerloren, 0);
+    versuchBeenden(QStringLiteral("Verbindung zur Kasse verloren"));
 }
 
 void Uebertragung::Ablauf::zeichenEmpfangen() {
@@ -265,11 +341,16 @@ void Uebertragung::Ablauf::zeichenEmpfangen() {
     }
     uint8_t zeichen = 0;
     comm->Read(&zeichen, 1);  // what the register sends after the handshake is not examined
-    if (position == maximum) melden([](Uebertragung* a) { emit a->kasseBestaetigt(); });
+    if (position != maximum) return;
+    if (!bestaetigtProtokolliert) {
+        bestaetigtProtokolliert = true;
+        protokollieren(QStringLiteral("bestaetigt"));
+    }
+    melden([](Uebertragung* a) { emit a->kasseBestaetigt(); });
 }
 
 Uebertragung::Stand Uebertragung::Ablauf::stand() const {
-    return Stand{phase, versuche, position, maximum, schrittMs, zusammenstellenMs, comm->Connected()};
+    return Stand{phase, versuche, position, maximum, schrittMs, zusammenstellenMs, comm->Connected(), gesendet};
 }
 
 Uebertragung::Uebertragung(QObject* parent) : QObject(parent), ablauf(new Ablauf(this)) {
@@ -285,10 +366,11 @@ Uebertragung::~Uebertragung() {
     faden.wait();
 }
 
-void Uebertragung::aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben) {
+void Uebertragung::aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben, const QString& datei) {
     const uint64_t neu = ++lauf;
-    QMetaObject::invokeMethod(ablauf, [a = ablauf, neu, keyCount, vorgabeModus, vorgaben] {
-        a->aktivieren(neu, keyCount, vorgabeModus, vorgaben);
+    halt = false;
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, neu, keyCount, vorgabeModus, vorgaben, datei] {
+        a->aktivieren(neu, keyCount, vorgabeModus, vorgaben, datei);
     }, Qt::QueuedConnection);
     emit phaseGeaendert(Phase::Bereit);
     emit positionGeaendert(0);
@@ -300,8 +382,18 @@ void Uebertragung::einstellungenSetzen(Vorgaben vorgaben) {
 }
 
 void Uebertragung::versuchen(const FeldTexte& felder) {
+    halt = false;
     QMetaObject::invokeMethod(ablauf, [a = ablauf, felder] { a->versuchen(felder); }, Qt::QueuedConnection);
     emit phaseGeaendert(Phase::Zusammenstellen);
+}
+
+void Uebertragung::abbrechen() {
+    halt = true;
+    QMetaObject::invokeMethod(ablauf, [a = ablauf] { a->abbrechen(); }, Qt::QueuedConnection);
+}
+
+void Uebertragung::protokollSetzen(const QString& pfad) {
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, pfad] { a->protokollSetzen(pfad); }, Qt::QueuedConnection);
 }
 
 Uebertragung::Stand Uebertragung::stand() const {

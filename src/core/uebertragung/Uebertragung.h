@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <QString>
 #include "core/daten/FeldTexte.h"
 
 // The transfer to the register, run in a thread of its own with its own event loop: it
@@ -28,6 +29,8 @@ public:
         KeineAntwort,     // the register did not answer; the port stays open
         Senden,           // data ticks
         Fertig,           // the whole transmission is out
+        Abgebrochen,      // stopped by abbrechen() during an attempt
+        VerbindungVerloren,  // a data byte could not be written: the port is closed
     };
     Q_ENUM(Phase)
 
@@ -47,6 +50,7 @@ public:
         int schrittMs = 0;          // nominal delay of the step now armed; 0 when none is
         int zusammenstellenMs = 0;  // how long this attempt waited to compose
         bool verbunden = false;     // the port is open
+        int gesendet = 0;           // bytes that went out in this attempt, the type byte included
     };
 
     // How long the handshake waits for the register's answer to the type byte.
@@ -56,13 +60,19 @@ public:
     ~Uebertragung() override;  // stops the thread; the port is closed there
 
     // Stops everything, opens the port at 9600 baud 8N2 without flow control, writes five
-    // zero bytes and starts counting attempts anew. Key count and mode hold until the next
-    // activation.
-    void aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben);
+    // zero bytes and starts counting attempts anew. Key count, mode and the data file's name
+    // (for the log) hold until the next activation.
+    void aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben, const QString& datei = {});
     void einstellungenSetzen(Vorgaben vorgaben);
     // Starts an attempt ("Senden", "Wiederholen"). Only the first attempt after an activation
     // composes, from these field texts; retries send the same bytes again.
     void versuchen(const FeldTexte& felder);
+    // Ends an attempt under way at once: no byte follows but one of a tick already being
+    // written, and the port is left open as the activation left it. Outside an attempt it
+    // does nothing.
+    void abbrechen();
+    // Where each attempt is logged when it ends; empty (the default) logs nothing.
+    void protokollSetzen(const QString& pfad);
 
     Stand stand() const;
 
@@ -72,6 +82,9 @@ signals:
     void maximumGeaendert(int maximum);
     // A character from the register after the whole transmission went out.
     void kasseBestaetigt();
+    // After every opening of the port at an activation or a handshake: why the device cannot
+    // be used (one or two lines), or empty when it opened.
+    void anschlussGeprueft(const QString& ursache);
 
 private:
     class Ablauf;
@@ -79,4 +92,5 @@ private:
     QThread faden;
     Ablauf* ablauf;
     std::atomic<uint64_t> lauf{0};  // counts activations; older reports are dropped
+    std::atomic<bool> halt{false};   // set by abbrechen() before the engine hears of it
 };

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 #include "core/uebertragung/Uebertragung.h"
+#include "core/uebertragung/Uebertragungsprotokoll.h"
 #include "support/Geraeteleitung.h"
 #include "support/PtyKasse.h"
 #include "support/Sendefelder.h"
@@ -31,6 +32,7 @@ public:
         QObject::connect(kern.get(), &Uebertragung::positionGeaendert, [this](int p) { positionen.push_back(p); });
         QObject::connect(kern.get(), &Uebertragung::maximumGeaendert, [this](int m) { maximum = m; });
         QObject::connect(kern.get(), &Uebertragung::kasseBestaetigt, [this] { ++bestaetigungen; });
+        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft, [this](const QString& u) { ursachen.push_back(u); });
     }
     ~Strecke() { kern.reset(); }  // the port closes before the register goes
 
@@ -49,6 +51,7 @@ public:
     std::vector<Phase> phasen;
     std::vector<Uhr::time_point> zeiten;  // when each phase was reported
     std::vector<int> positionen;
+    std::vector<QString> ursachen;  // one per opening of the port
     int maximum = 100;
     int bestaetigungen = 0;
 };
@@ -64,6 +67,20 @@ bool HandshakesAbwarten(const Strecken& strecken) {
     return QTest::qWaitFor([&] {
         return std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->handshakeVorbei(); });
     }, 8000);
+}
+
+// The log's lines, each split into its seven fields.
+std::vector<QStringList> Protokoll(const QString& pfad) {
+    std::vector<QStringList> zeilen;
+    for (const QString& z : QString::fromStdString(DateiLesen(pfad)).split('\n', Qt::SkipEmptyParts))
+        zeilen.push_back(z.split('\t'));
+    return zeilen;
+}
+
+// The fields after the time: file, keys, mode, device, bytes, result.
+QStringList OhneZeit(QStringList zeile) {
+    zeile.removeFirst();
+    return zeile;
 }
 
 bool PortFrei(const std::string& pfad) {
@@ -258,6 +275,112 @@ private slots:
         QVERIFY(s.abwarten(Phase::KeineAntwort, 8000));
         QVERIFY(behandeltVorDerAntwortfrist);
         QCOMPARE(phaseBeimBehandeln, Phase::AntwortAbwarten);
+    }
+
+    // "Abbrechen" in the data phase: nothing goes out after it but the tick being written; the
+    // port stays open without flow control, as the activation leaves it, and the attempt is
+    // logged as cut short. For both register types side by side.
+    void abbrechenImDatenteil() {
+        TestUmgebung umgebung;
+        const Strecken strecken = Nebeneinander(2);
+        const int tasten[] = {20, 32};
+        for (size_t i = 0; i < strecken.size(); ++i) {
+            Strecke& s = *strecken[i];
+            s.kern->protokollSetzen(umgebung.pfad(QString::number(i) + ".log"));
+            s.kern->aktivieren(tasten[i], false, {s.com, 1}, QStringLiteral("Laden.KAS"));
+            s.kern->versuchen(SendeFelder("KOPF"));
+        }
+        for (size_t i = 0; i < strecken.size(); ++i) {
+            Strecke& s = *strecken[i];
+            QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() >= 20; }, 8000));
+            const size_t vorher = s.kasse.Empfangen().size();
+            s.kern->abbrechen();
+            QVERIFY(s.abwarten(Phase::Abgebrochen, 3000));
+            QTest::qWait(300);  // ten ticks at delay 1
+            QVERIFY2(s.kasse.Empfangen().size() <= vorher + (tasten[i] == 20 ? 2 : 1), "bytes after the click");
+            const Uebertragung::Stand stand = s.kern->stand();
+            QVERIFY(stand.verbunden);
+            QVERIFY(!HardwareFlusskontrolle(s.kasse.Pfad()));
+            QCOMPARE(stand.schrittMs, 0);
+            QCOMPARE(size_t(stand.gesendet), s.kasse.Empfangen().size() - 5);
+            const auto zeilen = Protokoll(umgebung.pfad(QString::number(i) + ".log"));
+            QCOMPARE(zeilen.size(), size_t(1));
+            QCOMPARE(OhneZeit(zeilen[0]), QStringList({"Laden.KAS", QString::number(tasten[i]), "normal",
+                                                       QString::fromStdString(s.kasse.Pfad()),
+                                                       QString::number(stand.gesendet), "abgebrochen"}));
+            s.kern->abbrechen();  // outside an attempt: nothing more
+            QTest::qWait(50);
+            QCOMPARE(Protokoll(umgebung.pfad(QString::number(i) + ".log")).size(), size_t(1));
+        }
+    }
+
+    // The line gone in the data phase (adapter pulled out): the attempt ends at once as lost,
+    // never as complete, and the engine goes on answering.
+    void leitungWegImDatenteil() {
+        TestUmgebung umgebung;
+        Strecke s;
+        s.kern->protokollSetzen(umgebung.pfad("u.log"));
+        s.aktivieren(32, true);
+        s.kern->versuchen(SendeFelder("KOPF"));
+        QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() >= 10; }, 8000));
+        s.kasse.Trennen();
+        QVERIFY(s.abwarten(Phase::VerbindungVerloren, 3000));
+        QTest::qWait(200);
+        QCOMPARE(s.phase(), Phase::VerbindungVerloren);
+        const Uebertragung::Stand stand = s.kern->stand();
+        QVERIFY(!stand.verbunden);
+        QVERIFY(stand.position < stand.maximum);
+        const auto zeilen = Protokoll(umgebung.pfad("u.log"));
+        QCOMPARE(zeilen.size(), size_t(1));
+        QCOMPARE(zeilen[0][3], QStringLiteral("vorgabe"));
+        QCOMPARE(zeilen[0][5], QString::number(stand.gesendet));
+        QCOMPARE(zeilen[0][6], QStringLiteral("Verbindung zur Kasse verloren"));
+    }
+
+    // What each opening reports and what each attempt logs: a missing device (at activation
+    // and at the handshake, which then ends at once), a silent register, and a complete
+    // transfer followed by the register's confirmation, side by side.
+    void ursachenUndProtokoll() {
+        TestUmgebung umgebung;
+        const Strecken strecken = Nebeneinander(3);
+        Strecke& fehlt = *strecken[0];
+        Strecke& still = *strecken[1];
+        Strecke& gut = *strecken[2];
+        qputenv(fehlt.Variable(), "/dev/ttyGibtEsNicht");
+        still.kasse.Antwort({});
+        gut.kasse.Bestaetigung(0x06);
+        for (auto& s : strecken) {
+            s->kern->protokollSetzen(umgebung.pfad(QString::number(s->com) + ".log"));
+            s->kern->aktivieren(20, true, {s->com, 1});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return fehlt.ursachen.size() == 1 && gut.ursachen.size() == 1; }, 3000));
+        const QString nichtGefunden = QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden.");
+        QCOMPARE(fehlt.ursachen, std::vector<QString>({nichtGefunden}));
+        QCOMPARE(gut.ursachen, std::vector<QString>({QString()}));
+        for (auto& s : strecken) s->kern->versuchen(SendeFelder("KOPF"));
+        QVERIFY(HandshakesAbwarten(strecken));
+        QCOMPARE(fehlt.phase(), Phase::KeineAntwort);
+        QCOMPARE(fehlt.ursachen, std::vector<QString>({nichtGefunden, nichtGefunden}));
+        QVERIFY(gut.abwarten(Phase::Fertig, 20000));
+        QTRY_COMPARE_WITH_TIMEOUT(gut.bestaetigungen, 1, 3000);
+
+        const QString geraet = QString::fromStdString(gut.kasse.Pfad());
+        auto zeilen = [&](Strecke& s) { return Protokoll(umgebung.pfad(QString::number(s.com) + ".log")); };
+        QCOMPARE(zeilen(fehlt).size(), size_t(1));
+        QCOMPARE(OhneZeit(zeilen(fehlt)[0]),
+                 QStringList({"-", "20", "vorgabe", "/dev/ttyGibtEsNicht", "0", nichtGefunden}));
+        QCOMPARE(zeilen(still).size(), size_t(1));
+        QCOMPARE(OhneZeit(zeilen(still)[0]).mid(4), QStringList({"1", "keine Antwort"}));
+        QTRY_COMPARE_WITH_TIMEOUT(zeilen(gut).size(), size_t(2), 3000);
+        const QString bytes = QString::number(1 + gut.kasse.LetzterBlock()->bytes.size());
+        QCOMPARE(OhneZeit(zeilen(gut)[0]), QStringList({"-", "20", "vorgabe", geraet, bytes, "programmiert"}));
+        QCOMPARE(OhneZeit(zeilen(gut)[1]), QStringList({"-", "20", "vorgabe", geraet, bytes, "bestaetigt"}));
+        const QDateTime zeit = QDateTime::fromString(zeilen(gut)[0][0], Qt::ISODate);
+        QVERIFY(zeit.isValid());
+        QVERIFY(qAbs(zeit.secsTo(QDateTime::currentDateTime())) < 600);
+        gut.kasse.Senden({0x41});  // a second character is no second confirmation in the log
+        QTRY_COMPARE_WITH_TIMEOUT(gut.bestaetigungen, 2, 3000);
+        QCOMPARE(zeilen(gut).size(), size_t(2));
     }
 
     // Ending the program in the middle of a transfer stops the thread and closes the port:

@@ -1,0 +1,51 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Which device COM n means, the device the user chose for it, and why a device cannot be used.
+// Paths are bytes as the system spells them.
+
+// Where opening a device for the transfer stopped.
+struct Oeffnungsfehler {
+    enum Stufe { Keiner, Oeffnen, KeinTerminal, Gesperrt } stufe = Keiner;
+    int fehler = 0;  // errno of the step that failed
+};
+
+// Opens a device as the transfer needs it: read-write, non-blocking, not as controlling
+// terminal, exclusively (an flock that a second copy of the program honours, and TIOCEXCL
+// against other unprivileged openers). The descriptor, or -1 with the reason in `fehler`.
+int GeraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler);
+
+// The device of COM n: the environment variable BONOMAT_COM<n> when set and not empty (kept for
+// tests and scripts), else the device the user chose for n, else /dev/ttyS<n-1>.
+std::string GeraetePfad(int comNummer);
+// The device chosen for COM n, "" when none is; BONOMAT_COM<n> does not count here.
+std::string GewaehltesGeraet(int comNummer);
+// The chosen device when it is the one COM n means (no BONOMAT_COM<n> in the way), else "".
+std::string GenanntesGeraet(int comNummer);
+
+// Keeps `pfad` as the device of COM n in the program's directory (an empty path forgets the
+// choice). A device that has a stable name under `stabileNamen` is kept by that name, so that
+// an adapter is found again on another USB socket. The error text, empty on success.
+std::string GeraetWaehlen(int comNummer, const std::string& pfad,
+                          const std::string& stabileNamen = "/dev/serial/by-id");
+// The name under `verzeichnis` that leads to the same device as `pfad`, else `pfad` itself.
+std::string StabilerName(const std::string& pfad, const std::string& verzeichnis = "/dev/serial/by-id");
+// "Anschluesse.txt" in the program's directory: one line "COM<n>=<device>" per chosen device.
+std::string WahlDateiPfad();
+
+// The process that holds the flock on a device, from /proc/locks and the device's inode.
+struct Sperrinhaber {
+    int pid = 0;
+    std::string name;  // the process's command name
+};
+std::optional<Sperrinhaber> SperrinhaberSuchen(const std::string& pfad);
+
+// What the user reads when opening `pfad` failed: one line, or for a missing permission a second
+// line with the remedy (joined by '\n'); "" when nothing failed.
+std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& fehler);
+// Opens and closes the device: "Anschluss bereit." or the cause. A device that this program
+// itself holds counts as ready.
+std::string AnschlussPruefen(const std::string& pfad);
+// The system's reason for an errno, in German where known.
+std::string Fehlergrund(int fehler);

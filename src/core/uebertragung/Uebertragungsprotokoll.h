@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <string>
+
+// The transfer log "Uebertragungen.log" of the program's directory: one line per attempt when
+// it ends, and one more when the register confirms a complete block.
+struct Protokolleintrag {
+    QDateTime zeit;
+    QString datei;        // the data file's name; empty for none
+    int keyCount = 32;
+    bool vorgabeModus = false;
+    std::string geraet;   // the device path as the system spells it
+    int bytes = 0;        // bytes that went out in the attempt, the type byte included
+    QString ergebnis;     // "programmiert", "keine Antwort", "abgebrochen", ..., "bestaetigt"
+};
+
+// One UTF-8 line, fields separated by tabs, ending with '\n'. Tabs and line breaks inside a
+// field become blanks, so that every entry stays one line of seven fields.
+QByteArray Protokollzeile(const Protokolleintrag& e);
+// Appends the line with a single write, so that lines of two copies of the program never
+// interleave and nothing already logged is ever cut; creates the file and its folder when
+// needed. False when that failed.
+bool ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e);
+QString ProtokollPfad();  // "Uebertragungen.log" in the program's directory

@@ -1,0 +1,132 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QTimer>
+#include <QtTest>
+#include "core/uebertragung/Anschluss.h"
+#include "gui/Anschlussauswahl.h"
+#include "gui/Einstellungsfenster.h"
+#include "support/FensterUmgebung.h"
+#include "support/PtyKasse.h"
+
+namespace {
+
+Einstellungsfenster& F() { return P().EinstellungenFenster(); }
+Anschlussauswahl& A() { return P().Auswahlfenster(); }
+
+}  // namespace
+
+class AnschlussauswahlTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FensterUmgebung> umgebung;
+
+    // The settings window shown by the editor's "Einstellung"; `treiber` runs while it is up,
+    // and the window is closed afterwards also when a check inside failed.
+    void EinstellungenBedienen(const std::function<void()>& treiber) {
+        QTimer::singleShot(0, &F(), [&] {
+            treiber();
+            if (F().isVisible()) F().OkKnopf->click();
+        });
+        P().Editor().EinstellungenZeigen();
+    }
+    // "Anschluss wählen …" in the settings window, with `treiber` run in the chooser.
+    void Waehlen(const std::function<void()>& treiber) {
+        QTimer::singleShot(0, &A(), [&] {
+            treiber();
+            if (A().isVisible()) A().reject();
+        });
+        QTest::mouseClick(F().AnschlussKnopf, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        qunsetenv("BONOMAT_COM2");
+        umgebung = std::make_unique<FensterUmgebung>();
+        QVERIFY(P().ErsterStartVorbereiten(32));
+    }
+    void cleanup() {
+        umgebung.reset();
+        qunsetenv("BONOMAT_COM2");
+    }
+
+    // The list holds what the system's enumeration finds, each by its stable name where it
+    // has one; picking an entry puts its path in the field.
+    void listeAusDerAufzaehlung() {
+        A().ListeFuellen();
+        QStringList erwartet, gelistet;
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            erwartet << QString::fromStdString(StabilerName(info.systemLocation().toStdString()));
+        for (int i = 0; i < A().Liste->count(); ++i) {
+            gelistet << A().Liste->item(i)->data(Qt::UserRole).toString();
+            QVERIFY(A().Liste->item(i)->text().startsWith(gelistet.back()));
+        }
+        QCOMPARE(gelistet, erwartet);
+        if (A().Liste->count() > 0) {
+            A().Liste->setCurrentRow(A().Liste->count() - 1, QItemSelectionModel::ClearAndSelect);
+            QCOMPARE(A().PfadFeld->text(), erwartet.back());
+        }
+    }
+
+    // A typed path, checked with "Prüfen" and taken with "Ok", is COM 2's device from then on,
+    // shown in the settings window and kept across a restart; "Abbrechen" keeps the choice
+    // as it was, and BONOMAT_COM2 comes before it.
+    void getipptGepruefGewaehltUndBehalten() {
+        PtyKasse kasse;
+        const QString pty = QString::fromStdString(kasse.Pfad());
+        QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
+        EinstellungenBedienen([&] {
+            F().Com2Knopf->click();
+            Waehlen([&] {
+                QCOMPARE(A().windowTitle(), QStringLiteral("Anschluss für COM 2"));
+                QCOMPARE(A().PfadFeld->text(), QString());
+                QCOMPARE(A().PfadFeld->placeholderText(), QStringLiteral("/dev/ttyS1"));
+                QTest::keyClicks(A().PfadFeld, QStringLiteral("/dev/ttyGibtEsNicht"));
+                QTest::mouseClick(A().PruefenKnopf, Qt::LeftButton);
+                QCOMPARE(A().Befund->text(), QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden."));
+                A().PfadFeld->clear();
+                QTest::keyClicks(A().PfadFeld, pty);
+                QVERIFY(A().Befund->text().isEmpty());  // the answer was for another path
+                QTest::mouseClick(A().PruefenKnopf, Qt::LeftButton);
+                QCOMPARE(A().Befund->text(), QStringLiteral("Anschluss bereit."));
+                QTest::mouseClick(A().OkKnopf, Qt::LeftButton);
+            });
+            QCOMPARE(F().Geraete[1]->toolTip(), pty);
+            QCOMPARE(F().Geraete[0]->toolTip(), QStringLiteral("/dev/ttyS0"));
+            Waehlen([&] {
+                QCOMPARE(A().PfadFeld->text(), pty);
+                A().PfadFeld->clear();
+                QTest::mouseClick(A().AbbrechenKnopf, Qt::LeftButton);
+            });
+            QCOMPARE(F().Geraete[1]->toolTip(), pty);
+        });
+        QCOMPARE(QString::fromStdString(GeraetePfad(2)), pty);
+        QCOMPARE(P().Einstellungen().werte.ComNummer, 2);
+        QVERIFY(QString::fromStdString(DateiLesen(umgebung->home() + "/Orvex.INI")).startsWith("[Com]\r\nCOM2\r\n[Verz]"));
+
+        umgebung->Neu({});  // a restart
+        QVERIFY(P().ErsterStartVorbereiten(32));
+        QCOMPARE(F().Geraete[1]->toolTip(), pty);
+        QCOMPARE(QString::fromStdString(GeraetePfad(2)), pty);
+
+        qputenv("BONOMAT_COM2", "/dev/ttyUSB9");
+        F().GeraeteZeigen();
+        QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyUSB9"));
+        qunsetenv("BONOMAT_COM2");
+
+        // An empty path goes back to the standard device.
+        EinstellungenBedienen([&] {
+            Waehlen([&] {
+                A().PfadFeld->clear();
+                QTest::mouseClick(A().OkKnopf, Qt::LeftButton);
+            });
+            QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
+        });
+        QCOMPARE(GeraetePfad(2), std::string("/dev/ttyS1"));
+    }
+};
+
+QTEST_MAIN(AnschlussauswahlTest)
+#include "AnschlussauswahlTest.moc"
