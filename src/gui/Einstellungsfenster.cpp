@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include "core/uebertragung/Anschluss.h"
+#include "core/dateien/Dateifehler.h"
 #include "gui/Dialoge.h"
 
 namespace {
@@ -143,9 +144,11 @@ void Einstellungsfenster::LoadIni() {
 
 bool Einstellungsfenster::SaveIni() {
     Einstellungsstand stand = Stand();
-    const QString fehler = EinstellungenSichern(stand);
-    if (!fehler.isEmpty()) {
-        dialoge.Meldung(this, fehler);
+    const SchreibErgebnis r = EinstellungenSichern(stand);
+    if (r.status != SchreibErgebnis::Ok) {
+        // The system's text first, then which file and why, as for the data files.
+        const QString grund = DateifehlerGrund(r.fehlernummer);
+        dialoge.Warnung(this, r.fehlertext, DateifehlerZeile(EinstellungenDateiPfad(), grund.isEmpty() ? r.fehlertext : grund));
         return false;
     }
     Uebernehmen(stand);

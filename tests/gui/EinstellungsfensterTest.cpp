@@ -262,6 +262,11 @@ private slots:
             QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
         }
         QCOMPARE(TD().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
+        // A warning that names the file and why, as the data files' boxes do.
+        QCOMPARE(TD().boxen.size(), 1);
+        QCOMPARE(TD().boxen[0].symbol, TestDialoge::Symbol::Warnung);
+        QVERIFY(TD().boxen[0].erklaerung.contains(IniPfad()));
+        QVERIFY(TD().boxen[0].erklaerung != IniPfad());
         QVERIFY(F().isVisible());
         QVERIFY(F().EinstellungenGeaendert);
         QCOMPARE(F().Werte.ComNummer, 4);

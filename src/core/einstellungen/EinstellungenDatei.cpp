@@ -155,9 +155,13 @@ EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
     return EinstellungenLesen(inhalt, bisher, StandardDatenPfad());
 }
 
-QString EinstellungenSpeichern(const TEinstellungen& e) {
+SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e) {
     QDir().mkpath(ProgrammVerzeichnis());
-    const SchreibErgebnis r = DateiSicherSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
+    return DateiSicherSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
+}
+
+QString EinstellungenSpeichern(const TEinstellungen& e) {
+    const SchreibErgebnis r = EinstellungenSchreiben(e);
     return r.status == SchreibErgebnis::Ok ? QString() : r.fehlertext;
 }
 
@@ -167,10 +171,10 @@ void EinstellungenNeuLesen(Einstellungsstand& stand) {
     if (gelesen.geaendert) stand.geaendert = true;
 }
 
-QString EinstellungenSichern(Einstellungsstand& stand) {
+SchreibErgebnis EinstellungenSichern(Einstellungsstand& stand) {
     if (!stand.geaendert) return {};
-    const QString fehler = EinstellungenSpeichern(stand.werte);
-    if (!fehler.isEmpty()) return fehler;
+    const SchreibErgebnis r = EinstellungenSchreiben(stand.werte);
+    if (r.status != SchreibErgebnis::Ok) return r;
     stand.geaendert = false;
     stand.werte.GespeicherterDatenPfad = DatenPfadZeile(stand.werte);
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include "core/dateien/SicheresSchreiben.h"
 #include <optional>
 #include <string>
 
@@ -54,6 +55,8 @@ inline constexpr qint64 EinstellungenHoechstGroesse = 64 * 1024;
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
 // Writes it, creating the program's directory when needed; the error text, empty on success.
 QString EinstellungenSpeichern(const TEinstellungen& e);
+// The same with the system's error number, for a box that names the reason.
+SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e);
 
 // The settings in force, as the program holds them.
 struct Einstellungsstand {
@@ -63,8 +66,7 @@ struct Einstellungsstand {
 };
 // Re-reads the file into `stand` (the defaults where it is absent).
 void EinstellungenNeuLesen(Einstellungsstand& stand);
-// Writes the file when a setting changed; the error text, empty on success (and when nothing
-// needed writing).
-QString EinstellungenSichern(Einstellungsstand& stand);
+// Writes the file when a setting changed; Ok also when nothing needed writing.
+SchreibErgebnis EinstellungenSichern(Einstellungsstand& stand);
 // A percentage set by the editor (from a data file, or zero): a change of the settings.
 void ProzentsatzSetzen(Einstellungsstand& stand, int prozent);
