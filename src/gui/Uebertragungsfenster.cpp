@@ -118,6 +118,17 @@ void Uebertragungsfenster::kabelHinweis() {
                                    .arg(geraet));
 }
 
+// An attempt that failed: the instructions again, the reason in red, and "Wiederholen".
+void Uebertragungsfenster::fehlschlagZeigen(const QString& grund) {
+    anleitungZeigen();
+    Warnzeile->setText(grund);
+    Warnzeile->show();
+    SendenKnopf->setText(QStringLiteral("Wiederholen"));
+    SendenKnopf->setEnabled(true);
+    AbbrechenKnopf->setFocus();
+    dialoge.Piep();
+}
+
 void Uebertragungsfenster::anleitungZeigen() {
     kabelHinweis();
     Anleitung1->show();
@@ -155,13 +166,7 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
         case P::AntwortAbwarten:
             break;
         case P::KeineAntwort:
-            anleitungZeigen();
-            Warnzeile->setText(QStringLiteral("Kasse hat nicht geantwortet"));
-            Warnzeile->show();
-            SendenKnopf->setText(QStringLiteral("Wiederholen"));
-            SendenKnopf->setEnabled(true);
-            AbbrechenKnopf->setFocus();
-            dialoge.Piep();
+            fehlschlagZeigen(QStringLiteral("Kasse hat nicht geantwortet"));
             break;
         case P::Senden:
             Statuszeile->setText(QStringLiteral("Daten werden übertragen"));
@@ -181,14 +186,8 @@ void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
             Restzeit->hide();
             break;
         case P::VerbindungVerloren:
-            anleitungZeigen();
             Restzeit->hide();
-            Warnzeile->setText(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
-            Warnzeile->show();
-            SendenKnopf->setText(QStringLiteral("Wiederholen"));
-            SendenKnopf->setEnabled(true);
-            AbbrechenKnopf->setFocus();
-            dialoge.Piep();
+            fehlschlagZeigen(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
             break;
     }
 }

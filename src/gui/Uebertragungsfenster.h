@@ -53,6 +53,7 @@ private:
     void phaseZeigen(Uebertragung::Phase phase);
     void kabelHinweis();
     void anleitungZeigen();
+    void fehlschlagZeigen(const QString& grund);
 
     Dialoge& dialoge;
     Sendeauftrag auftrag;
