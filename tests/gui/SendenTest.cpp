@@ -227,7 +227,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Ursachenzeile->isVisible(), 3000);
             QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
             Klick(P().Uebertragung().SendenKnopf);
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 3000);
+            // Composing and connecting alone take 3 s after a new showing.
+            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 10000);
             QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
             QVERIFY(P().Uebertragung().Ursachenzeile->isVisible());
             QVERIFY(P().Uebertragung().Ursachenzeile->text().contains(geraet));
