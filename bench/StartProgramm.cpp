@@ -1,19 +1,11 @@
 // The program as the start-up benchmark measures it: the real start-up with the test side of
-// the dialog seam (as tests/support/TestProgramm.cpp), ended once its first window is shown.
+// the dialog seam, ended once its first window is shown.
 #include <QApplication>
-#include <csignal>
 #include "StartMeldung.h"
-#include "app/Programm.h"
+#include "app/Ausfuehren.h"
 #include "support/TestDialoge.h"
 
 int main(int argc, char** argv) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Bonomat"));
-    StartMeldung meldung(app);
     TestDialoge dialoge;
-    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
-    QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
-    programm.Starten();
-    return app.exec();
+    return ProgrammAusfuehren(argc, argv, dialoge, [](QApplication& app) { (new StartMeldung(app))->setParent(&app); });
 }

@@ -1,18 +1,7 @@
-#include <QApplication>
-#include <csignal>
-#include "app/Programm.h"
-#include "gui/Anwendung.h"
+#include "app/Ausfuehren.h"
 #include "gui/Dialoge.h"
 
 int main(int argc, char** argv) {
-    // A file-size limit must turn into a reported write error, not a dead program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Bonomat"));
-    AnwendungEinrichten();
     SystemDialoge dialoge;
-    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
-    QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
-    programm.Starten();
-    return app.exec();
+    return ProgrammAusfuehren(argc, argv, dialoge);
 }

@@ -1,0 +1,18 @@
+#include "app/Ausfuehren.h"
+#include <QApplication>
+#include <csignal>
+#include "app/Programm.h"
+#include "gui/Anwendung.h"
+
+int ProgrammAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::function<void(QApplication&)>& vorDemStart) {
+    // A file-size limit must turn into a reported write error, not a dead program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bonomat"));
+    AnwendungEinrichten();
+    if (vorDemStart) vorDemStart(app);
+    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+    QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
+    programm.Starten();
+    return app.exec();
+}
