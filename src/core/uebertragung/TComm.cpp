@@ -242,7 +242,7 @@ void TComm::EinstellungenAnwenden() {
 
 bool TComm::Open() {
     if (connected || weckFd < 0) return false;
-    geraet = GeraetePfad(port);
+    geraet = geraetVorgabe.empty() ? GeraetePfad(port) : geraetVorgabe;
     const int f = GeraetOeffnen(geraet, oeffnungsfehler);
     if (f < 0) return false;
     fd = f;

@@ -107,6 +107,9 @@ public:
 
     uint8_t Port() const { return port; }
     void SetPort(uint8_t wert);
+    // A device named directly (a script's or the command line's choice) instead of the device
+    // of COM n; empty goes back to COM n. Takes effect at the next Open.
+    void SetGeraet(const std::string& pfad) { geraetVorgabe = pfad; }
     TBaudRate BaudRate() const;
     void SetBaudRate(TBaudRate wert);
     uint8_t ByteSize() const { return dcb.ByteSize; }
@@ -201,5 +204,6 @@ private:
     struct Zaehler { int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0; } fehlerBasis;
     TDcb dcb;
     std::string geraet;
+    std::string geraetVorgabe;
     Oeffnungsfehler oeffnungsfehler;
 };

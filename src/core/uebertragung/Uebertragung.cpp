@@ -157,6 +157,7 @@ void Uebertragung::Ablauf::positionSetzen(int p) {
 bool Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
     comm->Close();
     comm->SetPort(uint8_t(vorgaben.comNummer));
+    comm->SetGeraet(vorgaben.geraet);
     comm->SetBaudRate(cbr9600);
     comm->SetParity(cpNONE);
     comm->SetByteSize(8);

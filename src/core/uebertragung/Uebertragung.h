@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <QString>
+#include <string>
 #include "core/daten/FeldTexte.h"
 
 // The transfer to the register, run in a thread of its own with its own event loop: it
@@ -39,6 +40,7 @@ public:
     struct Vorgaben {
         int comNummer = 1;     // 1..4, the device GeraetePfad(comNummer)
         int verzoegerung = 1;  // 1..9999: a data tick every verzoegerung*10+20 ms
+        std::string geraet;    // a device named directly; empty: the device of comNummer
     };
 
     // A snapshot of the engine's own state, taken in its thread after every earlier call.

@@ -1,0 +1,31 @@
+#include "cli/Abbruchsignal.h"
+#include <fcntl.h>
+#include <csignal>
+#include <unistd.h>
+#include <cerrno>
+
+namespace {
+
+int schreibEnde = -1;
+
+void Signal(int) {
+    const int gespeichert = errno;
+    const char b = 1;
+    (void)!::write(schreibEnde, &b, 1);
+    errno = gespeichert;
+}
+
+}  // namespace
+
+int AbbruchsignalEinrichten() {
+    int rohr[2];
+    if (::pipe2(rohr, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    schreibEnde = rohr[1];
+    struct sigaction sa{};
+    sa.sa_handler = Signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    return rohr[0];
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include "cli/Aufruf.h"
+#include "core/daten/FeldTexte.h"
+
+// The commands of bonomat-cli. Each returns its exit code and has said why on standard error.
+
+int Zeigen(const Aufruf& a);
+int Exportieren(const Aufruf& a);
+int Importieren(const Aufruf& a);
+int Drucken(const Aufruf& a);
+// `haltFd` turns readable on Ctrl+C.
+int Senden(const Aufruf& a, int haltFd);
+int KasseNachbilden(const Aufruf& a, int haltFd);
+
+// A line on standard error, with the program's name in front.
+void Melden(const QString& text);
+// Text on standard output; false when it could not be written (a full disk behind a redirection).
+bool Ausgeben(const QByteArray& utf8);
+
+// The register type and layout the common options choose.
+struct Kassentyp {
+    int keyCount = 32;
+    bool vorgabeModus = false;
+};
+std::optional<Kassentyp> KassentypLesen(const Aufruf& a);
+
+// A data file read as the program reads it. A missing or unreadable file is an error: a typing
+// error must never turn into blank keys.
+struct Kassendatei {
+    FeldTexte felder;
+    int prozent = 0;
+};
+std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassentyp& typ);
+
+// The single file argument of a command, or the usage error said.
+std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was);
+// Writes `inhalt` to `ziel` without ever leaving a half file; says why when it fails.
+bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = {});

@@ -1,0 +1,24 @@
+#include <QFile>
+#include "cli/Befehle.h"
+#include "druckausgabe/Seitenmaler.h"
+
+int Drucken(const Aufruf& a) {
+    const auto typ = KassentypLesen(a);
+    if (!typ) return Aufruffehler;
+    const auto name = EineDatei(a, QStringLiteral("Die Kassendatei"));
+    if (!name) return Aufruffehler;
+    const auto pdf = a.Wert(QStringLiteral("--pdf"));
+    if (!pdf || pdf->isEmpty()) {
+        Melden(QStringLiteral("Die PDF-Datei fehlt: --pdf AUS.pdf."));
+        return Aufruffehler;
+    }
+    const auto datei = KassendateiLesen(*name, *typ);
+    if (!datei) return Dateifehler;
+    const QString fehler = PdfSchreiben(*pdf, datei->felder, typ->keyCount, a.Gesetzt(QStringLiteral("--fuenf-texte")),
+                                        QStringLiteral("Bonomat TARVIK Rel.: " BONOMAT_VERSION));
+    if (!fehler.isEmpty()) {
+        Melden(fehler);
+        return Dateifehler;
+    }
+    return Erfolg;
+}

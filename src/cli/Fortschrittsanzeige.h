@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <cstdio>
+
+// How a transfer shows on standard error: on a terminal a bar with percentage and time left,
+// redrawn in place; otherwise (a log file, a pipe) one line per phase and no bar.
+class Fortschrittsanzeige {
+public:
+    Fortschrittsanzeige(std::FILE* ziel, bool terminal, int keyCount, int verzoegerung);
+
+    void Phase(const QString& text);
+    void Stand(int position, int maximum);
+    // Ends a bar line, so that the next message starts on a line of its own.
+    void Zeilenende();
+
+    // "[#####-----]  45 %  noch 0:12": the time left from the ticks still to come.
+    static QString Balken(int position, int maximum, int keyCount, int verzoegerung, int breite = 30);
+
+private:
+    void Schreiben(const QString& text);
+
+    std::FILE* ziel;
+    bool terminal;
+    int keyCount;
+    int verzoegerung;
+    bool balkenOffen = false;
+    QString letzterBalken;
+};

@@ -1,0 +1,337 @@
+// bonomat-cli as a user meets it: the built program in its own process, real files, a real
+// pseudo-terminal, the exit codes and the messages.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include "core/daten/Datendatei.h"
+#include "core/daten/KassenDaten.h"
+#include "core/uebertragung/Anschluss.h"
+#include "core/uebertragung/Sendedaten.h"
+#include "support/PtyKasse.h"
+#include "support/TestUmgebung.h"
+#include "support/Testdaten.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Lauf {
+    int code = -1;
+    QByteArray aus;
+    QByteArray fehler;
+};
+
+QProcessEnvironment CliUmgebung(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BONOMAT_HOME", home);
+    env.insert("LC_ALL", "C.UTF-8");
+    return env;
+}
+
+void Starten(QProcess& p, const QStringList& argumente, const QString& home) {
+    p.setProcessEnvironment(CliUmgebung(home));
+    p.start(QStringLiteral(BONOMAT_CLI), argumente);
+    ASSERT_TRUE(p.waitForStarted(10000));
+}
+
+Lauf Beenden(QProcess& p, int grenzeMs) {
+    Lauf l;
+    if (!p.waitForFinished(grenzeMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        ADD_FAILURE() << "bonomat-cli did not end in time";
+    }
+    l.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    l.aus = p.readAllStandardOutput();
+    l.fehler = p.readAllStandardError();
+    return l;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    TestUmgebung umgebung;
+
+    Lauf Aufrufen(const QStringList& argumente, const QByteArray& eingabe = {}, int grenzeMs = 60000) {
+        QProcess p;
+        Starten(p, argumente, umgebung.home());
+        if (!eingabe.isEmpty()) p.write(eingabe);
+        p.closeWriteChannel();
+        return Beenden(p, grenzeMs);
+    }
+    QString Pfad(const QString& name) const { return umgebung.pfad(name); }
+    QString Datei(const QString& name, const std::string& bytes) {
+        DateiSchreiben(Pfad(name), bytes);
+        return Pfad(name);
+    }
+    // The fields a load of the file shows, as the program reads it.
+    static FeldTexte Geladen(const QString& pfad) {
+        const DateiLesenErgebnis r = DatensatzLesen(pfad);
+        EXPECT_EQ(r.status, DateiLesenErgebnis::Ok) << pfad.toStdString();
+        bool zuGross = false;
+        return FelderAusDatensatz(r.daten, zuGross);
+    }
+};
+
+std::string OhneEndLeerzeichen(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Fields that compare equal up to trailing blanks, keys beyond the type ignored.
+void GleicheFelder(const FeldTexte& a, const FeldTexte& b, int keyCount) {
+    EXPECT_EQ(OhneEndLeerzeichen(a[1]), OhneEndLeerzeichen(b[1]));
+    for (int k = 1; k <= keyCount; ++k)
+        for (int n : TastenFelder(k))
+            EXPECT_EQ(OhneEndLeerzeichen(a[size_t(n)]), OhneEndLeerzeichen(b[size_t(n)])) << "field " << n;
+}
+
+// A record whose texts could have been typed: upper case, umlauts spelled out; with negative
+// prices and keys left empty.
+TKassenDaten GetippteDaten(int keyCount) {
+    TKassenDaten d;
+    d.Kopf = "BAECKEREI STRASSE 5";
+    d.BedProzent = 10;
+    for (int k = 1; k <= keyCount; ++k) {
+        if (k % 5 == 0) {
+            for (int t = 0; t < 5; ++t) d.Texte[size_t(t)][size_t(k - 1)] = std::string(12, ' ');
+            continue;
+        }
+        d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * k * 137;
+        d.BedPreis[size_t(k - 1)] = d.Preis[size_t(k - 1)] * 9 / 10;
+        d.Texte[0][size_t(k - 1)] = "BROETCHEN " + std::to_string(k);
+        d.Texte[1][size_t(k - 1)] = "\xC9" "CLAIR 0,5L";  // É, typed as é
+        d.Texte[4][size_t(k - 1)] = "\"A;B\"";
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Cli, HilfeUndAufruffehler) {
+    const Lauf hilfe = Aufrufen({"--help"});
+    EXPECT_EQ(hilfe.code, 0);
+    for (const char* befehl : {"zeigen", "export", "import", "senden", "drucken", "kasse"})
+        EXPECT_TRUE(hilfe.aus.contains(befehl)) << befehl;
+    for (const char* befehl : {"zeigen", "export", "import", "senden", "drucken", "kasse"}) {
+        const Lauf l = Aufrufen({befehl, "--help"});
+        EXPECT_EQ(l.code, 0) << befehl;
+        EXPECT_TRUE(l.aus.startsWith(QByteArray("Aufruf: bonomat-cli ") + befehl)) << l.aus.toStdString();
+    }
+    const QString datei = Datei("a.KAS", KassenDatenKodieren(BeispielDaten()));
+    struct Fall {
+        QStringList argumente;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{}, "Aufruf: bonomat-cli BEFEHL"},
+        {{"zeig", datei}, "Unbekannter Befehl \"zeig\""},
+        {{"zeigen", datei, "--pdf", "x.pdf"}, "Unbekannte Option \"--pdf\" für \"zeigen\""},
+        {{"zeigen"}, "Die Kassendatei fehlt"},
+        {{"zeigen", datei, datei}, "nur eine Datei"},
+        {{"zeigen", datei, "--tasten", "21"}, "\"21\" ist kein Kassentyp"},
+        {{"senden", datei}, "Der Anschluss fehlt"},
+        {{"senden", datei, "--anschluss", "/dev/null", "--verzoegerung", "0"}, "--verzoegerung"},
+        {{"import", datei}, "Die Zieldatei fehlt"},
+        {{"import", datei, "-o", Pfad("b.KAS"), "--rabatt", "101"}, "--rabatt"},
+        {{"drucken", datei}, "Die PDF-Datei fehlt"},
+        {{"export", datei, "-o"}, "fehlt ihr Wert"},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf l = Aufrufen(f.argumente);
+        EXPECT_EQ(l.code, 1) << f.argumente.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(l.fehler).contains(QString::fromUtf8(f.meldung)))
+            << f.argumente.join(' ').toStdString() << "\n" << l.fehler.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Pfad("b.KAS")));
+}
+
+// A typing error in the name must never send or export blank keys.
+TEST_F(Cli, FehlendeOderUnbrauchbareDatenDatei) {
+    const QString kurz = Datei("kurz.KAS", std::string(1488, 'x'));
+    const QString ordner = Pfad("ordner.KAS");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    for (const QString& datei : {Pfad("fehlt.KAS"), kurz, ordner}) {
+        for (const QStringList& argumente :
+             {QStringList{"zeigen", datei}, QStringList{"export", datei},
+              QStringList{"senden", datei, "--trocken", Pfad("aus.bin")}, QStringList{"drucken", datei, "--pdf", Pfad("a.pdf")}}) {
+            const Lauf l = Aufrufen(argumente);
+            EXPECT_EQ(l.code, 2) << argumente.join(' ').toStdString();
+            EXPECT_TRUE(QString::fromUtf8(l.fehler).contains(QFileInfo(datei).fileName())) << l.fehler.toStdString();
+            EXPECT_TRUE(l.aus.isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(Pfad("aus.bin")));
+    EXPECT_FALSE(QFile::exists(Pfad("a.pdf")));
+}
+
+TEST_F(Cli, ZeigenListetKopfUndAlleTasten) {
+    for (int tasten : {20, 32}) {
+        const TKassenDaten d = GetippteDaten(tasten);
+        const QString datei = Datei("z.KAS", KassenDatenKodieren(d));
+        const Lauf l = Aufrufen({"zeigen", datei, "--tasten", QString::number(tasten)});
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        const QString text = QString::fromUtf8(l.aus);
+        EXPECT_TRUE(text.contains("BAECKEREI STRASSE 5"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("ÉCLAIR 0,5L")));
+        // One line per key, found by its number, price and first text.
+        for (int k = 1; k <= tasten; ++k) {
+            if (k % 5 == 0) continue;
+            const QString preis = QString::fromStdString(PreisText(d.Preis[size_t(k - 1)])).trimmed();
+            const QRegularExpression zeile(QStringLiteral("(^|\\n) *%1 +%2 .*BROETCHEN %1\\b").arg(k).arg(QRegularExpression::escape(preis)));
+            EXPECT_TRUE(zeile.match(text).hasMatch()) << tasten << " keys, key " << k << "\n" << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("BROETCHEN %1\n").arg(tasten + 1)));
+    }
+}
+
+TEST_F(Cli, ExportUndImportGebenDieFelderZurueck) {
+    for (int tasten : {20, 32}) {
+        // Pasted umlauts and lower-case letters come back only unchanged; typed texts both ways.
+        struct Fall {
+            TKassenDaten daten;
+            QStringList optionen;
+        };
+        const Fall faelle[] = {{BeispielDaten(25), {"--unveraendert"}}, {GetippteDaten(tasten), {}}};
+        for (const Fall& f : faelle) {
+            const QString datei = Datei("quelle.KAS", KassenDatenKodieren(f.daten));
+            const Lauf aus = Aufrufen({"export", datei, "--tasten", QString::number(tasten), "-o", Pfad("t.csv")});
+            ASSERT_EQ(aus.code, 0) << aus.fehler.toStdString();
+            const std::string csv = DateiLesen(Pfad("t.csv"));
+            EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+            EXPECT_EQ(csv.substr(3, csv.find('\n') - 3), "Taste;Preis;BedPreis;Text1;Text2;Text3;Text4;Text5\r");
+            // Standard output carries the same table.
+            EXPECT_EQ(Aufrufen({"export", datei, "--tasten", QString::number(tasten)}).aus.toStdString(), csv);
+
+            QFile::remove(Pfad("ziel.KAS"));
+            const Lauf ein = Aufrufen(QStringList{"import", Pfad("t.csv"), "-o", Pfad("ziel.KAS"), "--tasten",
+                                                  QString::number(tasten)} + f.optionen);
+            ASSERT_EQ(ein.code, 0) << ein.fehler.toStdString();
+            const std::string zurueck = DateiLesen(Pfad("ziel.KAS"));
+            EXPECT_EQ(zurueck.size(), LangeSatzLaenge);
+            GleicheFelder(Geladen(Pfad("ziel.KAS")), Geladen(datei), tasten);
+            EXPECT_EQ(KassenDatenDekodieren(zurueck)->BedProzent, f.daten.BedProzent);
+        }
+    }
+}
+
+// Windows-1252, ',' as separator, point decimals, no byte order mark, LF, rows shuffled.
+TEST_F(Cli, ImportEinerTabelleAusDemTabellenprogramm) {
+    const std::string csv =
+        "Taste,Text1,Preis,BedPreis\n"
+        "3,\"K\xE4se, alt\",\"12.5\",\n"
+        "Kopf,Stra\xDF" "e 1,,\n"
+        "1,Br\xF6tchen,-1.00,-0.90\n";
+    const QString ein = Datei("tabelle.csv", csv);
+    const Lauf l = Aufrufen({"import", ein, "-o", Pfad("t.KAS"), "--rabatt", "10", "--tasten", "20"});
+    ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+    const FeldTexte f = Geladen(Pfad("t.KAS"));
+    EXPECT_EQ(OhneEndLeerzeichen(f[1]), "STRASSE 1");
+    EXPECT_EQ(f[size_t(TextFeld(1, 3))], "KAESE, ALT");
+    EXPECT_EQ(f[size_t(PreisFeld(3))], "   12,50");
+    EXPECT_EQ(f[size_t(BedPreisFeld(3))], "   11,25");  // computed at 10 %
+    EXPECT_EQ(f[size_t(TextFeld(1, 1))], "BROETCHEN");
+    EXPECT_EQ(f[size_t(PreisFeld(1))], "   -1,00");
+    EXPECT_EQ(f[size_t(BedPreisFeld(1))], "   -0,90");
+    EXPECT_EQ(OhneEndLeerzeichen(f[size_t(TextFeld(1, 2))]), "");  // a key not in the table
+    EXPECT_EQ(f[size_t(PreisFeld(2))], "    0,00");
+}
+
+// A bad cell stops everything: the message names line and column, and the target keeps its
+// content; a good import keeps the previous content as .BAK.
+TEST_F(Cli, ImportfehlerSchreibtNichtsUndBehaeltDasZiel) {
+    const std::string alt = KassenDatenKodieren(BeispielDaten(3));
+    const QString ziel = Datei("ziel.KAS", alt);
+    const Lauf l = Aufrufen({"import", "-", "-o", ziel},
+                            "Taste;Preis;Text1\r\n1;1,00;A\r\n2;100000;B\r\n");
+    EXPECT_EQ(l.code, 2);
+    const QString meldung = QString::fromUtf8(l.fehler);
+    EXPECT_TRUE(meldung.contains("Zeile 3") && meldung.contains("Spalte 2")) << l.fehler.toStdString();
+    EXPECT_EQ(DateiLesen(ziel), alt);
+    EXPECT_FALSE(QFile::exists(Pfad("ziel.BAK")));
+
+    const Lauf gut = Aufrufen({"import", "-", "-o", ziel}, "Taste;Preis;Text1\r\n1;1,00;A\r\n");
+    ASSERT_EQ(gut.code, 0) << gut.fehler.toStdString();
+    EXPECT_EQ(DateiLesen(Pfad("ziel.BAK")), alt);
+    EXPECT_EQ(Geladen(ziel)[size_t(PreisFeld(1))], "    1,00");
+}
+
+// The dry run writes what the register would receive, composed as the transfer window composes.
+TEST_F(Cli, TrockenlaufSchreibtDieBytesDerKasse) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten(7)));
+    const FeldTexte felder = Geladen(datei);
+    for (int tasten : {20, 32}) {
+        for (bool vorgabe : {false, true}) {
+            QStringList argumente{"senden", datei, "--trocken", Pfad("aus.bin"), "--tasten", QString::number(tasten)};
+            if (vorgabe) argumente << "--vorgabe";
+            const Lauf l = Aufrufen(argumente);
+            ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+            std::vector<uint8_t> erwartet = SendedatenZusammenstellen(felder, tasten, vorgabe);
+            if (tasten == 20) erwartet.push_back(0x00);
+            const std::string bytes = DateiLesen(Pfad("aus.bin"));
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), erwartet) << tasten << " " << vorgabe;
+            EXPECT_EQ(size_t(bytes.size()), 1 + PtyKasse::BlockLaenge(uint8_t(bytes[0])));
+        }
+    }
+}
+
+TEST_F(Cli, SendenOhneAntwortUndOhneAnschluss) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
+    {
+        const QString fehlt = Pfad("ttyFEHLT");
+        const Lauf l = Aufrufen({"senden", datei, "--anschluss", fehlt});
+        EXPECT_EQ(l.code, 3);
+        EXPECT_TRUE(QString::fromUtf8(l.fehler)
+                        .contains(QString::fromStdString(Ursachentext(fehlt.toStdString(), {Oeffnungsfehler::Oeffnen, ENOENT}))))
+            << l.fehler.toStdString();
+    }
+    {
+        PtyKasse kasse;
+        kasse.Antwort({});
+        const Lauf l = Aufrufen({"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad()), "--versuche", "2"});
+        EXPECT_EQ(l.code, 4) << l.fehler.toStdString();
+        EXPECT_EQ(kasse.Typbytes(), 2);
+        EXPECT_TRUE(l.fehler.contains("nicht geantwortet"));
+        // Not a terminal: one line per phase, no bar.
+        EXPECT_FALSE(l.fehler.contains('\r'));
+        EXPECT_TRUE(l.fehler.contains("Verbindung zur Kasse aufnehmen (Versuch 2 von 2)\n"));
+    }
+    {
+        // A register that takes the data but never confirms.
+        PtyKasse kasse;
+        const QString d20 = Datei("v.KAS", KassenDatenKodieren(GetippteDaten(20)));
+        QStringList argumente{"senden", d20, "--anschluss", QString::fromStdString(kasse.Pfad()), "--tasten", "20", "--vorgabe"};
+        EXPECT_EQ(Aufrufen(argumente).code, 4);
+        ASSERT_TRUE(kasse.LetzterBlock());
+        EXPECT_TRUE(kasse.LetzterBlock()->ok());
+        EXPECT_EQ(Aufrufen(argumente << "--ohne-bestaetigung").code, 0);
+    }
+}
+
+// Ctrl+C in the middle of the data phase: nothing more goes out, the port is free again.
+TEST_F(Cli, StrgCBrichtSofortAb) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
+    PtyKasse kasse;
+    QProcess p;
+    Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad())}, umgebung.home());
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (kasse.Blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
+    ASSERT_GE(kasse.Blockfortschritt(), 20u);
+    ::kill(pid_t(p.processId()), SIGINT);
+    const size_t beimSignal = kasse.Empfangen().size();
+    const Lauf l = Beenden(p, 5000);
+    EXPECT_EQ(l.code, 130) << l.fehler.toStdString();
+    QThread::msleep(300);
+    EXPECT_LE(kasse.Empfangen().size(), beimSignal + 1);
+    Oeffnungsfehler f;
+    const int fd = GeraetOeffnen(kasse.Pfad(), f);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) ::close(fd);
+}
