@@ -13,11 +13,12 @@ pruefe() {  # description, command...
 }
 
 cmake --install "$build" --prefix "$tmp/p" >/dev/null
-for f in bin/bonomat share/applications/bonomat.desktop share/icons/hicolor/scalable/apps/bonomat.svg \
+for f in bin/bonomat bin/bonomat-cli share/applications/bonomat.desktop share/icons/hicolor/scalable/apps/bonomat.svg \
          share/mime/packages/bonomat.xml; do
   pruefe "$f installiert" test -s "$tmp/p/$f"
 done
 pruefe "bonomat ist ausführbar" test -x "$tmp/p/bin/bonomat"
+pruefe "bonomat-cli läuft installiert" "$tmp/p/bin/bonomat-cli" --help
 
 desktop=$tmp/p/share/applications/bonomat.desktop
 pruefe "desktop-file-validate" bash -c "out=\$(desktop-file-validate '$desktop'); [ -z \"\$out\" ] || { echo \"\$out\"; false; }"
@@ -48,7 +49,7 @@ for p in qt6-translations-l10n libqt6svg6 fonts-liberation2 libqt6widgets6 libqt
   pruefe "Depends nennt $p" grep -q "\\b$p\\b" <<<"$abhaengig"
 done
 inhalt=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/bonomat ./usr/share/applications/bonomat.desktop ./usr/share/mime/packages/bonomat.xml \
+for f in ./usr/bin/bonomat ./usr/bin/bonomat-cli ./usr/share/applications/bonomat.desktop ./usr/share/mime/packages/bonomat.xml \
          ./usr/share/icons/hicolor/scalable/apps/bonomat.svg; do
   pruefe "Paket enthält $f" grep -q " $f\$" <<<"$inhalt"
 done
