@@ -335,3 +335,113 @@ TEST_F(Cli, StrgCBrichtSofortAb) {
     EXPECT_GE(fd, 0);
     if (fd >= 0) ::close(fd);
 }
+
+namespace {
+
+// `bonomat-cli kasse` in its own process, up to its ready line.
+struct Kassenprozess {
+    QProcess p;
+    QString geraet;
+    QByteArray bereitZeile;
+
+    Kassenprozess(const QStringList& argumente, const QString& home) {
+        Starten(p, QStringList{"kasse"} + argumente, home);
+        const auto frist = std::chrono::steady_clock::now() + 10s;
+        while (!p.canReadLine() && std::chrono::steady_clock::now() < frist) p.waitForReadyRead(100);
+        bereitZeile = p.readLine();
+        const QRegularExpressionMatch m = QRegularExpression("^Kasse bereit: (/dev/pts/\\d+)\n$").match(QString::fromUtf8(bereitZeile));
+        EXPECT_TRUE(m.hasMatch()) << bereitZeile.toStdString() << p.readAllStandardError().toStdString();
+        geraet = m.captured(1);
+    }
+};
+
+}  // namespace
+
+// The tool's transfer to its own register: every check of the register holds, and the register
+// shows what `zeigen` shows of the file.
+TEST_F(Cli, SendenAnDieNachgebildeteKasse) {
+    struct Fall {
+        int tasten;
+        bool vorgabe;
+        TKassenDaten daten;
+    };
+    const Fall faelle[] = {{20, true, GetippteDaten(20)}, {32, false, BeispielDaten(10)}};
+    for (const Fall& f : faelle) {
+        const QString datei = Datei("k.KAS", KassenDatenKodieren(f.daten));
+        QStringList typ{"--tasten", QString::number(f.tasten)};
+        if (f.vorgabe) typ << "--vorgabe";
+        const QString link = Pfad("kasse");
+        Kassenprozess kasse(typ + QStringList{"--link", link}, umgebung.home());
+        ASSERT_FALSE(kasse.geraet.isEmpty());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), kasse.geraet);
+
+        const Lauf senden = Aufrufen(QStringList{"senden", datei, "--anschluss", link} + typ, {}, 180000);
+        const Lauf register_ = Beenden(kasse.p, 20000);
+        EXPECT_EQ(senden.code, 0) << senden.fehler.toStdString();
+        EXPECT_TRUE(senden.fehler.contains("Kasse programmiert !!!")) << senden.fehler.toStdString();
+        EXPECT_EQ(register_.code, 0) << register_.fehler.toStdString();
+        const Lauf zeigen = Aufrufen(QStringList{"zeigen", datei} + typ);
+        EXPECT_EQ(register_.aus.toStdString(), zeigen.aus.toStdString());
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+}
+
+TEST_F(Cli, KasseMeldetFehlerUndEndetAufStrgC) {
+    const QString datei = Datei("k.KAS", KassenDatenKodieren(GetippteDaten(20)));
+    {
+        // Sent at delay 1 to a register that expects delay 5: the ticks come too early.
+        Kassenprozess kasse({"--tasten", "20", "--vorgabe", "--verzoegerung", "5"}, umgebung.home());
+        const Lauf senden = Aufrufen({"senden", datei, "--anschluss", kasse.geraet, "--tasten", "20", "--vorgabe"}, {}, 60000);
+        const Lauf register_ = Beenden(kasse.p, 20000);
+        EXPECT_EQ(register_.code, 4);
+        EXPECT_TRUE(QString::fromUtf8(register_.fehler).contains(QString::fromUtf8("zu früh"))) << register_.fehler.toStdString();
+        EXPECT_TRUE(register_.aus.isEmpty() == false && !register_.aus.contains("BROETCHEN")) << register_.aus.toStdString();
+        EXPECT_EQ(senden.code, 4) << senden.fehler.toStdString();
+    }
+    {
+        // A register of the other type does not answer.
+        Kassenprozess kasse({"--tasten", "32"}, umgebung.home());
+        const Lauf senden = Aufrufen({"senden", datei, "--anschluss", kasse.geraet, "--tasten", "20", "--versuche", "1"});
+        EXPECT_EQ(senden.code, 4);
+        ::kill(pid_t(kasse.p.processId()), SIGINT);
+        const Lauf register_ = Beenden(kasse.p, 5000);
+        EXPECT_EQ(register_.code, 130);
+        EXPECT_TRUE(register_.fehler.contains("0x06")) << register_.fehler.toStdString();
+    }
+}
+
+// A one-page PDF without any display, in the printout's orientation, with the title and every key.
+TEST_F(Cli, DruckenOhneBildschirm) {
+    for (int tasten : {20, 32}) {
+        const TKassenDaten d = GetippteDaten(tasten);
+        const QString datei = Datei("d.KAS", KassenDatenKodieren(d));
+        QProcess p;
+        QProcessEnvironment env = CliUmgebung(umgebung.home());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(BONOMAT_CLI), {"drucken", datei, "--pdf", Pfad("d.pdf"), "--tasten", QString::number(tasten),
+                                              "--fuenf-texte"});
+        const Lauf l = Beenden(p, 60000);
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+
+        QProcess info;
+        info.start("pdfinfo", {Pfad("d.pdf")});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        const QString angaben = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(angaben.contains(QRegularExpression("Pages:\\s+1\\n"))) << angaben.toStdString();
+        const QRegularExpressionMatch groesse = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(angaben);
+        ASSERT_TRUE(groesse.hasMatch());
+        const bool quer = groesse.captured(1).toDouble() > groesse.captured(2).toDouble();
+        EXPECT_EQ(quer, tasten == 20) << angaben.toStdString();
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", Pfad("d.pdf"), "-"});
+        ASSERT_TRUE(text.waitForFinished(20000));
+        const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(inhalt.contains("Bonomat TARVIK Rel.:")) << inhalt.toStdString();
+        for (int k = 1; k <= tasten; ++k) {
+            EXPECT_TRUE(inhalt.contains(QStringLiteral("Taste %1").arg(k, 2))) << k;
+            if (k % 5) EXPECT_TRUE(inhalt.contains(QStringLiteral("BROETCHEN %1").arg(k).left(12))) << k;
+        }
+    }
+}
