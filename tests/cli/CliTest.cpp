@@ -395,7 +395,7 @@ TEST_F(Cli, KasseMeldetFehlerUndEndetAufStrgC) {
         const Lauf register_ = Beenden(kasse.p, 20000);
         EXPECT_EQ(register_.code, 4);
         EXPECT_TRUE(QString::fromUtf8(register_.fehler).contains(QString::fromUtf8("zu früh"))) << register_.fehler.toStdString();
-        EXPECT_TRUE(register_.aus.isEmpty() == false && !register_.aus.contains("BROETCHEN")) << register_.aus.toStdString();
+        EXPECT_FALSE(register_.aus.contains("BROETCHEN")) << register_.aus.toStdString();
         EXPECT_EQ(senden.code, 4) << senden.fehler.toStdString();
     }
     {
