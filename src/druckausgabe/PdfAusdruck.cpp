@@ -37,7 +37,7 @@ QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount,
     const QString datei = QFileInfo(pfad).absoluteFilePath();
     const QByteArray pdf = PdfErzeugen(felder, keyCount, fuenfTexte, titelTypAuswahl);
     if (pdf.isEmpty()) return QStringLiteral("Die PDF-Datei %1 konnte nicht erstellt werden.").arg(datei);
-    const SchreibErgebnis r = DateiSicherSchreiben(pfad, pdf);
+    const SchreibErgebnis r = DateiSicherSchreiben(datei, pdf);
     if (r.status == SchreibErgebnis::Ok) return {};
     const QString grund = DateifehlerGrund(r.fehlernummer);
     return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")

@@ -184,8 +184,11 @@ private slots:
         const QStringList vorher = Eintraege(ordner), vorherGesperrt = Eintraege(ordner + "/gesperrt"),
                           vorherFrei = Eintraege(ordner + "/frei");
         for (const Fall& f : faelle) {
+            // Named relative to the working directory, as on a command line; the sentence
+            // names the full path.
+            QCOMPARE(QDir::currentPath(), ordner);
             const QString ziel = ordner + "/" + f.ziel;
-            const QString meldung = f.alsNobody ? AlsNobodyMelden(ziel, f.grenze) : Schreiben(ziel);
+            const QString meldung = f.alsNobody ? AlsNobodyMelden(f.ziel, f.grenze) : Schreiben(f.ziel);
             QCOMPARE(meldung, QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(ziel, f.grund));
             const QFileInfo danach(ziel);
             if (f.inhaltDanach) {
