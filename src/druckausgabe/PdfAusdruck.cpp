@@ -17,16 +17,13 @@ const QMarginsF pdfRaender{10, 10, 10, 10};
 QByteArray PdfErzeugen(const FeldTexte& felder, int keyCount, bool fuenfTexte, const QString& titelTypAuswahl) {
     QBuffer puffer;
     puffer.open(QIODevice::WriteOnly);
-    bool gemalt = false;
-    {
-        // The writer finishes the file into the buffer only when it is destroyed.
-        QPdfWriter schreiber(&puffer);
-        schreiber.setResolution(pdfAufloesung);
-        schreiber.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pdfRaender, QPageLayout::Point));
-        gemalt = SeiteMalen(
-            schreiber, [&schreiber](const QString& name) { schreiber.setTitle(name); }, felder, keyCount, fuenfTexte,
-            titelTypAuswahl);
-    }
+    QPdfWriter schreiber(&puffer);
+    schreiber.setResolution(pdfAufloesung);
+    schreiber.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pdfRaender, QPageLayout::Point));
+    const bool gemalt = SeiteMalen(
+        schreiber, [&schreiber](const QString& name) { schreiber.setTitle(name); }, felder, keyCount, fuenfTexte,
+        titelTypAuswahl);
+    // The painter's end has written the whole file into the buffer.
     return gemalt ? puffer.data() : QByteArray();
 }
 

@@ -22,7 +22,7 @@ bool SeiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, co
                 int keyCount, bool fuenfTexte, const QString& titelTypAuswahl) {
     geraet.setPageOrientation(DruckLage(keyCount) == Seitenlage::Querformat ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
-    benennen(QStringLiteral(" Quandel f. TARVIK "));
+    if (benennen) benennen(QStringLiteral(" Quandel f. TARVIK "));
     QPainter maler;
     if (!maler.begin(&geraet)) return false;
     // width()/height() are the printable area, whose top left corner is the painter's origin.

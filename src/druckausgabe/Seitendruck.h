@@ -8,7 +8,7 @@ class QPagedPaintDevice;
 struct DruckText;
 
 // Gives the print job its document name. A paged device has no such name of its own: a
-// printer calls it the document name, a PDF writer the title.
+// printer calls it the document name, a PDF writer the title; a device without one passes none.
 using Dokumentbenennung = std::function<void(const QString& name)>;
 
 // Paints the data printout as one page on `geraet`: turns the page to the register type's
