@@ -1,41 +1,13 @@
 #include "gui/Drucken.h"
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPrinter>
 #include "gui/Dialoge.h"
-#include "core/druck/Druckbild.h"
-
-QFont DruckSchrift(const DruckText& text) {
-    // Without this, fontconfig may answer "Courier" with a font of other widths, and the
-    // columns, laid out for Courier's pitch, would run into each other.
-    static const QString ersatz = QStringLiteral("Liberation Mono");
-    const bool vorhanden = QFontDatabase::hasFamily(text.schrift) || !QFontDatabase::hasFamily(ersatz);
-    QFont f(vorhanden ? text.schrift : ersatz);
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(text.punkte);
-    f.setBold(text.fett);
-    return f;
-}
+#include "druckausgabe/Seitendruck.h"
 
 bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                   const QString& titelTypAuswahl) {
-    drucker.setPageOrientation(DruckLage(keyCount) == Seitenlage::Querformat ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
-    drucker.setDocName(QStringLiteral(" Quandel f. TARVIK "));
-    QPainter maler;
-    if (!maler.begin(&drucker)) return false;
-    // width()/height() are the printable area, whose top left corner is the painter's origin.
-    const Druckbild bild = DruckbildSetzen(
-        felder, keyCount, fuenfTexte, titelTypAuswahl, drucker.width(), drucker.height(),
-        [&drucker](const DruckText& t) { return QFontMetrics(DruckSchrift(t), &drucker).horizontalAdvance(t.text); });
-    for (const DruckText& t : bild.texte) {
-        maler.setFont(DruckSchrift(t));
-        // Positions name the top of the text cell; QPainter wants the baseline.
-        maler.drawText(QPoint(t.x, t.y + maler.fontMetrics().ascent()), t.text);
-    }
-    return maler.end();
+    return SeiteMalen(
+        drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, keyCount, fuenfTexte,
+        titelTypAuswahl);
 }
 
 void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {

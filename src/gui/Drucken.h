@@ -3,10 +3,8 @@
 #include "core/daten/FeldTexte.h"
 
 class Dialoge;
-class QFont;
 class QPrinter;
 class QWidget;
-struct DruckText;
 
 // "Drucken": the print dialog, then the data as one page on the chosen printer or PDF file.
 // A cancelled dialog prints nothing.
@@ -21,7 +19,3 @@ bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool
 
 // Offers `pdfDatei` as the file for printing to PDF, leaving the chosen printer as it is.
 void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei);
-
-// The font a printed text is drawn with: its own family where installed, otherwise
-// Liberation Mono, which has the metrics of Courier New.
-QFont DruckSchrift(const DruckText& text);

@@ -3,13 +3,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include "gui/Typauswahl.h"
@@ -17,7 +14,9 @@
 #include "gui/Einstellungsfenster.h"
 #include "core/druck/Druckbild.h"
 #include "gui/Drucken.h"
+#include "druckausgabe/PdfAusdruck.h"
 #include "support/FensterUmgebung.h"
+#include "support/PdfLesen.h"
 
 namespace {
 
@@ -33,39 +32,6 @@ FeldTexte Beispielfelder() {
     }
     f[size_t(TextFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
     return f;
-}
-
-QString Ausfuehren(const QString& programm, const QStringList& argumente) {
-    QProcess p;
-    p.start(programm, argumente);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString PdfText(const QString& datei) { return Ausfuehren("pdftotext", {"-layout", datei, "-"}); }
-
-QString PdfInfo(const QString& datei, const QString& feld) {
-    const QRegularExpression re("^" + feld + ":\\s*(.*)$", QRegularExpression::MultilineOption);
-    return re.match(Ausfuehren("pdfinfo", {datei})).captured(1).trimmed();
-}
-
-// Words of the page with their boxes in points, as pdftotext -bbox reports them.
-struct Wort {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-QList<Wort> PdfWoerter(const QString& datei) {
-    const QString html = Ausfuehren("pdftotext", {"-bbox", datei, "-"});
-    const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<Wort> woerter;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        woerter.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                           m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return woerter;
 }
 
 // Works the print dialog once it is up; a failed check closes it, so the test cannot hang.
@@ -184,13 +150,34 @@ private slots:
         QVERIFY(qAbs(anfang.yMin - punktY(520)) < 2.0);
     }
 
-    void courierFaelltAufLiberationMonoZurueck() {
-        for (const char* name : {"Courier", "Courier New"}) {
-            const QFont f = DruckSchrift(DruckText{0, 0, name, 11, true, {}});
-            QCOMPARE(QFontInfo(f).family(), QStringLiteral("Liberation Mono"));
-            QVERIFY(QFontInfo(f).fixedPitch());
-            QVERIFY(QFontInfo(f).bold());
-            QCOMPARE(QFontInfo(f).pointSize(), 11);
+    // The PDF file written without a printer is the page a PDF printer prints: every word in
+    // the same box, on a page of the same size, with the same title.
+    void pdfDateiWieVomDrucker_data() {
+        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<bool>("fuenfTexte");
+        QTest::addRow("20 Tasten, 5 Texte") << 20 << true;
+        QTest::addRow("20 Tasten, 1 Text") << 20 << false;
+        QTest::addRow("32 Tasten, 5 Texte") << 32 << true;
+        QTest::addRow("32 Tasten, 1 Text") << 32 << false;
+    }
+    void pdfDateiWieVomDrucker() {
+        QFETCH(int, keyCount);
+        QFETCH(bool, fuenfTexte);
+        TestUmgebung umgebung;
+        const QString gedruckt = umgebung.pfad("drucker.pdf"), geschrieben = umgebung.pfad("datei.pdf");
+        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), keyCount, fuenfTexte, typTitel));
+        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), keyCount, fuenfTexte, typTitel), QString());
+
+        for (const char* feld : {"Pages", "Page size", "Title"}) QCOMPARE(PdfInfo(geschrieben, feld), PdfInfo(gedruckt, feld));
+        const QList<Wort> vomDrucker = PdfWoerter(gedruckt), ausDatei = PdfWoerter(geschrieben);
+        QVERIFY(vomDrucker.size() > 4 * keyCount);
+        QCOMPARE(ausDatei.size(), vomDrucker.size());
+        for (qsizetype i = 0; i < vomDrucker.size(); ++i) {
+            const Wort &d = vomDrucker[i], &w = ausDatei[i];
+            QCOMPARE(w.text, d.text);
+            const double abstand =
+                std::max({qAbs(w.xMin - d.xMin), qAbs(w.yMin - d.yMin), qAbs(w.xMax - d.xMax), qAbs(w.yMax - d.yMax)});
+            QVERIFY2(abstand < 0.01, qPrintable(QString("%1 um %2 pt verschoben").arg(w.text).arg(abstand)));
         }
     }
 

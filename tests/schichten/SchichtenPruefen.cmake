@@ -1,8 +1,13 @@
 # The layers of the source tree, checked from its #include lines (cmake -P):
-#   - core/ includes nothing from gui/ or app/ and no header of a Qt GUI module;
+#   - core/ includes nothing of the other layers and no header of a Qt GUI module;
+#   - druckausgabe/ (the printout) includes nothing but core/ and no header of QtWidgets or
+#     QtPrintSupport, so that a program without windows can print;
 #   - gui/ includes nothing from app/;
+#   - cli/ (the program without windows) includes nothing from gui/ or app/ and no header of
+#     QtWidgets or QtPrintSupport;
+#   - nothing includes cli/, a program of its own like app/;
 #   - no two folders of core/ include each other, directly or round a longer cycle.
-# QUELLEN: the folder holding core/, gui/ and app/.
+# QUELLEN: the folder holding the layers' folders.
 # QT_GUI_MODULE: Name=folder of each Qt module core must not use, separated by "|"
 #   (QtGui=/usr/include/x86_64-linux-gnu/qt6/QtGui|QtWidgets=...).
 cmake_minimum_required(VERSION 3.25)
@@ -20,6 +25,9 @@ endif()
 string(REPLACE "|" ";" QT_GUI_MODULE "${QT_GUI_MODULE}")
 set(fehler 0)
 set(kernordner "")
+set(schichten "core|druckausgabe|gui|app|cli")
+# The Qt modules of windows and printers, which only gui/ and app/ may use.
+set(fenstermodule QtWidgets QtPrintSupport)
 
 macro(fehler_melden text)
   message("${text}")
@@ -43,7 +51,7 @@ endfunction()
 foreach(datei IN LISTS dateien)
   string(REPLACE "/" ";" teile "${datei}")
   list(GET teile 0 schicht)
-  if(NOT schicht MATCHES "^(core|gui|app)$")
+  if(NOT schicht MATCHES "^(${schichten})$")
     continue()
   endif()
   set(ordner "")
@@ -68,16 +76,18 @@ foreach(datei IN LISTS dateien)
       cmake_path(SET vonOben NORMALIZE "${name}")
       if(EXISTS "${QUELLEN}/${nebenan}" AND NOT IS_DIRECTORY "${QUELLEN}/${nebenan}")
         set(ziel "${nebenan}")
-      elseif(vonOben MATCHES "^(core|gui|app)/")
+      elseif(vonOben MATCHES "^(${schichten})/")
         set(ziel "${vonOben}")
       endif()
     endif()
 
     if(ziel STREQUAL "")
-      if(schicht STREQUAL "core")
+      if(schicht MATCHES "^(core|druckausgabe|cli)$")
         qt_gui_modul("${name}" modul)
-        if(modul)
+        if(modul AND schicht STREQUAL "core")
           fehler_melden("${datei} includes <${name}> of ${modul}: core has no windows (Qt Core at most)")
+        elseif(modul IN_LIST fenstermodule)
+          fehler_melden("${datei} includes <${name}> of ${modul}: ${schicht} has no widgets and no printer (Qt Gui at most)")
         endif()
       endif()
       continue()
@@ -87,8 +97,16 @@ foreach(datei IN LISTS dateien)
     list(GET zielteile 0 zielschicht)
     if(schicht STREQUAL "core" AND zielschicht MATCHES "^(gui|app)$")
       fehler_melden("${datei} includes ${ziel}: core uses nothing of gui/ or app/")
+    elseif(schicht STREQUAL "core" AND zielschicht MATCHES "^(druckausgabe|cli)$")
+      fehler_melden("${datei} includes ${ziel}: core uses nothing of druckausgabe/ or cli/")
+    elseif(schicht STREQUAL "druckausgabe" AND NOT zielschicht MATCHES "^(core|druckausgabe)$")
+      fehler_melden("${datei} includes ${ziel}: druckausgabe uses nothing but core/")
     elseif(schicht STREQUAL "gui" AND zielschicht STREQUAL "app")
       fehler_melden("${datei} includes ${ziel}: gui uses nothing of app/")
+    elseif(schicht STREQUAL "cli" AND zielschicht MATCHES "^(gui|app)$")
+      fehler_melden("${datei} includes ${ziel}: cli uses nothing of gui/ or app/")
+    elseif(zielschicht STREQUAL "cli" AND NOT schicht STREQUAL "cli")
+      fehler_melden("${datei} includes ${ziel}: ${schicht} uses nothing of cli/")
     elseif(ordner AND zielschicht STREQUAL "core")
       list(LENGTH zielteile zieltiefe)
       if(zieltiefe GREATER 2)
@@ -152,6 +170,6 @@ endforeach()
 
 list(LENGTH dateien anzahl)
 if(fehler GREATER 0)
-  message(FATAL_ERROR "${fehler} include(s) against the layers app -> gui -> core")
+  message(FATAL_ERROR "${fehler} include(s) against the layers app -> gui -> druckausgabe -> core, cli -> druckausgabe")
 endif()
 message("layers kept in ${anzahl} files")

@@ -1,0 +1,42 @@
+#include "druckausgabe/PdfAusdruck.h"
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include "core/dateien/Dateifehler.h"
+#include "core/dateien/SicheresSchreiben.h"
+#include "druckausgabe/Seitendruck.h"
+
+namespace {
+
+// What a high-resolution QPrinter printing to PDF starts with; the layout scales with the
+// printable area, so any difference here would move every text.
+constexpr int pdfAufloesung = 1200;
+const QMarginsF pdfRaender{10, 10, 10, 10};
+
+// The whole PDF in memory, empty when it could not be painted.
+QByteArray PdfErzeugen(const FeldTexte& felder, int keyCount, bool fuenfTexte, const QString& titelTypAuswahl) {
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter schreiber(&puffer);
+    schreiber.setResolution(pdfAufloesung);
+    schreiber.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, pdfRaender, QPageLayout::Point));
+    const bool gemalt = SeiteMalen(
+        schreiber, [&schreiber](const QString& name) { schreiber.setTitle(name); }, felder, keyCount, fuenfTexte,
+        titelTypAuswahl);
+    // The painter's end has written the whole file into the buffer.
+    return gemalt ? puffer.data() : QByteArray();
+}
+
+}  // namespace
+
+QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                     const QString& titelTypAuswahl) {
+    const QString datei = QFileInfo(pfad).absoluteFilePath();
+    const QByteArray pdf = PdfErzeugen(felder, keyCount, fuenfTexte, titelTypAuswahl);
+    if (pdf.isEmpty()) return QStringLiteral("Die PDF-Datei %1 konnte nicht erstellt werden.").arg(datei);
+    const SchreibErgebnis r = DateiSicherSchreiben(datei, pdf);
+    if (r.status == SchreibErgebnis::Ok) return {};
+    const QString grund = DateifehlerGrund(r.fehlernummer);
+    return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")
+        .arg(datei, grund.isEmpty() ? r.fehlertext : grund);
+}

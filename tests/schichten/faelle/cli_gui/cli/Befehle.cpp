@@ -1,0 +1,2 @@
+#include "druckausgabe/Seite.h"
+#include "gui/Drucken.h"

@@ -1,0 +1,2 @@
+#include "core/druck/Druckbild.h"
+#include "gui/Fenster.h"

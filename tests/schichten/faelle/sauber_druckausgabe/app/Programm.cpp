@@ -1,0 +1,1 @@
+#include "druckausgabe/Seite.h"

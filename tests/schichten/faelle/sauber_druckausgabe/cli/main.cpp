@@ -1,0 +1,3 @@
+#include <QGuiApplication>
+#include "core/druck/Druckbild.h"
+#include "druckausgabe/Seite.h"

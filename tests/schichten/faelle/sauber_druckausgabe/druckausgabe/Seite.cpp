@@ -1,0 +1,2 @@
+#include "Seite.h"
+#include <QPdfWriter>

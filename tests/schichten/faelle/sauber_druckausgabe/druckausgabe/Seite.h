@@ -1,0 +1,5 @@
+#pragma once
+#include <QPagedPaintDevice>
+#include <QtGui/QPainter>
+#include <qaction.h>
+#include "core/druck/Druckbild.h"

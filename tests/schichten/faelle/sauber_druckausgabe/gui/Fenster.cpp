@@ -1,0 +1,2 @@
+#include <QPrinter>
+#include "druckausgabe/Seite.h"
