@@ -1,6 +1,6 @@
 #include <QFile>
 #include "cli/Befehle.h"
-#include "druckausgabe/Seitenmaler.h"
+#include "druckausgabe/PdfAusdruck.h"
 
 int Drucken(const Aufruf& a) {
     const auto typ = KassentypLesen(a);

@@ -15,6 +15,7 @@
 #include "core/daten/KassenDaten.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "support/PdfLesen.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
 #include "support/Testdaten.h"
@@ -424,20 +425,12 @@ TEST_F(Cli, DruckenOhneBildschirm) {
         const Lauf l = Beenden(p, 60000);
         ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
 
-        QProcess info;
-        info.start("pdfinfo", {Pfad("d.pdf")});
-        ASSERT_TRUE(info.waitForFinished(20000));
-        const QString angaben = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(angaben.contains(QRegularExpression("Pages:\\s+1\\n"))) << angaben.toStdString();
-        const QRegularExpressionMatch groesse = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(angaben);
+        EXPECT_EQ(PdfInfo(Pfad("d.pdf"), "Pages"), "1");
+        const QRegularExpressionMatch groesse =
+            QRegularExpression("([\\d.]+) x ([\\d.]+)").match(PdfInfo(Pfad("d.pdf"), "Page size"));
         ASSERT_TRUE(groesse.hasMatch());
-        const bool quer = groesse.captured(1).toDouble() > groesse.captured(2).toDouble();
-        EXPECT_EQ(quer, tasten == 20) << angaben.toStdString();
-
-        QProcess text;
-        text.start("pdftotext", {"-layout", Pfad("d.pdf"), "-"});
-        ASSERT_TRUE(text.waitForFinished(20000));
-        const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_EQ(groesse.captured(1).toDouble() > groesse.captured(2).toDouble(), tasten == 20);
+        const QString inhalt = PdfText(Pfad("d.pdf"));
         EXPECT_TRUE(inhalt.contains("Bonomat TARVIK Rel.:")) << inhalt.toStdString();
         for (int k = 1; k <= tasten; ++k) {
             EXPECT_TRUE(inhalt.contains(QStringLiteral("Taste %1").arg(k, 2))) << k;
