@@ -1,4 +1,5 @@
 #include "core/tabelle/CsvTabelle.h"
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -235,49 +236,28 @@ struct BetragGelesen {
 };
 
 BetragGelesen BetragLesen(const QString& zelle) {
+    static const QRegularExpression betrag(QStringLiteral(R"(^(-?)([0-9]+)(?:[.,]([0-9]+))?$)"));
+    // Groups of three digits after points, commas, blanks or apostrophes.
+    static const QRegularExpression gruppiert(
+        QStringLiteral(R"(^-?[0-9]{1,3}(?:[.,' \x{00A0}\x{202F}][0-9]{3})+(?:[.,][0-9]+)?$)"));
+
     const QString s = zelle.trimmed();
     if (s.isEmpty()) return {};
-    const QString falsch = QStringLiteral("%1 ist kein Betrag (zum Beispiel 12,50 oder -1,00 oder 12).").arg(Zitat(zelle));
-
-    qsizetype i = 0;
-    const bool negativ = s[0] == QLatin1Char('-');
-    if (negativ) ++i;
-    int64_t ganz = 0;
-    qsizetype ganzZiffern = 0;
-    for (; i < s.size() && s[i].isDigit() && s[i].unicode() < 128; ++i, ++ganzZiffern)
-        ganz = std::min<int64_t>(ganz * 10 + (s[i].unicode() - '0'), INT64_C(1) << 40);
-
-    const auto istTrenner = [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); };
-    int64_t bruch = 0;
-    qsizetype bruchZiffern = 0;
-    if (ganzZiffern > 0 && i < s.size() && istTrenner(s[i])) {
-        qsizetype j = i + 1;
-        for (; j < s.size() && s[j].isDigit() && s[j].unicode() < 128; ++j, ++bruchZiffern)
-            if (bruchZiffern < 2) bruch = bruch * 10 + (s[j].unicode() - '0');
-        if (j == s.size() && bruchZiffern > 2)
-            return {0, QStringLiteral("%1 hat mehr als zwei Nachkommastellen.").arg(Zitat(zelle))};
-        if (j < s.size() || bruchZiffern == 0) {
-            // Digits grouped by points, commas, blanks or apostrophes: a thousands separator.
-            const bool gruppiert = std::all_of(s.begin() + (negativ ? 1 : 0), s.end(), [](QChar c) {
-                return (c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-                       c == QLatin1Char('\'') || c.isSpace();
-            });
-            if (gruppiert && bruchZiffern > 0)
-                return {0, QStringLiteral("%1 hat ein Tausendertrennzeichen; Beträge ohne schreiben (1234,50).").arg(Zitat(zelle))};
-            return {0, falsch};
-        }
-        i = j;
-        if (bruchZiffern == 1) bruch *= 10;
-    }
-    if (ganzZiffern == 0) return {0, falsch};
-    if (i < s.size()) {
-        const bool gruppiert = s[i].isSpace() || s[i] == QLatin1Char('\'');
-        if (gruppiert && i + 1 < s.size() && s[i + 1].isDigit())
+    const QRegularExpressionMatch m = betrag.match(s);
+    if (!m.hasMatch()) {
+        if (gruppiert.match(s).hasMatch())
             return {0, QStringLiteral("%1 hat ein Tausendertrennzeichen; Beträge ohne schreiben (1234,50).").arg(Zitat(zelle))};
-        return {0, falsch};
+        return {0, QStringLiteral("%1 ist kein Betrag (zum Beispiel 12,50 oder -1,00 oder 12).").arg(Zitat(zelle))};
     }
+    const bool negativ = !m.capturedView(1).isEmpty();
+    const QString bruch = m.captured(3);
+    if (bruch.size() > 2) return {0, QStringLiteral("%1 hat mehr als zwei Nachkommastellen.").arg(Zitat(zelle))};
 
-    const int64_t h = (negativ ? -1 : 1) * (ganz * 100 + bruch);
+    // Beyond seven places every amount is out of range; the cap keeps the sum exact.
+    int64_t h = 0;
+    for (QChar c : m.capturedView(2)) h = std::min<int64_t>(h * 10 + (c.unicode() - '0'), 100000000);
+    h = h * 100 + bruch.leftJustified(2, QLatin1Char('0')).toInt();
+    if (negativ) h = -h;
     if (h > HoechsterPreis) return {0, QStringLiteral("%1 ist zu groß (höchstens 99999,00).").arg(Zitat(zelle))};
     if (h < NiedrigsterPreis) return {0, QStringLiteral("%1 ist zu klein (mindestens -9999,99).").arg(Zitat(zelle))};
     return {int32_t(h), {}};
