@@ -1,6 +1,7 @@
-// Writes the seed corpus into <folder>/datensatz and <folder>/einstellungen: records from the
-// program's own encoder (the short layout rearranged from it), cut and oversized files, and
-// settings files as the program writes them plus a few hand-written variants.
+// Writes the seed corpus into <folder>/datensatz, <folder>/einstellungen and <folder>/csv:
+// records from the program's own encoder (the short layout rearranged from it), cut and
+// oversized files, settings files as the program writes them plus a few hand-written variants,
+// and key tables as the program exports them plus the forms spreadsheets save.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 #include <string>
 #include "Satzbild.h"
 #include "core/daten/KassenDaten.h"
+#include "core/daten/Datendatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
+#include "core/tabelle/CsvTabelle.h"
 
 namespace {
 
@@ -88,6 +91,24 @@ void Einstellungen(const std::string& ordner) {
     Ablegen(ordner + "/ohne_wert.ini", "[Com]\r\nCOM2\r\n[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]");
 }
 
+void Tabellen(const std::string& ordner) {
+    bool zuGross = false;
+    const auto exportiert = [&zuGross](const TKassenDaten& d, int tasten) {
+        return CsvExportieren(FelderAusDatensatz(d, zuGross), tasten, d.BedProzent > 100 ? 100 : d.BedProzent).toStdString();
+    };
+    Ablegen(ordner + "/vorgabe20.csv", exportiert(EingebauteVorgabe(20), 20));
+    Ablegen(ordner + "/muster32.csv", exportiert(Muster(), 32));
+    // Windows-1252, ',' and decimal points, columns moved, every cell quoted in one row, no
+    // line end at the end.
+    Ablegen(ordner + "/tabellenkalkulation.csv",
+            "Text1,Preis,Taste,BedPreis,Text2,Text5,Text3,Text4\nKaffee,1.5,3,,gro\xDF,,,,,\n"
+            "K\xE4se,-1.15,1,,\"Br\xF6tchen, 2\",,,\n,,,,,,,\n,10,Rabatt,,,,,\n"
+            "\"Wasser 0.5l\",\"0.05\",\"7\",\"0.04\",\"\",\"\",\"\",\"\"\nTarvik Kasse,,Kopf,,,,,");
+    Ablegen(ordner + "/zeilen_in_anfuehrung.csv",
+            "\xEF\xBB\xBFTaste;Preis;BedPreis;Text1;Text2;Text3;Text4;Text5\r\n1;;;\"A\r\nB\";\"\"\"\";\" x\"\r\n"
+            "Kopf;;;\"K;\"\"\"\r\nRabatt;100\r\n2;-1;;\t\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,5 +118,6 @@ int main(int argc, char** argv) {
     }
     Datensaetze(std::string(argv[1]) + "/datensatz");
     Einstellungen(std::string(argv[1]) + "/einstellungen");
+    Tabellen(std::string(argv[1]) + "/csv");
     return 0;
 }

@@ -111,12 +111,14 @@ int Exportieren(const Aufruf& a) {
 
 namespace {
 
-constexpr qint64 CsvGrenze = 1 << 20;
-
 // At most one byte beyond the limit, so that a larger input shows without reading it all.
 std::optional<QByteArray> CsvLesen(const QByteArray& name) {
     QFile f;
     const QString anzeige = name == "-" ? QStringLiteral("Standardeingabe") : QFile::decodeName(name);
+    if (name != "-" && QFileInfo(anzeige).isDir()) {
+        Melden(DateifehlerZeile(anzeige, DateifehlerGrund(EISDIR)));
+        return std::nullopt;
+    }
     const bool offen = name == "-" ? f.open(stdin, QIODevice::ReadOnly)
                                    : (f.setFileName(QFile::decodeName(name)), f.open(QIODevice::ReadOnly));
     if (!offen) {
@@ -124,16 +126,12 @@ std::optional<QByteArray> CsvLesen(const QByteArray& name) {
                                                                     : DateifehlerGrund(ENOENT)));
         return std::nullopt;
     }
-    if (QFileInfo(f.fileName()).isDir()) {
-        Melden(DateifehlerZeile(anzeige, DateifehlerGrund(EISDIR)));
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.read(CsvGrenze + 1);
+    const QByteArray bytes = f.read(CsvHoechstGroesse + 1);
     if (f.error() != QFileDevice::NoError) {
         Melden(DateifehlerZeile(anzeige, f.errorString()));
         return std::nullopt;
     }
-    if (bytes.size() > CsvGrenze) {
+    if (bytes.size() > CsvHoechstGroesse) {
         Melden(DateifehlerZeile(anzeige, QStringLiteral("Die Tabelle ist größer als 1 MiB.")));
         return std::nullopt;
     }

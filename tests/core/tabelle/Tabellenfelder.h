@@ -1,0 +1,49 @@
+#pragma once
+// Field sets and comparisons shared by the key table tests.
+#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <string>
+#include "core/daten/FeldTexte.h"
+#include "core/preise/Tastenregeln.h"
+#include "support/TestUmgebung.h"
+#include "support/Testdaten.h"
+
+// What typing `eingabe` into a field of `kapazitaet` characters leaves there: every character
+// through the key rule, the field's limit cutting the rest.
+inline std::string Getippt(const std::string& eingabe, size_t kapazitaet = 12) {
+    std::string feld;
+    for (unsigned char c : eingabe) feld += TextZeichen(c);
+    return feld.substr(0, kapazitaet);
+}
+
+inline std::string OhneBlanksAmEnde(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The fields a table of keys 1..keyCount carries: keys above it come back cleared.
+inline FeldTexte NurTasten(FeldTexte f, int keyCount) {
+    const FeldTexte leer = LeereFelder();
+    for (int k = keyCount + 1; k <= 32; ++k)
+        for (int n : TastenFelder(k)) f[size_t(n)] = leer[size_t(n)];
+    return f;
+}
+
+// Every field equal, texts up to trailing blanks (a table drops them); price texts exactly.
+inline void FelderGleich(const FeldTexte& ist, const FeldTexte& soll) {
+    for (int n = 1; n <= 225; ++n) {
+        if (IstPreisFeld(n))
+            EXPECT_EQ(ist[size_t(n)], soll[size_t(n)]) << "field " << n;
+        else
+            EXPECT_EQ(OhneBlanksAmEnde(ist[size_t(n)]), OhneBlanksAmEnde(soll[size_t(n)])) << "field " << n;
+    }
+}
+
+// Bytes written to a file and read back, as the command line tool hands them over.
+inline QByteArray UeberDatei(const QByteArray& bytes, const QString& name = QStringLiteral("tasten.csv")) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(name);
+    DateiSchreiben(pfad, bytes.toStdString());
+    return QByteArray::fromStdString(DateiLesen(pfad));
+}
