@@ -127,12 +127,12 @@ int Senden(const Aufruf& a, int haltFd) {
                 u->versuchen(datei->felder);
                 break;
             }
-            Melden(QStringLiteral("Die Kasse an %1 hat auf %2 Versuch%3 nicht geantwortet. Verbindungskabel prüfen, "
+            Melden(QStringLiteral("Die Kasse an %1 hat bei %2 Versuch%3 nicht geantwortet. Verbindungskabel prüfen, "
                                   "Kasse auf Datenübertragung stellen und grüne Summentaste drücken; im Display "
                                   "steht: -empfangsbereit-")
                        .arg(geraet)
                        .arg(s.versuche)
-                       .arg(s.versuche == 1 ? QString() : QStringLiteral("e")));
+                       .arg(s.versuche == 1 ? QString() : QStringLiteral("en")));
             beenden(Kassenfehler);
             break;
         case Uebertragung::Phase::Fertig:

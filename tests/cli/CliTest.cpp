@@ -433,8 +433,10 @@ TEST_F(Cli, DruckenOhneBildschirm) {
         const QString inhalt = PdfText(Pfad("d.pdf"));
         EXPECT_TRUE(inhalt.contains("Bonomat TARVIK Rel.:")) << inhalt.toStdString();
         for (int k = 1; k <= tasten; ++k) {
-            EXPECT_TRUE(inhalt.contains(QStringLiteral("Taste %1").arg(k, 2))) << k;
-            if (k % 5) EXPECT_TRUE(inhalt.contains(QStringLiteral("BROETCHEN %1").arg(k).left(12))) << k;
+            EXPECT_TRUE(inhalt.contains(QRegularExpression(QStringLiteral("Taste +%1\\b").arg(k)))) << k;
+            if (k % 5 != 0) {
+                EXPECT_TRUE(inhalt.contains(QStringLiteral("BROETCHEN %1").arg(k))) << k;
+            }
         }
     }
 }
