@@ -7,24 +7,32 @@
 #include <vector>
 #include "core/daten/FeldTexte.h"
 
-// How much earlier than its time a data tick may be seen before it counts as too early. A
-// tick's time is reckoned from the first tick as seen here, and the reader may have seen that
-// one late: woken late on a busy machine, it finds the tick's byte waiting (often together
-// with the next). So the tolerance has to cover the worst lateness of seeing a tick, while
-// staying below the 30 ms of one tick at delay 1, so that a tick a whole period early is still
-// caught.
+// How much earlier than its time a data tick may be seen before it counts as too early. A tick
+// is due whole periods after an earlier one, and the register reckons from when it saw that
+// one; a reader woken late sees a tick late (often together with the next), and the tick after
+// it would look early. So the earlier tick is the one seen least late of eight in a row, and the
+// tolerance has to cover how late that one may be, while staying well below the 30 ms period at
+// delay 1 so that a tick a whole period early is caught.
 //
-// MESSWERT_FEHLT
+// Measured with bench_kassentakt: the engine sending real transfers at delay 1 to this register
+// on pseudo-terminals, all four layouts side by side, lateness taken from the return of the
+// engine's write (it counts its next tick from there) to the register seeing the tick; on the
+// shared 2-core machine, 36 transfers with 30951 ticks, 8 of them with two extra spinning
+// threads and 8 alongside the whole test suite. Any tick: median 0.04 ms, 99th percentile of a
+// transfer up to 28 ms, worst 65 ms (the reader stalled). First tick: at worst 9.9 ms, which
+// made the second look 8.9 ms early against it, so the first tick alone is no anchor. Least late
+// of eight in a row (24 transfers, 20634 ticks): at worst 0.24 ms; early-looking as checked: at
+// worst 0.04 ms. 10 ms is forty times that and a third of the period.
 inline constexpr std::chrono::milliseconds TaktToleranz{10};
 
 // The register's side of a transfer, without any I/O and without a clock of its own: it is
 // fed the bytes that arrive with the time they arrived, and tells what to send back. Waiting
 // for a type byte it passes over the wake-up zeros, answers the type byte of its type and then
 // takes the data block of that layout; it checks the block's length, checksum, terminator, the
-// 20-key pad and the pace of the ticks (one byte a tick, two for the 20-key register, none
-// before the first tick + (ticks between) * (delay * 10 + 20) ms, the first not before 330 ms
-// after the answer), decodes the fields and, after a block that passed, sends the
-// confirmation. A block that falls silent is given up.
+// 20-key pad and the pace of the ticks (one byte a tick, two for the 20-key register; none
+// sooner than an earlier tick + (ticks between) * (delay * 10 + 20) ms less TaktToleranz, the
+// first not before 330 ms after the answer), decodes the fields and, after a block that
+// passed, sends the confirmation. A block that falls silent is given up.
 class Kassenempfang {
 public:
     using Uhr = std::chrono::steady_clock;

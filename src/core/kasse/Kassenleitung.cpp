@@ -2,12 +2,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
 #include "core/uebertragung/Anschluss.h"
+#include "core/uebertragung/TCommTermios.h"
 
 namespace {
 
@@ -16,25 +16,17 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds Nachsehen{5};  // how often abgeholt() looks again
 
-bool Roh(int fd) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) return false;
-    ::cfmakeraw(&t);
-    return ::tcsetattr(fd, TCSANOW, &t) == 0;
-}
-
-// The register's line: 9600 baud, 8 data bits, no parity, two stop bits, no flow control.
-bool Registerleitung(int fd) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) return false;
-    ::cfmakeraw(&t);
-    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | CRTSCTS);
-    t.c_cflag |= CS8 | CSTOPB | CREAD | CLOCAL;
-    t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&t, B9600) != 0 || ::cfsetospeed(&t, B9600) != 0) return false;
-    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+// Raw, 8 data bits, no parity, no flow control, at `rate` (0: the rate the device has) with one
+// or two stop bits.
+bool Einstellen(int fd, uint32_t rate, bool zweiStopbits) {
+    termios2 t{};
+    if (::ioctl(fd, TCGETS2, &t) != 0) return false;
+    TDcb dcb;
+    dcb.BaudRate = rate ? rate : t.c_ospeed;
+    dcb.Flags = DCB_BINARY;
+    dcb.ByteSize = 8;
+    dcb.StopBits = zweiStopbits ? 2 : 0;
+    return DcbAufTermios(dcb, t) && ::ioctl(fd, TCSETS2, &t) == 0;
 }
 
 int Restzeit(Uhr::time_point ende) {
@@ -89,8 +81,9 @@ std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) 
         ::close(master);
         return std::nullopt;
     }
-    // Both ends raw, or input waits for a newline; the program sets its own line later.
-    if (!Roh(master) || !Roh(slave)) {
+    // Both ends raw, or input waits for a newline. Rate and format stay the pseudo-terminal's own:
+    // the program sets its line itself.
+    if (!Einstellen(master, 0, false) || !Einstellen(slave, 0, false)) {
         fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
         ::close(slave);
         ::close(master);
@@ -106,12 +99,12 @@ std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std:
         fehler = Ursachentext(pfad, oeffnung);
         return std::nullopt;
     }
-    if (!Registerleitung(fd)) {
+    if (!Einstellen(fd, 9600, true)) {
         fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
         ::close(fd);
         return std::nullopt;
     }
-    ::tcflush(fd, TCIOFLUSH);  // nothing from before the register was there
+    ::ioctl(fd, TCFLSH, TCIOFLUSH);  // nothing from before the register was there
     return Kassenleitung(fd, -1, pfad);
 }
 
