@@ -1,4 +1,5 @@
 #include "core/kasse/Kassenempfang.h"
+#include <algorithm>
 #include <cstdio>
 #include "core/preise/Preis.h"
 #include "core/uebertragung/Sendedaten.h"

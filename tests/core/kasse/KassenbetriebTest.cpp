@@ -333,7 +333,7 @@ private slots:
             if (f.geraet) v.anschluss = leitungen.back()->pfad();
             laeufe.push_back(std::make_unique<Lauf>(v));
             const std::string geraet = laeufe.back()->geraet();
-            QCOMPARE(geraet, f.geraet ? v.anschluss : geraet);
+            QVERIFY2(f.geraet ? geraet == v.anschluss : geraet.rfind("/dev/pts/", 0) == 0, f.name);
             if (f.geraet) {
                 const termios2 t = GeraetEinstellungen(geraet);
                 QCOMPARE(t.c_ospeed, 9600u);
