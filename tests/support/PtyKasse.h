@@ -7,24 +7,19 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "core/kasse/Kassenempfang.h"
+#include "core/kasse/Kassenleitung.h"
 
-// A register at the far end of a pseudo-terminal, on its master side. It answers a type byte
-// (0x05..0x08) with the answer bytes, takes the data block of that type's length, checks it and
-// may then send a confirmation; a block that falls silent for a second is given up. Every byte
-// is recorded with its arrival time. The register keeps the slave side open itself, like a
-// cable that stays plugged in while the program closes and reopens the port.
+// The register simulator on a pseudo-terminal, running in a thread of its own for the
+// transfer tests: it answers every type byte (0x05..0x08) with the answer bytes, takes and
+// checks the data block of that type, pace at delay 1 included, and may then send a
+// confirmation; a block that falls silent is given up. Every byte is recorded with its arrival
+// time. The register keeps the slave side open itself, like a cable that stays plugged in
+// while the program closes and reopens the port.
 class PtyKasse {
 public:
     using Uhr = std::chrono::steady_clock;
-
-    struct Block {
-        uint8_t typ = 0;
-        std::vector<uint8_t> bytes;  // wire bytes 1.. as received (with the 20-key pad)
-        bool summeOk = false;
-        bool terminatorOk = false;
-        bool padOk = true;  // 20-key register: 0x00 after the terminator
-        bool ok() const { return summeOk && terminatorOk && padOk; }
-    };
+    using Block = Kassenempfang::Block;
 
     PtyKasse();
     ~PtyKasse();
@@ -35,13 +30,13 @@ public:
 
     // Sent in answer to each type byte (0x1B by default); empty keeps the register silent.
     void Antwort(const std::vector<uint8_t>& bytes);
-    void Bestaetigung(uint8_t byte);  // sent after a correct block; 0 sends nothing
+    void Bestaetigung(uint8_t byte);  // sent after a correct block; 0 (the default) sends nothing
     void Senden(const std::vector<uint8_t>& bytes);
-    void Abbrechen();  // gives up the block being received, as after a second of silence
+    void Abbrechen();  // gives up the block being received, as after a silence
     void Trennen();  // closes both sides: the line is gone, as with an unplugged adapter
 
     // Length of the data block after a type byte (the 20-key pad included); 0 for other bytes.
-    static size_t BlockLaenge(uint8_t typ);
+    static size_t BlockLaenge(uint8_t typ) { return Kassenempfang::BlockLaenge(typ); }
 
     std::vector<uint8_t> Empfangen() const;       // every byte, in order
     std::vector<Uhr::time_point> Zeiten() const;  // arrival time of each of them
@@ -54,22 +49,17 @@ public:
 private:
     void Lauf();
     void Aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t);
-    void MasterSchreiben(const std::vector<uint8_t>& bytes);
+    void Verarbeiten(Kassenempfang::Ergebnis e);
 
-    int master = -1;
-    int slave = -1;
+    std::optional<Kassenleitung> leitung;
     int weck = -1;
     std::string slavePfad;
     std::thread faden;
     mutable std::mutex m;
     mutable std::condition_variable cv;
     bool trennen = false;
-    std::vector<uint8_t> antwort{0x1B};
-    uint8_t bestaetigung = 0;
+    Kassenempfang kasse;
     std::vector<uint8_t> empfangen;
     std::vector<Uhr::time_point> zeiten;
-    int typbytes = 0;
-    Uhr::time_point letzteZeit{};
-    std::optional<Block> laufend;
     std::optional<Block> letzter;
 };

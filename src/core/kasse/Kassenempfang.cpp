@@ -1,0 +1,213 @@
+#include "core/kasse/Kassenempfang.h"
+#include <algorithm>
+#include <cstdio>
+#include "core/preise/Preis.h"
+#include "core/uebertragung/Sendedaten.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds ErsterTakt{330};  // the sender's first tick after the answer
+constexpr milliseconds Grundstille{2000};
+constexpr uint8_t Terminator = 0x1B;
+constexpr int64_t Ankerfenster = 8;  // 210 ms of ticks at delay 1
+
+bool IstTypbyte(uint8_t b) { return b >= 0x05 && b <= 0x08; }
+bool ZwanzigTasten(uint8_t typ) { return typ == 0x05 || typ == 0x06; }
+bool VorgabeTyp(uint8_t typ) { return typ == 0x05 || typ == 0x07; }
+
+std::string Hex(uint8_t b) {
+    char s[8];
+    std::snprintf(s, sizeof s, "0x%02X", b);
+    return s;
+}
+
+std::string Typname(uint8_t typ) {
+    return Hex(typ) + " (" + (ZwanzigTasten(typ) ? "20" : "32") + " Tasten" +
+           (VorgabeTyp(typ) ? ", Vorgabetexte" : "") + ")";
+}
+
+// The check that failed, compared as "received, expected".
+std::string Falsch(const char* was, uint8_t empfangen, uint8_t erwartet) {
+    return std::string(was) + " falsch: " + Hex(empfangen) + " empfangen, " + Hex(erwartet) + " erwartet.";
+}
+
+std::string Zeichen(const std::vector<uint8_t>& b, size_t ab, size_t laenge) {
+    return std::string(b.begin() + long(ab), b.begin() + long(ab + laenge));
+}
+
+int32_t Hundertstel(const std::vector<uint8_t>& b, size_t ab) {
+    uint32_t w = 0;
+    for (size_t i = 0; i < 4; ++i) w = (w << 8) | b[ab + i];
+    return int32_t(w);
+}
+
+}  // namespace
+
+Kassenempfang::Kassenempfang(Vorgaben vorgaben) : v(std::move(vorgaben)) {}
+
+size_t Kassenempfang::BlockLaenge(uint8_t typ) {
+    switch (typ) {
+        case 0x05: return 264;   // 20 keys, default texts
+        case 0x06: return 1390;  // 20 keys
+        case 0x07: return 407;   // 32 keys, default texts
+        case 0x08: return 2205;  // 32 keys
+        default: return 0;
+    }
+}
+
+milliseconds Kassenempfang::taktabstand() const { return milliseconds(v.verzoegerung * 10 + 20); }
+
+std::chrono::seconds Kassenempfang::stille() const {
+    return std::chrono::ceil<std::chrono::seconds>(Grundstille + taktabstand());
+}
+
+std::optional<Kassenempfang::Uhr::time_point> Kassenempfang::frist() const {
+    if (!laufend) return std::nullopt;
+    return letzteZeit + stille();
+}
+
+void Kassenempfang::abbrechen() { laufend.reset(); }
+void Kassenempfang::antwortSetzen(std::vector<uint8_t> bytes) { v.antwort = std::move(bytes); }
+void Kassenempfang::bestaetigungSetzen(uint8_t byte) { v.bestaetigung = byte; }
+
+Kassenempfang::Ergebnis Kassenempfang::empfangen(const uint8_t* bytes, size_t anzahl, Uhr::time_point zeit) {
+    Ergebnis e;
+    stillePruefen(zeit, e);
+    for (size_t i = 0; i < anzahl; ++i) byteAufnehmen(bytes[i], zeit, e);
+    if (laufend) letzteZeit = zeit;
+    return e;
+}
+
+Kassenempfang::Ergebnis Kassenempfang::zeitPruefen(Uhr::time_point jetzt) {
+    Ergebnis e;
+    stillePruefen(jetzt, e);
+    return e;
+}
+
+// An answer that never reached the sender is followed by nothing but the sender's next type
+// byte: without a data byte the register just waits for that again.
+void Kassenempfang::stillePruefen(Uhr::time_point jetzt, Ergebnis& e) {
+    if (!laufend || jetzt - letzteZeit < stille()) return;
+    Block b = std::move(*laufend);
+    laufend.reset();
+    if (b.bytes.empty()) {
+        e.hinweise.push_back("Auf die Antwort folgte kein Datenblock; die Kasse wartet wieder auf ein Typbyte.");
+        return;
+    }
+    b.grund = "Datenblock unvollständig: " + std::to_string(b.bytes.size()) + " von " + std::to_string(b.laenge) +
+              " Bytes, dann " + std::to_string(stille().count()) + " s Stille.";
+    e.bloecke.push_back(std::move(b));
+}
+
+void Kassenempfang::byteAufnehmen(uint8_t b, Uhr::time_point zeit, Ergebnis& e) {
+    if (!laufend) {
+        typbyte(b, zeit, e);
+        return;
+    }
+    const size_t jeTakt = laufend->tasten == 20 ? 2 : 1;
+    if (laufend->bytes.size() % jeTakt == 0) taktPruefen(zeit);
+    laufend->bytes.push_back(b);
+    if (laufend->bytes.size() == laufend->laenge) blockAbschliessen(e);
+}
+
+void Kassenempfang::typbyte(uint8_t b, Uhr::time_point zeit, Ergebnis& e) {
+    if (b == 0x00) return;  // the sender wakes the line with zeros
+    const uint8_t eigener = TypByte(v.tasten, v.vorgabe);
+    if (!IstTypbyte(b)) {
+        e.hinweise.push_back("Byte " + Hex(b) + " außerhalb eines Datenblocks übergangen.");
+        return;
+    }
+    if (!v.jederTyp && b != eigener) {
+        e.hinweise.push_back("Typbyte " + Typname(b) + " nicht beantwortet: diese Kasse erwartet " + Typname(eigener) + ".");
+        return;
+    }
+    ++typbytesGesehen;
+    if (v.antwort.empty()) return;
+    e.senden.insert(e.senden.end(), v.antwort.begin(), v.antwort.end());
+    Block neu;
+    neu.typ = b;
+    neu.tasten = ZwanzigTasten(b) ? 20 : 32;
+    neu.vorgabe = VorgabeTyp(b);
+    neu.laenge = BlockLaenge(b);
+    neu.antwortZeit = zeit;
+    neu.bytes.reserve(neu.laenge);
+    laufend = std::move(neu);
+    anker.reset();
+    letzteZeit = zeit;
+}
+
+// A tick is due a whole number of periods after every earlier one, and none before 330 ms
+// after the answer. A late-woken reader sees a tick late, and the tick after it would look
+// early against it; so an earlier tick counts only as the one seen least late of a run of
+// Ankerfenster ticks (a stall of the reader that long is far beyond what was measured), and
+// the latest such tick is the anchor. Only the first tick that came too early is reported.
+void Kassenempfang::taktPruefen(Uhr::time_point zeit) {
+    Block& b = *laufend;
+    const int64_t nummer = int64_t(b.takte.size());
+    if (nummer >= Ankerfenster) {
+        auto fenster = Uhr::time_point::max();
+        for (int64_t j = nummer - Ankerfenster; j < nummer; ++j)
+            fenster = std::min(fenster, b.takte[size_t(j)] - taktabstand() * j);
+        anker = std::max(anker.value_or(fenster), fenster);
+    }
+    b.takte.push_back(zeit);
+    auto faellig = b.antwortZeit + ErsterTakt + taktabstand() * nummer;
+    if (anker) faellig = std::max(faellig, *anker + taktabstand() * nummer);
+    const auto vorsprung = faellig - zeit;
+    if (nummer == 0 || vorsprung > b.vorsprung) b.vorsprung = vorsprung;
+    if (!b.taktOk || vorsprung <= v.toleranz) return;
+    b.taktOk = false;
+    const auto ms = std::chrono::round<milliseconds>(vorsprung).count();
+    b.grund = "Takt " + std::to_string(nummer + 1) + " kam " + std::to_string(ms) + " ms zu früh.";
+}
+
+void Kassenempfang::blockAbschliessen(Ergebnis& e) {
+    Block b = std::move(*laufend);
+    laufend.reset();
+    b.vollstaendig = true;
+    const bool zwanzig = b.tasten == 20;
+    const size_t ende = zwanzig ? b.laenge - 2 : b.laenge - 1;  // the terminator's index
+    uint8_t summe = 0;
+    for (size_t j = 0; j + 1 < ende; ++j) summe = uint8_t(summe + b.bytes[j]);
+    b.summeOk = summe == b.bytes[ende - 1];
+    b.terminatorOk = b.bytes[ende] == Terminator;
+    b.padOk = !zwanzig || b.bytes[ende + 1] == 0x00;
+    // The structure before the pace: a block out of step makes every later check meaningless.
+    const std::string taktGrund = std::move(b.grund);
+    if (!b.terminatorOk)
+        b.grund = Falsch("Endezeichen", b.bytes[ende], Terminator);
+    else if (!b.summeOk)
+        b.grund = Falsch("Prüfsumme", b.bytes[ende - 1], summe);
+    else if (!b.padOk)
+        b.grund = Falsch("Füllbyte nach dem Endezeichen", b.bytes[ende + 1], 0x00);
+    else
+        b.grund = taktGrund;
+    b.felder = BlockFelder(b.bytes, b.tasten, b.vorgabe);
+    if (b.ok() && v.bestaetigung != 0) e.senden.push_back(v.bestaetigung);
+    e.bloecke.push_back(std::move(b));
+}
+
+FeldTexte BlockFelder(const std::vector<uint8_t>& block, int tasten, bool vorgabe) {
+    FeldTexte f;
+    for (int k = 1; k <= 32; ++k) {
+        f[size_t(PreisFeld(k))] = NullPreisText;
+        f[size_t(BedPreisFeld(k))] = NullPreisText;
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = std::string(12, ' ');
+    }
+    f[1] = Zeichen(block, 0, 20);
+    const size_t K = size_t(tasten);
+    if (vorgabe) {
+        for (size_t k = 1; k <= K; ++k) f[size_t(TextFeld(1, int(k)))] = Zeichen(block, 20 + 12 * (k - 1), 12);
+        return f;
+    }
+    const size_t preise = 20 + 7, bedPreise = preise + 4 * K, texte = bedPreise + 4 * K;
+    for (size_t k = 1; k <= K; ++k) {
+        f[size_t(PreisFeld(int(k)))] = PreisZuText(Hundertstel(block, preise + 4 * (k - 1)));
+        f[size_t(BedPreisFeld(int(k)))] = PreisZuText(Hundertstel(block, bedPreise + 4 * (k - 1)));
+        for (size_t t = 1; t <= 5; ++t)
+            f[size_t(TextFeld(int(t), int(k)))] = Zeichen(block, texte + 12 * (K * (t - 1) + k - 1), 12);
+    }
+    return f;
+}

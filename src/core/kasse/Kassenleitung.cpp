@@ -1,0 +1,145 @@
+#include "core/kasse/Kassenleitung.h"
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+#include "core/uebertragung/Anschluss.h"
+#include "core/uebertragung/TCommTermios.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds Nachsehen{5};  // how often abgeholt() looks again
+
+// Raw, 8 data bits, no parity, no flow control, at `rate` (0: the rate the device has) with one
+// or two stop bits.
+bool Einstellen(int fd, uint32_t rate, bool zweiStopbits) {
+    termios2 t{};
+    if (::ioctl(fd, TCGETS2, &t) != 0) return false;
+    TDcb dcb;
+    dcb.BaudRate = rate ? rate : t.c_ospeed;
+    dcb.Flags = DCB_BINARY;
+    dcb.ByteSize = 8;
+    dcb.StopBits = zweiStopbits ? 2 : 0;
+    return DcbAufTermios(dcb, t) && ::ioctl(fd, TCSETS2, &t) == 0;
+}
+
+int Restzeit(Uhr::time_point ende) {
+    const auto rest = std::chrono::ceil<milliseconds>(ende - Uhr::now()).count();
+    return int(std::max<int64_t>(0, rest));
+}
+
+// Sleeps up to `dauer`; true when `haltFd` became readable meanwhile.
+bool Angehalten(int haltFd, milliseconds dauer) {
+    pollfd p{haltFd, POLLIN, 0};
+    const int r = ::poll(&p, haltFd >= 0 ? 1 : 0, int(dauer.count()));
+    return r > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+Kassenleitung::Kassenleitung(int fd, int s, std::string pfad) : register_(fd), slave(s), geraet(std::move(pfad)) {}
+
+Kassenleitung::Kassenleitung(Kassenleitung&& a) noexcept
+    : register_(std::exchange(a.register_, -1)), slave(std::exchange(a.slave, -1)), geraet(std::move(a.geraet)) {}
+
+Kassenleitung& Kassenleitung::operator=(Kassenleitung&& a) noexcept {
+    if (this != &a) {
+        schliessen();
+        register_ = std::exchange(a.register_, -1);
+        slave = std::exchange(a.slave, -1);
+        geraet = std::move(a.geraet);
+    }
+    return *this;
+}
+
+Kassenleitung::~Kassenleitung() { schliessen(); }
+
+void Kassenleitung::schliessen() {
+    if (register_ >= 0) ::close(register_);
+    if (slave >= 0) ::close(slave);
+    register_ = slave = -1;
+}
+
+std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        fehler = "Kein Pseudo-Terminal verfügbar (" + Fehlergrund(errno) + ").";
+        if (master >= 0) ::close(master);
+        return std::nullopt;
+    }
+    const char* name = ::ptsname(master);
+    const std::string pfad = name ? name : "";
+    const int slave = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) {
+        fehler = "Pseudo-Terminal " + pfad + " kann nicht geöffnet werden (" + Fehlergrund(errno) + ").";
+        ::close(master);
+        return std::nullopt;
+    }
+    // Both ends raw, or input waits for a newline. Rate and format stay the pseudo-terminal's own:
+    // the program sets its line itself.
+    if (!Einstellen(master, 0, false) || !Einstellen(slave, 0, false)) {
+        fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
+        ::close(slave);
+        ::close(master);
+        return std::nullopt;
+    }
+    return Kassenleitung(master, slave, pfad);
+}
+
+std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std::string& fehler) {
+    Oeffnungsfehler oeffnung;
+    const int fd = GeraetOeffnen(pfad, oeffnung);
+    if (fd < 0) {
+        fehler = Ursachentext(pfad, oeffnung);
+        return std::nullopt;
+    }
+    if (!Einstellen(fd, 9600, true)) {
+        fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
+        ::close(fd);
+        return std::nullopt;
+    }
+    ::ioctl(fd, TCFLSH, TCIOFLUSH);  // nothing from before the register was there
+    return Kassenleitung(fd, -1, pfad);
+}
+
+bool Kassenleitung::schreiben(const std::vector<uint8_t>& bytes) {
+    const auto ende = Uhr::now() + std::chrono::seconds(1);
+    size_t geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t r = ::write(register_, bytes.data() + geschrieben, bytes.size() - geschrieben);
+        if (r > 0) {
+            geschrieben += size_t(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno != EAGAIN) return false;
+        pollfd p{register_, POLLOUT, 0};
+        if (::poll(&p, 1, Restzeit(ende)) == 0) return false;
+    }
+    return true;
+}
+
+// The slave's input is what the program has not read yet. A poll looks at it only after the
+// kernel has passed on what the master wrote (TIOCINQ may not have it yet).
+bool Kassenleitung::abgeholt(milliseconds grenze, int haltFd) const {
+    const auto ende = Uhr::now() + grenze;
+    for (;;) {
+        bool wartet = false;
+        if (slave >= 0) {
+            pollfd p{slave, POLLIN, 0};
+            wartet = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+        } else {
+            int n = 0;
+            wartet = ::ioctl(register_, TIOCOUTQ, &n) == 0 && n > 0;
+        }
+        if (!wartet) return true;
+        if (Uhr::now() >= ende) return false;
+        if (Angehalten(haltFd, std::min(Nachsehen, milliseconds(Restzeit(ende))))) return false;
+    }
+}
