@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <QString>
 #include <string>
+#include <utility>
 #include "core/daten/FeldTexte.h"
 
 // The transfer to the register, run in a thread of its own with its own event loop: it
@@ -38,9 +39,11 @@ public:
     // The settings the transfer reads while it runs: the port at every opening, the delay at
     // every tick.
     struct Vorgaben {
-        int comNummer = 1;     // 1..4, the device GeraetePfad(comNummer)
-        int verzoegerung = 1;  // 1..9999: a data tick every verzoegerung*10+20 ms
-        std::string geraet;    // a device named directly; empty: the device of comNummer
+        Vorgaben(int com = 1, int verz = 1, std::string direkt = {})
+            : comNummer(com), verzoegerung(verz), geraet(std::move(direkt)) {}
+        int comNummer;     // 1..4, the device GeraetePfad(comNummer)
+        int verzoegerung;  // 1..9999: a data tick every verzoegerung*10+20 ms
+        std::string geraet;  // a device named directly; empty: the device of comNummer
     };
 
     // A snapshot of the engine's own state, taken in its thread after every earlier call.
