@@ -440,3 +440,35 @@ TEST_F(Cli, DruckenOhneBildschirm) {
         }
     }
 }
+
+// On a terminal the transfer shows a bar with percentage and time left, redrawn in place.
+TEST_F(Cli, FortschrittsbalkenAufDemTerminal) {
+    const QString datei = Datei("k.KAS", KassenDatenKodieren(GetippteDaten(20)));
+    PtyKasse kasse;
+    kasse.Bestaetigung(0x06);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    QProcess p;
+    p.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad()), "--tasten", "20", "--vorgabe"},
+            umgebung.home());
+    // The terminal is read while the program writes, so that it never waits on a full buffer.
+    QByteArray gelesen;
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char puffer[4096];
+    while (!p.waitForFinished(20)) {
+        ssize_t n;
+        while ((n = ::read(terminal, puffer, sizeof puffer)) > 0) gelesen.append(puffer, n);
+    }
+    ssize_t n;
+    while ((n = ::read(terminal, puffer, sizeof puffer)) > 0) gelesen.append(puffer, n);
+    ::close(terminal);
+    EXPECT_EQ(p.exitCode(), 0) << gelesen.toStdString();
+    const QString text = QString::fromUtf8(gelesen);
+    EXPECT_TRUE(text.contains(QRegularExpression("\\r\\[#*-*\\]\\s+\\d+ %  noch \\d+:\\d\\d"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("\\r\\[#{30}\\] 100 %  noch 0:00"))) << text.toStdString();
+    EXPECT_GT(text.count('\r'), 20);
+    EXPECT_TRUE(text.contains("Kasse programmiert !!!"));
+}
