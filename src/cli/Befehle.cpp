@@ -78,6 +78,17 @@ bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt, const QString
     return false;
 }
 
+namespace {
+
+// A command's whole result on standard output: a full disk behind a redirection is a file error.
+int NachStandardausgabe(const QByteArray& utf8) {
+    if (Ausgeben(utf8)) return Erfolg;
+    Melden(QStringLiteral("Die Standardausgabe nimmt nichts mehr an."));
+    return Dateifehler;
+}
+
+}  // namespace
+
 int Zeigen(const Aufruf& a) {
     const auto typ = KassentypLesen(a);
     if (!typ) return Aufruffehler;
@@ -85,11 +96,7 @@ int Zeigen(const Aufruf& a) {
     if (!name) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    if (!Ausgeben(QByteArray::fromStdString(TastenTabelle(datei->felder, typ->keyCount, typ->vorgabeModus)))) {
-        Melden(QStringLiteral("Die Standardausgabe nimmt nichts mehr an."));
-        return Dateifehler;
-    }
-    return Erfolg;
+    return NachStandardausgabe(QByteArray::fromStdString(TastenTabelle(datei->felder, typ->keyCount, typ->vorgabeModus)));
 }
 
 int Exportieren(const Aufruf& a) {
@@ -102,11 +109,7 @@ int Exportieren(const Aufruf& a) {
     const QByteArray csv = CsvExportieren(datei->felder, typ->keyCount, datei->prozent);
     if (const auto ziel = a.Wert(QStringLiteral("--ausgabe")); ziel && *ziel != QLatin1String("-"))
         return DateiSchreiben(*ziel, csv) ? Erfolg : Dateifehler;
-    if (!Ausgeben(csv)) {
-        Melden(QStringLiteral("Die Standardausgabe nimmt nichts mehr an."));
-        return Dateifehler;
-    }
-    return Erfolg;
+    return NachStandardausgabe(csv);
 }
 
 namespace {
