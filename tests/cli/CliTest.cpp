@@ -1,6 +1,7 @@
 // bonomat-cli as a user meets it: the built program in its own process, real files, a real
 // pseudo-terminal, the exit codes and the messages.
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -245,18 +246,31 @@ TEST_F(Cli, ImportEinerTabelleAusDemTabellenprogramm) {
     EXPECT_EQ(f[size_t(PreisFeld(2))], "    0,00");
 }
 
-// A bad cell stops everything: the message names line and column, and the target keeps its
-// content; a good import keeps the previous content as .BAK.
+// A bad cell stops everything: the message names line and column, nothing is written and the
+// target keeps its content; a good import keeps the previous content as .BAK.
 TEST_F(Cli, ImportfehlerSchreibtNichtsUndBehaeltDasZiel) {
     const std::string alt = KassenDatenKodieren(BeispielDaten(3));
     const QString ziel = Datei("ziel.KAS", alt);
-    const Lauf l = Aufrufen({"import", "-", "-o", ziel},
-                            "Taste;Preis;Text1\r\n1;1,00;A\r\n2;100000;B\r\n");
-    EXPECT_EQ(l.code, 2);
-    const QString meldung = QString::fromUtf8(l.fehler);
-    EXPECT_TRUE(meldung.contains("Zeile 3") && meldung.contains("Spalte 2")) << l.fehler.toStdString();
-    EXPECT_EQ(DateiLesen(ziel), alt);
-    EXPECT_FALSE(QFile::exists(Pfad("ziel.BAK")));
+    struct Fall {
+        const char* was;
+        QByteArray csv;
+        const char* stelle;
+    };
+    const Fall faelle[] = {
+        {"price too big", "Taste;Preis;Text1\r\n1;1,00;A\r\n2;100000;B\r\n", "Zeile 3, Spalte 2"},
+        {"text too long once spelled out", "Taste;Text1;Preis\r\n4;ABCDEFGHIJK\xC3\xBC;1\r\n", "Zeile 2, Spalte 2"},
+        {"not in Windows-1252", "Taste;Preis;Text1\r\n1;1;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", "Zeile 2, Spalte 3"},
+        {"unknown column", "Taste;Preis;Farbe\r\n1;1;rot\r\n", "Zeile 1, Spalte 3"},
+        {"key out of range", "Taste;Preis\r\n1;1\r\n33;1\r\n", "Zeile 3, Spalte 1"},
+        {"broken quote", "Taste;Preis;Text1\r\n1;1;\"A\"B\r\n", "Zeile 2, Spalte 3"},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf l = Aufrufen({"import", "-", "-o", ziel}, f.csv);
+        EXPECT_EQ(l.code, 2) << f.was;
+        EXPECT_TRUE(QString::fromUtf8(l.fehler).contains(f.stelle)) << f.was << ": " << l.fehler.toStdString();
+        EXPECT_EQ(DateiLesen(ziel), alt) << f.was;
+        EXPECT_EQ(QDir(umgebung.arbeit()).entryList(QDir::Files), QStringList{"ziel.KAS"}) << f.was;
+    }
 
     const Lauf gut = Aufrufen({"import", "-", "-o", ziel}, "Taste;Preis;Text1\r\n1;1,00;A\r\n");
     ASSERT_EQ(gut.code, 0) << gut.fehler.toStdString();
