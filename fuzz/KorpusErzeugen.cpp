@@ -1,18 +1,22 @@
-// Writes the seed corpus into <folder>/datensatz, <folder>/einstellungen and <folder>/csv:
+// Writes the seed corpus into <folder>/datensatz, <folder>/einstellungen, <folder>/csv and
+// <folder>/kasse:
 // records from the program's own encoder (the short layout rearranged from it), cut and
 // oversized files, settings files as the program writes them plus a few hand-written variants,
-// and key tables as the program exports them plus the forms spreadsheets save.
+// key tables as the program exports them plus the forms spreadsheets save, and the byte
+// streams a register hears.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "Kassenstrom.h"
 #include "Satzbild.h"
 #include "core/daten/KassenDaten.h"
 #include "core/daten/Datendatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/tabelle/CsvTabelle.h"
+#include "core/uebertragung/Sendedaten.h"
 
 namespace {
 
@@ -111,6 +115,38 @@ void Tabellen(const std::string& ordner) {
 
 }  // namespace
 
+// What a register hears from the program: the wake-up zeros, the type byte, then the block at
+// the pace of delay 1, for each layout; and the same with a wrong checksum and with ticks
+// coming too fast.
+void Kassenstroeme(const std::string& ordner) {
+    bool zuGross = false;
+    const FeldTexte felder = FelderAusDatensatz(Muster(), zuGross);
+    for (int tasten : {20, 32}) {
+        for (bool vorgabe : {false, true}) {
+            std::vector<uint8_t> sendung = SendedatenZusammenstellen(felder, tasten, vorgabe);
+            if (tasten == 20) sendung.push_back(0x00);
+            const size_t jeTakt = tasten == 20 ? 2 : 1;
+            for (const char* art : {"gut", "summe", "eilig"}) {
+                std::vector<uint8_t> block(sendung.begin() + 1, sendung.end());
+                if (std::string(art) == "summe") block[block.size() - (tasten == 20 ? 3 : 2)] ^= 0x5A;
+                Kassenstrom s;
+                s.tasten = tasten;
+                s.vorgabe = vorgabe;
+                s.stuecke.push_back({0, {0, 0, 0, 0, 0}});
+                s.stuecke.push_back({10, {sendung[0]}});
+                for (size_t i = 0; i < block.size(); i += jeTakt) {
+                    Kassenstrom::Stueck st;
+                    st.abstandMs = i == 0 ? 340 : (std::string(art) == "eilig" ? 20 : 30);
+                    st.bytes.assign(block.begin() + long(i), block.begin() + long(std::min(block.size(), i + jeTakt)));
+                    s.stuecke.push_back(std::move(st));
+                }
+                Ablegen(ordner + "/" + std::to_string(tasten) + (vorgabe ? "_vorgabe_" : "_") + art,
+                        KassenstromSchreiben(s));
+            }
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -119,5 +155,6 @@ int main(int argc, char** argv) {
     Datensaetze(std::string(argv[1]) + "/datensatz");
     Einstellungen(std::string(argv[1]) + "/einstellungen");
     Tabellen(std::string(argv[1]) + "/csv");
+    Kassenstroeme(std::string(argv[1]) + "/kasse");
     return 0;
 }
