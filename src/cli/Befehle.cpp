@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include "core/daten/Datendatei.h"
-#include "core/daten/KassenDaten.h"
 #include "core/dateien/Dateifehler.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/dokument/Kassendokument.h"
-#include "core/preise/Preis.h"
 #include "core/tabelle/CsvTabelle.h"
 #include "core/tabelle/Tastentabelle.h"
 
@@ -71,11 +69,14 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
     return Kassendatei{dokument.Felder(), l.prozent};
 }
 
-bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung) {
-    const SchreibErgebnis r = DateiSicherSchreiben(ziel, inhalt, sicherung);
+bool SchreibergebnisMelden(const QString& ziel, const SchreibErgebnis& r) {
     if (r.status == SchreibErgebnis::Ok) return true;
     Melden(DateifehlerZeile(ziel, r.fehlernummer ? DateifehlerGrund(r.fehlernummer) : r.fehlertext));
     return false;
+}
+
+bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt) {
+    return SchreibergebnisMelden(ziel, DateiSicherSchreiben(ziel, inhalt));
 }
 
 namespace {
@@ -173,13 +174,10 @@ int Importieren(const Aufruf& a) {
                                             import.fehler));
         return Dateifehler;
     }
-    if (typ->vorgabeModus) {
-        // Default data carry no prices: saving them in the program clears the prices too.
-        for (int k = 1; k <= 32; ++k) {
-            import.felder[size_t(PreisFeld(k))] = NullPreisText;
-            import.felder[size_t(BedPreisFeld(k))] = NullPreisText;
-        }
-    }
-    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(import.felder, import.prozent));
-    return DateiSchreiben(*ziel, QByteArray::fromStdString(bytes), SicherungsName(*ziel)) ? Erfolg : Dateifehler;
+    // Saved as the program saves: the record, the backup, and no prices for default data.
+    Kassendokument dokument;
+    dokument.FelderSetzen(import.felder);
+    if (typ->vorgabeModus) dokument.PreiseNullen();
+    return SchreibergebnisMelden(*ziel, dokument.Speichern(*ziel, SicherungsName(*ziel), import.prozent)) ? Erfolg
+                                                                                                          : Dateifehler;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include "cli/Aufruf.h"
 #include "core/daten/FeldTexte.h"
+#include "core/dateien/SicheresSchreiben.h"
 
 // The commands of bonomat-cli. Each returns its exit code and has said why on standard error.
 
@@ -38,4 +39,6 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
 // The single file argument of a command, or the usage error said.
 std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was);
 // Writes `inhalt` to `ziel` without ever leaving a half file; says why when it fails.
-bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = {});
+bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt);
+// Says why writing `ziel` failed; true when it did not.
+bool SchreibergebnisMelden(const QString& ziel, const SchreibErgebnis& r);

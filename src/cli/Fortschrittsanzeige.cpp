@@ -1,5 +1,6 @@
 #include "cli/Fortschrittsanzeige.h"
 #include <algorithm>
+#include "core/uebertragung/Uebertragung.h"
 
 Fortschrittsanzeige::Fortschrittsanzeige(std::FILE* z, bool t, int k, int v)
     : ziel(z), terminal(t), keyCount(k), verzoegerung(v) {}
@@ -38,12 +39,8 @@ QString Fortschrittsanzeige::Balken(int position, int maximum, int keyCount, int
     const int fertig = std::clamp(position - 2, 0, gesamt);
     const int prozent = int(int64_t(fertig) * 100 / gesamt);
     const int voll = int(int64_t(fertig) * breite / gesamt);
-    const int proTick = keyCount == 20 ? 2 : 1;
-    const int ticks = (gesamt - fertig + proTick - 1) / proTick;
-    const int sekunden = int((int64_t(ticks) * (verzoegerung * 10 + 20) + 999) / 1000);
-    return QStringLiteral("[%1%2] %3 %  noch %4:%5")
+    return QStringLiteral("[%1%2] %3 %  %4")
         .arg(QString(voll, QLatin1Char('#')), QString(breite - voll, QLatin1Char('-')))
         .arg(prozent, 3)
-        .arg(sekunden / 60)
-        .arg(sekunden % 60, 2, 10, QLatin1Char('0'));
+        .arg(RestzeitText(Restsekunden(position, maximum, keyCount, verzoegerung)));
 }

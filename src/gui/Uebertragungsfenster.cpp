@@ -101,10 +101,8 @@ void Uebertragungsfenster::done(int ergebnis) {
 
 // From the ticks still to come and the delay in force.
 void Uebertragungsfenster::restzeitZeigen() {
-    const int proTick = auftrag.keyCount == 20 ? 2 : 1;
-    const int ticks = (std::max(0, Fortschritt->maximum() - Fortschritt->value()) + proTick - 1) / proTick;
-    const int sekunden = (ticks * (auftrag.verzoegerung * 10 + 20) + 999) / 1000;
-    Restzeit->setText(QStringLiteral("noch %1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0')));
+    Restzeit->setText(RestzeitText(
+        Restsekunden(Fortschritt->value(), Fortschritt->maximum(), auftrag.keyCount, auftrag.verzoegerung)));
 }
 
 void Uebertragungsfenster::versuchen() { kern->versuchen(auftrag.felder); }

@@ -403,3 +403,13 @@ Uebertragung::Stand Uebertragung::stand() const {
     QMetaObject::invokeMethod(ablauf, [&s, a = ablauf] { s = a->stand(); }, Qt::BlockingQueuedConnection);
     return s;
 }
+
+int Restsekunden(int position, int maximum, int keyCount, int verzoegerung) {
+    const int proTick = keyCount == 20 ? 2 : 1;
+    const int ticks = (std::max(0, maximum - position) + proTick - 1) / proTick;
+    return int((int64_t(ticks) * (verzoegerung * 10 + 20) + 999) / 1000);
+}
+
+QString RestzeitText(int sekunden) {
+    return QStringLiteral("noch %1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0'));
+}

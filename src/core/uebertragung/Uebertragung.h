@@ -99,3 +99,10 @@ private:
     std::atomic<uint64_t> lauf{0};  // counts activations; older reports are dropped
     std::atomic<bool> halt{false};   // set by abbrechen() before the engine hears of it
 };
+
+// Seconds until the transmission is out, from the ticks still to come at the delay in force:
+// one byte a tick, two for the 20-key register. `position` and `maximum` as the engine reports
+// them.
+int Restsekunden(int position, int maximum, int keyCount, int verzoegerung);
+// "noch M:SS"
+QString RestzeitText(int sekunden);
