@@ -10,7 +10,11 @@ PreisTaste PreisZeichen(const std::string& feldText, unsigned char zeichen) {
     if (zeichen == '-') {
         if (!feldText.empty() && feldText[0] == '-')
             return {PreisTaste::TextErsetzen, 0, feldText.substr(1, MinusFolge)};
-        return {PreisTaste::TextErsetzen, 0, "-" + feldText.substr(0, MinusFolge)};
+        // Built by insert rather than operator+: GCC 12 reports a false -Wrestrict inside
+        // std::string for "-" + substr(...) in optimised builds.
+        std::string mitMinus = feldText.substr(0, MinusFolge);
+        mitMinus.insert(mitMinus.begin(), '-');
+        return {PreisTaste::TextErsetzen, 0, mitMinus};
     }
     if (zeichen == Enter) return {PreisTaste::Enter, 0, {}};
     if ((zeichen >= '0' && zeichen <= '9') || zeichen < 32)
