@@ -51,7 +51,7 @@ TKassenDaten BeispielDaten(uint16_t prozent) {
         d.Preis[size_t(k - 1)] = (k % 3 ? 1 : -1) * (k * 20011 % 999999 + k);
         d.BedPreis[size_t(k - 1)] = (k % 4 ? 1 : -1) * k * 1013;
         for (int t = 1; t <= 5; ++t)
-            d.Texte[size_t(t - 1)][size_t(k - 1)] = "T" + std::to_string(t) + "K" + std::to_string(k) + "\xE9";
+            d.Texte[size_t(t - 1)][size_t(k - 1)] = std::string("T").append(std::to_string(t)).append("K").append(std::to_string(k)).append("\xE9");
     }
     return d;
 }
