@@ -1,4 +1,5 @@
 #include "core/tabelle/CsvKodierung.h"
+#include <QStringDecoder>
 #include <cstdint>
 #include "core/daten/Cp1252.h"
 
@@ -44,6 +45,12 @@ int Utf8Folge(const QByteArray& b, qsizetype i, char32_t& punkt) {
     return folge + 1;
 }
 
+// Every character, a U+FEFF at the start too: QString::fromUtf8 would drop that one.
+QString Utf8Text(const QByteArray& b) {
+    QStringDecoder dekodierer(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dekodierer.decode(b);
+}
+
 bool InCp1252(char32_t punkt) { return punkt <= 0xFFFF && UnicodeZuCp1252(char16_t(punkt)) >= 0; }
 
 struct Utf8Befund {
@@ -70,7 +77,7 @@ CsvEntschluesselt Utf8MitBom(const QByteArray& b) {
         return Ungueltig(b, befund.ungueltigBei,
                          QStringLiteral("Die Datei ist als UTF-8 gekennzeichnet, das Byte %1 ist aber kein UTF-8.")
                              .arg(ByteName(b[befund.ungueltigBei])));
-    return {CsvKodierung::Utf8MitBom, QString::fromUtf8(b), 0, {}};
+    return {CsvKodierung::Utf8MitBom, Utf8Text(b), 0, {}};
 }
 
 CsvEntschluesselt Utf16(const QByteArray& b, CsvKodierung kodierung) {
@@ -97,7 +104,7 @@ CsvEntschluesselt Utf16(const QByteArray& b, CsvKodierung kodierung) {
 
 CsvEntschluesselt OhneBom(const QByteArray& b) {
     const Utf8Befund befund = Utf8Pruefen(b);
-    if (befund.ungueltigBei < 0 && !befund.andereZeichen) return {CsvKodierung::Utf8, QString::fromUtf8(b), 0, {}};
+    if (befund.ungueltigBei < 0 && !befund.andereZeichen) return {CsvKodierung::Utf8, Utf8Text(b), 0, {}};
     // Windows-1252 text yields a valid sequence of a Windows-1252 character only by chance
     // ("Ã¤" for ä); a file that has such sequences as well as invalid bytes holds both.
     if (befund.ungueltigBei >= 0 && befund.cp1252Zeichen)

@@ -43,10 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         KodierungFall{"Ascii", "Taste;Text1\r\n1;Tee\n", K::Utf8, "Taste;Text1\r\n1;Tee\n"},
         KodierungFall{"Utf8OfTheSet", "K\xC3\xA4se \xE2\x82\xAC \xC5\xA0 \xC2\x81", K::Utf8, "Käse € Š \xC2\x81"},
         KodierungFall{"Utf8Mark", "\xEF\xBB\xBFK\xC3\xA4se", K::Utf8MitBom, "Käse"},
+        KodierungFall{"Utf8MarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBFx", K::Utf8MitBom, "\xEF\xBB\xBFx"},
         // The mark decides; the cell reader names the character the register lacks.
         KodierungFall{"Utf8MarkOutsideTheSet", "\xEF\xBB\xBF\xC5\x81\xF0\x9F\x98\x80", K::Utf8MitBom, "Ł😀"},
         KodierungFall{"Utf8MarkInvalidByte", "\xEF\xBB\xBF" "a\r\nb\rc\xE4", K::Ungueltig,
                       "Die Datei ist als UTF-8 gekennzeichnet, das Byte 0xE4 ist aber kein UTF-8.", 3},
+        KodierungFall{"Utf8MarkSurrogate", "\xEF\xBB\xBF" "a\xED\xA0\x80", K::Ungueltig,
+                      "Die Datei ist als UTF-8 gekennzeichnet, das Byte 0xED ist aber kein UTF-8.", 1},
         KodierungFall{"Cp1252", "K\xE4se\n\x80 \x81", K::Cp1252, "Käse\n€ \xC2\x81"},
         // ß€ is valid UTF-8 too, but of U+07C0, which the register lacks.
         KodierungFall{"Cp1252SharpSEuro", "Taste;Text1\n1;\xDF\x80\n", K::Cp1252, "Taste;Text1\n1;ß€\n"},
@@ -55,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A chance sequence of a character outside the set is no sign of UTF-8.
         KodierungFall{"Cp1252WithChanceSequence", "K\xE4se \xDF\x80", K::Cp1252, "Käse ß€"},
         KodierungFall{"MixedUtf8First", "Taste;Text1\r\n1;K\xC3\xA4se\r2;Br\xF6t\n", K::Ungueltig, Gemischt, 3},
+        KodierungFall{"MixedWithSurrogate", "K\xC3\xA4se\n\xED\xA0\x80\xF6", K::Ungueltig,
+                      "Das Byte 0xED ist kein UTF-8, die Datei hat aber auch UTF-8-Zeichen: weder UTF-8 noch Windows-1252 "
+                      "(gemischte Kodierung).", 2},
+        KodierungFall{"MixedWithOverlong", "K\xC3\xA4se\n\xC0\xAF", K::Ungueltig,
+                      "Das Byte 0xC0 ist kein UTF-8, die Datei hat aber auch UTF-8-Zeichen: weder UTF-8 noch Windows-1252 "
+                      "(gemischte Kodierung).", 2},
         KodierungFall{"MixedCp1252First", "1;Br\xF6t\n2;K\xC3\xA4se\n", K::Ungueltig, Gemischt, 1},
         KodierungFall{"Utf16LE", std::string("\xFF\xFEK\0\xE4\0\r\0\n\0\xAC\x20=\0", 14), K::Utf16LE, "Kä\r\n€="},
         KodierungFall{"Utf16BE", std::string("\xFE\xFF\0K\0\xE4\0\n\x20\xAC", 10), K::Utf16BE, "Kä\n€"},
