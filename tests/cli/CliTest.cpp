@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
@@ -252,13 +253,9 @@ TEST_F(Cli, ImportEinerTabelleAusDemTabellenprogramm) {
 // and Windows-1252, which is refused on the line of its first byte that is not UTF-8.
 TEST_F(Cli, ImportErkenntDieKodierung) {
     const QString tabelle = QStringLiteral("Taste;Text1\r\n1;Käse €\r\n2;Brötchen\r\n");
-    const auto utf16 = [&tabelle](bool le) {
-        QByteArray b = le ? "\xFF\xFE" : "\xFE\xFF";
-        for (QChar c : tabelle) {
-            const char hoch = char(c.unicode() >> 8), tief = char(c.unicode() & 0xFF);
-            b.append(le ? tief : hoch).append(le ? hoch : tief);
-        }
-        return b;
+    const auto utf16 = [&tabelle](QStringConverter::Encoding kodierung) {
+        QStringEncoder kodierer(kodierung, QStringConverter::Flag::WriteBom);
+        return QByteArray(kodierer.encode(tabelle));
     };
     struct Fall {
         const char* was;
@@ -269,8 +266,8 @@ TEST_F(Cli, ImportErkenntDieKodierung) {
     const Fall faelle[] = {
         {"UTF-8", tabelle.toUtf8(), "KAESE \x80", "BROETCHEN"},
         {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + tabelle.toUtf8(), "KAESE \x80", "BROETCHEN"},
-        {"UTF-16 LE", utf16(true), "KAESE \x80", "BROETCHEN"},
-        {"UTF-16 BE", utf16(false), "KAESE \x80", "BROETCHEN"},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE), "KAESE \x80", "BROETCHEN"},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE), "KAESE \x80", "BROETCHEN"},
         {"Windows-1252 with only sharp s and euro", "Taste;Text1\r\n1;\xDF\x80\r\n2;Tee\r\n", "SS\x80", "TEE"},
         {"mixed", "Taste;Text1\r\n1;K\xC3\xA4se\r\n2;Br\xF6t\r\n", nullptr,
          "gemischt.csv: Zeile 3: Das Byte 0xF6 ist kein UTF-8, die Datei hat aber auch UTF-8-Zeichen: weder UTF-8 noch "
