@@ -98,7 +98,8 @@ CsvEntschluesselt Utf16(const QByteArray& b, CsvKodierung kodierung) {
             break;
         }
     }
-    if (falsch >= 0) return Ungueltig(t, falsch, QStringLiteral("Die Datei ist als UTF-16 gekennzeichnet, hier steht aber kein gültiges UTF-16."));
+    if (falsch >= 0)
+        return Ungueltig(t, falsch, QStringLiteral("Die Datei ist als UTF-16 gekennzeichnet, hier steht aber kein gültiges UTF-16."));
     return {kodierung, t, 0, {}};
 }
 
