@@ -1,17 +1,21 @@
-// Writes the seed corpus into <folder>/datensatz, <folder>/einstellungen, <folder>/csv and
-// <folder>/kasse:
+// Writes the seed corpus into <folder>/datensatz, <folder>/einstellungen, <folder>/csv,
+// <folder>/kodierung and <folder>/kasse:
 // records from the program's own encoder (the short layout rearranged from it), cut and
 // oversized files, settings files as the program writes them plus a few hand-written variants,
-// key tables as the program exports them plus the forms spreadsheets save, and the byte
-// streams a register hears.
+// key tables as the program exports them plus the forms spreadsheets save, a table in every
+// encoding the reader takes and in the ones it refuses, and the byte streams a register hears.
+#include <QString>
+#include <QStringEncoder>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include "Kassenstrom.h"
 #include "Satzbild.h"
+#include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "core/daten/Datendatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
@@ -113,6 +117,36 @@ void Tabellen(const std::string& ordner) {
             "Kopf;;;\"K;\"\"\"\r\nRabatt;100\r\n2;-1;;\t\r\n");
 }
 
+// One exported table in each encoding, and the files the decision is about: Windows-1252 that
+// is also UTF-8 of a character outside it, UTF-8 and Windows-1252 mixed, broken UTF-16 and
+// UTF-8.
+void Kodierungen(const std::string& ordner) {
+    bool zuGross = false;
+    // The first rows are enough for the encoding, and keep UTF-16 within the fuzzer's length.
+    const QString text = QString::fromUtf8(CsvExportieren(FelderAusDatensatz(Muster(), zuGross), 20, 10).mid(3)).left(800);
+    const QByteArray utf8 = text.toUtf8();
+    const auto utf16 = [&text](QStringConverter::Encoding kodierung) {
+        QStringEncoder kodierer(kodierung, QStringConverter::Flag::WriteBom);
+        return QByteArray(kodierer.encode(text)).toStdString();
+    };
+    Ablegen(ordner + "/utf8_bom.csv", "\xEF\xBB\xBF" + utf8.toStdString());
+    Ablegen(ordner + "/utf8.csv", utf8.toStdString());
+    Ablegen(ordner + "/cp1252.csv", TextZuCp1252(text));
+    Ablegen(ordner + "/utf16le.csv", utf16(QStringConverter::Utf16LE));
+    Ablegen(ordner + "/utf16be.csv", utf16(QStringConverter::Utf16BE));
+    Ablegen(ordner + "/cp1252_sz_euro.csv", "Taste;Text1\r\n1;Stra\xDF\x80\r\n");
+    Ablegen(ordner + "/utf8_ausserhalb.csv", "Taste;Text1\n1;\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80\n");
+    Ablegen(ordner + "/gemischt.csv", "Taste;Text1\r\n1;K\xC3\xA4se\r\n2;Br\xF6t\r\n");
+    Ablegen(ordner + "/utf16le_ungerade.csv", std::string("\xFF\xFET\0\n\0\x3D\xD8x", 9));
+    // What strict UTF-8 refuses, each alone: after a UTF-8 mark, and beside UTF-8 of ä.
+    const std::pair<const char*, const char*> falsch[] = {
+        {"surrogat", "\xED\xA0\x80"}, {"ueberlang", "\xC0\xAF"}, {"zu_gross", "\xF4\x90\x80\x80"}, {"abgeschnitten", "\xE2\x82"}};
+    for (const auto& [name, bytes] : falsch) {
+        Ablegen(ordner + "/utf8_bom_" + name + ".csv", std::string("\xEF\xBB\xBFTaste;Text1\n1;") + bytes);
+        Ablegen(ordner + "/utf8_und_" + name + ".csv", std::string("Taste;Text1\n1;K\xC3\xA4se\n2;") + bytes);
+    }
+}
+
 }  // namespace
 
 // What a register hears from the program: the wake-up zeros, the type byte, then the block at
@@ -155,6 +189,7 @@ int main(int argc, char** argv) {
     Datensaetze(std::string(argv[1]) + "/datensatz");
     Einstellungen(std::string(argv[1]) + "/einstellungen");
     Tabellen(std::string(argv[1]) + "/csv");
+    Kodierungen(std::string(argv[1]) + "/kodierung");
     Kassenstroeme(std::string(argv[1]) + "/kasse");
     return 0;
 }

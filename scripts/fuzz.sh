@@ -45,5 +45,6 @@ fuzzen fuzz_dekodieren datensatz 400000 -max_len=4096
 fuzzen fuzz_datensatz_lesen datensatz 150000 -max_len=4096
 fuzzen fuzz_einstellungen_lesen einstellungen 400000 -max_len=1024 -dict=fuzz/einstellungen.dict
 fuzzen fuzz_csv_importieren csv 60000 -max_len=4096 -dict=fuzz/csv.dict
+fuzzen fuzz_csv_kodierung kodierung 100000 -max_len=4096
 fuzzen fuzz_kassenempfang kasse 30000 -max_len=8192
 exit "$fehler"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
@@ -246,6 +247,85 @@ TEST_F(Cli, ImportEinerTabelleAusDemTabellenprogramm) {
     EXPECT_EQ(f[size_t(PreisFeld(2))], "    0,00");
 }
 
+// The encoding as the file's bytes decide it, for what spreadsheets and editors save: a byte
+// order mark (UTF-8, UTF-16 LE and BE as "Unicode text"), plain UTF-8, Windows-1252 whose
+// bytes happen to be valid UTF-8 of a character the register lacks, and a file mixing UTF-8
+// and Windows-1252, which is refused on the line of its first byte that is not UTF-8.
+TEST_F(Cli, ImportErkenntDieKodierung) {
+    const QString tabelle = QStringLiteral("Taste;Text1\r\n1;Käse €\r\n2;Brötchen\r\n");
+    const auto utf16 = [&tabelle](QStringConverter::Encoding kodierung) {
+        QStringEncoder kodierer(kodierung, QStringConverter::Flag::WriteBom);
+        return QByteArray(kodierer.encode(tabelle));
+    };
+    struct Fall {
+        const char* was;
+        QByteArray csv;
+        const char* taste1;  // Text1 of key 1 as stored; nullptr: refused
+        const char* taste2;  // Text1 of key 2; or the message when refused
+    };
+    const Fall faelle[] = {
+        {"UTF-8", tabelle.toUtf8(), "KAESE \x80", "BROETCHEN"},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + tabelle.toUtf8(), "KAESE \x80", "BROETCHEN"},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE), "KAESE \x80", "BROETCHEN"},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE), "KAESE \x80", "BROETCHEN"},
+        {"Windows-1252 with only sharp s and euro", "Taste;Text1\r\n1;\xDF\x80\r\n2;Tee\r\n", "SS\x80", "TEE"},
+        {"mixed", "Taste;Text1\r\n1;K\xC3\xA4se\r\n2;Br\xF6t\r\n", nullptr,
+         "gemischt.csv: Zeile 3: Das Byte 0xF6 ist kein UTF-8, die Datei hat aber auch UTF-8-Zeichen: weder UTF-8 noch "
+         "Windows-1252 (gemischte Kodierung)."},
+    };
+    const std::string alt = KassenDatenKodieren(BeispielDaten(3));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString ziel = Datei("ziel.KAS", alt);
+        const QString ein = Datei(f.taste1 ? "tabelle.csv" : "gemischt.csv", f.csv.toStdString());
+        const Lauf l = Aufrufen({"import", ein, "-o", ziel});
+        if (!f.taste1) {
+            EXPECT_EQ(l.code, 2);
+            EXPECT_TRUE(QString::fromUtf8(l.fehler).contains(QString::fromUtf8(f.taste2))) << l.fehler.toStdString();
+            EXPECT_EQ(DateiLesen(ziel), alt);
+            continue;
+        }
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        const FeldTexte felder = Geladen(ziel);
+        EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, 1))]), f.taste1);
+        EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, 2))]), f.taste2);
+    }
+}
+
+// Texts that a spreadsheet would run as formulas leave behind a ' and come back without it;
+// `zeigen` writes control characters out instead of sending them to the terminal.
+TEST_F(Cli, FormelnImExportUndSteuerzeichenBeimZeigen) {
+    TKassenDaten d;
+    d.Kopf = "=HYPERLINK(\"X\")";
+    d.Texte[0][0] = "=1+1";
+    d.Texte[1][0] = "-10% RABATT";
+    d.Texte[2][0] = "@SUM(1)";
+    d.Texte[3][0] = "'+1";
+    d.Texte[0][1] = "\tTAB\x07";
+    d.Texte[1][1] = "\x1B[2J";
+    const QString datei = Datei("formeln.KAS", KassenDatenKodieren(d));
+
+    const Lauf aus = Aufrufen({"export", datei, "--tasten", "20", "-o", Pfad("f.csv")});
+    ASSERT_EQ(aus.code, 0) << aus.fehler.toStdString();
+    const std::string csv = DateiLesen(Pfad("f.csv"));
+    EXPECT_NE(csv.find("\r\nKopf;;;\"'=HYPERLINK(\"\"X\"\")\";;;;\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n1;0,00;0,00;'=1+1;'-10% RABATT;'@SUM(1);''+1;\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n2;0,00;0,00;'\tTAB\x07;\x1B[2J;;;\r\n"), std::string::npos) << csv;
+
+    const Lauf ein = Aufrufen({"import", Pfad("f.csv"), "-o", Pfad("zurueck.KAS"), "--tasten", "20", "--unveraendert"});
+    ASSERT_EQ(ein.code, 0) << ein.fehler.toStdString();
+    GleicheFelder(Geladen(Pfad("zurueck.KAS")), Geladen(datei), 20);
+
+    const Lauf zeigen = Aufrufen({"zeigen", datei, "--tasten", "20"});
+    ASSERT_EQ(zeigen.code, 0) << zeigen.fehler.toStdString();
+    for (char c : zeigen.aus) EXPECT_TRUE(uint8_t(c) >= 0x20 || c == '\n') << int(uint8_t(c));
+    const QStringList zeilen = QString::fromUtf8(zeigen.aus).split(QLatin1Char('\n'));
+    ASSERT_GE(zeilen.size(), 5);
+    EXPECT_EQ(zeilen[0], QStringLiteral("Kopf: =HYPERLINK(\"X\")"));
+    EXPECT_TRUE(zeilen[4].endsWith(QStringLiteral("  \\tTAB\\x07  \\x1B[2J"))) << zeilen[4].toStdString();
+    EXPECT_EQ(zeilen[4].indexOf(QStringLiteral("\\x1B")), zeilen[2].indexOf(QStringLiteral("Text 2")));
+}
+
 // A bad cell stops everything: the message names line and column, nothing is written and the
 // target keeps its content; a good import keeps the previous content as .BAK.
 TEST_F(Cli, ImportfehlerSchreibtNichtsUndBehaeltDasZiel) {
@@ -259,7 +339,7 @@ TEST_F(Cli, ImportfehlerSchreibtNichtsUndBehaeltDasZiel) {
     const Fall faelle[] = {
         {"price too big", "Taste;Preis;Text1\r\n1;1,00;A\r\n2;100000;B\r\n", "Zeile 3, Spalte 2"},
         {"text too long once spelled out", "Taste;Text1;Preis\r\n4;ABCDEFGHIJK\xC3\xBC;1\r\n", "Zeile 2, Spalte 2"},
-        {"not in Windows-1252", "Taste;Preis;Text1\r\n1;1;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", "Zeile 2, Spalte 3"},
+        {"not in Windows-1252", "\xEF\xBB\xBFTaste;Preis;Text1\r\n1;1;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", "Zeile 2, Spalte 3"},
         {"unknown column", "Taste;Preis;Farbe\r\n1;1;rot\r\n", "Zeile 1, Spalte 3"},
         {"key out of range", "Taste;Preis\r\n1;1\r\n33;1\r\n", "Zeile 3, Spalte 1"},
         {"broken quote", "Taste;Preis;Text1\r\n1;1;\"A\"B\r\n", "Zeile 2, Spalte 3"},

@@ -9,6 +9,7 @@
 #include "core/daten/Cp1252.h"
 #include "core/preise/Preis.h"
 #include "core/preise/Tastenregeln.h"
+#include "core/tabelle/CsvKodierung.h"
 #include "core/tabelle/Sichtbar.h"
 
 namespace {
@@ -48,7 +49,19 @@ QString CsvZelle(const QString& text) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString CsvText(const std::string& feld) { return Cp1252ZuText(OhneEndBlanks(feld)); }
+// Whether a spreadsheet would take the text for a formula or a number, behind any number of
+// apostrophes: the export puts one more before such a text and the import takes one away, so
+// that every text, one that starts with "'=" too, comes back as it was.
+bool FormelAnfang(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u'\'') ++i;
+    return i < text.size() && QStringView(u"=+-@\t\r").contains(text[i]);
+}
+
+QString CsvText(const std::string& feld) {
+    const QString text = Cp1252ZuText(OhneEndBlanks(feld));
+    return FormelAnfang(text) ? u'\'' + text : text;
+}
 
 // ---- reading ----
 
@@ -71,44 +84,6 @@ QString Meldung(const Fehler& f) {
     if (f.spalte == 0) return QStringLiteral("Zeile %1: %2").arg(f.zeile).arg(f.grund);
     if (f.spaltenName.isEmpty()) return QStringLiteral("Zeile %1, Spalte %2: %3").arg(f.zeile).arg(f.spalte).arg(f.grund);
     return QStringLiteral("Zeile %1, Spalte %2 (%3): %4").arg(f.zeile).arg(f.spalte).arg(f.spaltenName, f.grund);
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Windows-1252 text
-// with letters beyond ASCII almost never passes, so passing decides the encoding.
-bool IstUtf8(const QByteArray& b) {
-    const auto n = b.size();
-    for (qsizetype i = 0; i < n;) {
-        const auto c = uint8_t(b[i]);
-        int folge = 0;
-        uint32_t wert = 0, mindestens = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            folge = 1, wert = c & 0x1F, mindestens = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            folge = 2, wert = c & 0x0F, mindestens = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            folge = 3, wert = c & 0x07, mindestens = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i <= folge) return false;
-        for (int j = 1; j <= folge; ++j) {
-            const auto f = uint8_t(b[i + j]);
-            if ((f & 0xC0) != 0x80) return false;
-            wert = (wert << 6) | (f & 0x3F);
-        }
-        if (wert < mindestens || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return false;
-        i += folge + 1;
-    }
-    return true;
-}
-
-QString Entschluesseln(QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    if (IstUtf8(bytes)) return QString::fromUtf8(bytes);
-    return Cp1252ZuText(bytes.toStdString());
 }
 
 bool IstZeilenende(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -270,7 +245,8 @@ struct TextGelesen {
 
 // A text cell as the field gets it: through the typing rules (upper case, umlauts spelled
 // out), or unchanged. Never cut: a text that does not fit is an error.
-TextGelesen TextLesen(const QString& zelle, int kapazitaet, bool unveraendert) {
+TextGelesen TextLesen(const QString& roh, int kapazitaet, bool unveraendert) {
+    const QString zelle = roh.startsWith(u'\'') && FormelAnfang(roh) ? roh.mid(1) : roh;
     TextGelesen r;
     if (zelle.isEmpty()) {
         r.text = std::string(size_t(kapazitaet), ' ');  // as a cleared field
@@ -552,7 +528,10 @@ CsvImport CsvImportieren(const QByteArray& bytes, const CsvImportOptionen& optio
     if (optionen.rabatt && (*optionen.rabatt < 0 || *optionen.rabatt > 100))
         return Fehlschlag({0, 0, QStringLiteral("Der Rabatt %1 liegt nicht zwischen 0 und 100.").arg(*optionen.rabatt), {}});
 
-    const QString text = Entschluesseln(bytes);
+    const CsvEntschluesselt entschluesselt = CsvEntschluesseln(bytes);
+    if (entschluesselt.kodierung == CsvKodierung::Ungueltig)
+        return Fehlschlag({entschluesselt.zeile, 0, entschluesselt.grund, {}});
+    const QString& text = entschluesselt.text;
     CsvLeser leser(text, TrennerErkennen(text));
     Einleser einleser(optionen);
     bool kopfzeileGelesen = false;

@@ -8,7 +8,9 @@
 // decimal comma; cells quoted where a spreadsheet would misread them. The first row names the
 // columns `Taste;Preis;BedPreis;Text1;Text2;Text3;Text4;Text5`; the row `Kopf` holds the header
 // in Text1, the row `Rabatt` the percentage in Preis, then one row per key 1..keyCount.
-// Prices are written as amounts ("12,50", "-1,00", "0,00"), texts without trailing blanks.
+// Prices are written as amounts ("12,50", "-1,00", "0,00"), texts without trailing blanks; a
+// text that starts with = + - @, a tab or a carriage return, after any apostrophes, gets a
+// leading ' so that a spreadsheet keeps it as text (the import takes it away again).
 QByteArray CsvExportieren(const FeldTexte& felder, int keyCount, int prozent);
 
 struct CsvImportOptionen {
@@ -30,8 +32,8 @@ struct CsvImport {
 // The most that is read: a key table is a few kilobytes.
 constexpr qsizetype CsvHoechstGroesse = 1024 * 1024;
 
-// Reads what CsvExportieren writes and what a spreadsheet makes of it: with or without BOM,
-// UTF-8 or else Windows-1252, ';' or ',' between cells (as the first row has it), CRLF or LF,
+// Reads what CsvExportieren writes and what a spreadsheet makes of it: UTF-8, UTF-16 or
+// Windows-1252 as CsvEntschluesseln decides, ';' or ',' between cells (as the first row has it), CRLF or LF,
 // decimal comma or point, rows and columns in any order, columns other than Taste optional.
 // Price cells are amounts (12 is 12,00); an empty Bed. price follows the price by the
 // percentage as in the editor. Texts go through the editor's typing rules unless `unveraendert`.

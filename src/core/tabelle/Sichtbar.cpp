@@ -1,10 +1,22 @@
 #include "core/tabelle/Sichtbar.h"
 #include "core/daten/Cp1252.h"
 
-QString SichtbarerText(QString text) {
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = QChar(QChar::ReplacementCharacter);
-    return text;
+QString SichtbarerText(const QString& text) {
+    QString sichtbar;
+    sichtbar.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\t')
+            sichtbar += QStringLiteral("\\t");
+        else if (c == u'\r')
+            sichtbar += QStringLiteral("\\r");
+        else if (c == u'\n')
+            sichtbar += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            sichtbar += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            sichtbar += c;
+    }
+    return sichtbar;
 }
 
 QString SichtbarerText(const std::string& cp1252) { return SichtbarerText(Cp1252ZuText(cp1252)); }

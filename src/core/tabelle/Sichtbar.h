@@ -3,9 +3,10 @@
 #include <string>
 
 // A field text (Windows-1252) as a terminal or a message may show it: control characters,
-// which could move the cursor or start an escape sequence, become U+FFFD.
+// which could move the cursor or start an escape sequence, are written out as \t, \r, \n or
+// \xHH (\x07, \x1B, \x7F, \x81), printable ASCII, so columns still line up by characters.
 QString SichtbarerText(const std::string& cp1252);
-QString SichtbarerText(QString text);
+QString SichtbarerText(const QString& text);
 
 // A field text without its trailing blanks: fields hold what was typed, cleared ones blanks.
 std::string OhneEndBlanks(const std::string& text);

@@ -6,5 +6,6 @@
 // Bed. price and texts 1..5, or only text 1 and no prices in default-text mode (the prices of
 // a default data file mean nothing). Columns line up by characters, so Windows-1252 letters
 // that take two UTF-8 bytes do not shift them; texts are shown without trailing blanks and
-// control characters as U+FFFD, lines carry no trailing blanks, and the text ends with a newline.
+// control characters written out (\t, \x07), lines carry no trailing blanks, and the text ends
+// with a newline.
 std::string TastenTabelle(const FeldTexte& felder, int keyCount, bool vorgabeModus);

@@ -118,6 +118,36 @@ TEST(CsvImport, RoundTripThroughADataFile) {
     }
 }
 
+// A text that a spreadsheet would run as a formula or read as a number goes out behind a ',
+// which the import takes away again; so does a text that starts with ' before such a
+// character, so that every text comes back as it was.
+TEST(CsvImport, FormulaLookingTextsGoOutQuotedAndComeBackAsTheyWere) {
+    struct Fall {
+        const char* feld;   // Windows-1252
+        const char* zelle;  // as the export writes it
+    };
+    const Fall faelle[] = {
+        {"=1+1", "'=1+1"}, {"@SUM(1)", "'@SUM(1)"}, {"+1", "'+1"}, {"-10% RABATT", "'-10% RABATT"}, {"-", "'-"},
+        {"\tX", "'\tX"}, {"\rX", "\"'\rX\""}, {"'=X", "''=X"}, {"''+X", "'''+X"}, {"'\t", "\"''\t\""},
+        {"=ABCDEFGHIJK", "'=ABCDEFGHIJK"},  // 13 characters in the cell, 12 in the field
+        {"'", "'"}, {"''", "''"}, {"'A", "'A"}, {"A=B", "A=B"}, {" =X", "\" =X\""}, {"\xE4=", "\xC3\xA4="}};
+    FeldTexte f = LeereFelder();
+    f[1] = "=HYPERLINK(\"x\")";
+    for (size_t i = 0; i < std::size(faelle); ++i) f[size_t(TextFeld(1 + int(i % 5), 1 + int(i / 5)))] = faelle[i].feld;
+
+    const QByteArray csv = CsvExportieren(f, 20, 0);
+    EXPECT_TRUE(csv.contains("\r\nKopf;;;\"'=HYPERLINK(\"\"x\"\")\";;;;\r\n"));
+    for (size_t taste = 0; taste * 5 < std::size(faelle); ++taste) {
+        QByteArray zeile = QByteArray::number(int(taste) + 1) + ";0,00;0,00";
+        for (size_t i = taste * 5; i < taste * 5 + 5; ++i) zeile += ';' + QByteArray(i < std::size(faelle) ? faelle[i].zelle : "");
+        EXPECT_TRUE(csv.contains("\r\n" + zeile + "\r\n")) << zeile.toStdString();
+    }
+
+    const CsvImport r = CsvImportieren(UeberDatei(csv), {20, std::nullopt, true});
+    ASSERT_TRUE(r.ok) << r.fehler.toStdString();
+    FelderGleich(r.felder, NurTasten(f, 20));
+}
+
 // ---- what spreadsheets write ----
 
 // Saved by a spreadsheet with English number settings: Windows-1252, ',' between cells,
@@ -254,7 +284,7 @@ class UngueltigeBetraege : public testing::TestWithParam<const char*> {};
 
 TEST_P(UngueltigeBetraege, AreRefused) {
     const std::string zelle = GetParam();
-    const CsvImport r = Importieren(Kopfzeile + "1;" + Angefuehrt(zelle) + "\n");
+    const CsvImport r = Importieren("\xEF\xBB\xBF" + Kopfzeile + "1;" + Angefuehrt(zelle) + "\n");  // as exported: UTF-8
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.zeile, 2);
     EXPECT_EQ(r.spalte, 2);
@@ -379,9 +409,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Zeile 2, Spalte 4 (Text1): \"Bäckerei Müllermeier\" wird zu \"BAECKEREI MUELLERMEIER\", 22 Zeichen (höchstens 20)."},
         FehlerFall{"TextTooLongUnchanged", H + "1;;;;;;;ABCDEFGHIJKLM\n", 32, true, 2, 8,
                    "Zeile 2, Spalte 8 (Text5): \"ABCDEFGHIJKLM\" hat 13 Zeichen (höchstens 12)."},
-        FehlerFall{"NotInCharacterSet", H + "1;;;;ŁÓDŹ\n", 32, false, 2, 5,
+        FehlerFall{"NotInCharacterSet", "\xEF\xBB\xBF" + H + "1;;;;ŁÓDŹ\n", 32, false, 2, 5,
                    "Zeile 2, Spalte 5 (Text2): Das Zeichen \"Ł\" (U+0141) gibt es im Zeichensatz der Kasse (Windows-1252) nicht."},
-        FehlerFall{"NotInCharacterSetUnchanged", H + "Kopf;;;Café \xF0\x9F\x98\x80\n", 32, true, 2, 4,
+        FehlerFall{"NotInCharacterSetUnchanged", "\xEF\xBB\xBF" + H + "Kopf;;;Café \xF0\x9F\x98\x80\n", 32, true, 2, 4,
                    "Zeile 2, Spalte 4 (Text1): Das Zeichen \"\xF0\x9F\x98\x80\" (U+1F600) gibt es im Zeichensatz der Kasse (Windows-1252) nicht."},
         FehlerFall{"ControlCharacterWhenTyped", H + "1;;;A\tB\n", 32, false, 2, 4,
                    "Zeile 2, Spalte 4 (Text1): Das Steuerzeichen U+0009 ist in Texten nicht erlaubt."},
@@ -470,12 +500,13 @@ TEST(CsvImport, AtMostOneMebibyte) {
     EXPECT_EQ(zuGross.fehler.toStdString(), "Die Datei ist größer als 1 MiB; eine Tastentabelle ist nur wenige Kilobyte groß.");
 }
 
-// Windows-1252 bytes that are also valid UTF-8 would be rare; invalid UTF-8 of any kind,
-// including overlong forms and surrogates, is read as Windows-1252.
-TEST(CsvImport, EncodingDecidedByValidUtf8) {
+// The encoding of the whole file reaches the cells: UTF-8, Windows-1252, and invalid UTF-8 of
+// any kind (overlong forms, surrogates, a cut sequence) as Windows-1252. A file that mixes
+// both is refused as a whole, on the line of the first byte that is not UTF-8.
+TEST(CsvImport, EncodingOfTheWholeFile) {
     for (const auto& [bytes, feld] : {std::pair{"\xC3\xA4", "AE"},              // ä in UTF-8
                                       std::pair{"\xE4", "AE"},                  // ä in Windows-1252
-                                      std::pair{"\xC3\xA4\xE4", "\xC3\xA4" "AE"},  // mixed: all Windows-1252
+                                      std::pair{"\xDF\x80", "SS\x80"},          // ß€ in Windows-1252
                                       std::pair{"\xC0\xA4", "\xC0\xA4"},          // overlong
                                       std::pair{"\xED\xA0\x80", "\xCD\xA0\x80"},  // surrogate
                                       std::pair{"\xE2\x82", "\xC2\x82"},          // cut short at the end
@@ -484,6 +515,13 @@ TEST(CsvImport, EncodingDecidedByValidUtf8) {
         ASSERT_TRUE(r.ok) << r.fehler.toStdString();
         EXPECT_EQ(r.felder[size_t(TextFeld(1, 1))], std::string("X") + feld) << bytes;
     }
+    const CsvImport gemischt = Importieren(Kopfzeile + "1;;;K\xC3\xA4se\r\n2;;;Br\xF6t\n");
+    EXPECT_FALSE(gemischt.ok);
+    EXPECT_EQ(gemischt.zeile, 3);
+    EXPECT_EQ(gemischt.spalte, 0);
+    EXPECT_EQ(gemischt.fehler.toStdString(), "Zeile 3: Das Byte 0xF6 ist kein UTF-8, die Datei hat aber auch UTF-8-Zeichen: "
+                                             "weder UTF-8 noch Windows-1252 (gemischte Kodierung).");
+    EXPECT_EQ(gemischt.felder, FeldTexte{});
 }
 
 }  // namespace

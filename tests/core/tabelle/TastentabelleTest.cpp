@@ -80,16 +80,21 @@ TEST(TastenTabelle, ColumnsOfAllKeys) {
     }
 }
 
-// A field loaded from a file may hold any byte; none of them may reach the terminal as a
-// control character or break a line.
-TEST(TastenTabelle, ControlCharactersAreShownAsReplacement) {
+// A field loaded from a file may hold any byte; none of them may reach the terminal as a control
+// character or break a line: each is written out, and the columns after it still line up.
+TEST(TastenTabelle, ControlCharactersAreWrittenOut) {
     FeldTexte f = LeereFelder();
     f[1] = "A\x1B[2J\x07";
     f[size_t(TextFeld(1, 1))] = "X\nY\rZ\x7F\x81";
+    f[size_t(TextFeld(2, 1))] = "\tB";
+    f[size_t(TextFeld(3, 1))] = "C";
+    f[size_t(TextFeld(3, 2))] = "D\x9D";
     const std::string tabelle = TastenTabelle(f, 20, false);
     for (char c : tabelle) EXPECT_TRUE(uint8_t(c) >= 0x20 || c == '\n') << int(uint8_t(c));
     const QStringList z = Zeilen(tabelle);
     ASSERT_EQ(z.size(), 3 + 20);
-    EXPECT_EQ(z[0], QString::fromUtf8("Kopf: A\uFFFD[2J\uFFFD"));
-    EXPECT_TRUE(z[3].endsWith(QString::fromUtf8("X\uFFFDY\uFFFDZ\uFFFD\uFFFD")));
+    EXPECT_EQ(z[0], QStringLiteral("Kopf: A\\x1B[2J\\x07"));
+    EXPECT_EQ(z[3], QStringLiteral("    1   0,00        0,00  X\\nY\\rZ\\x7F\\x81  \\tB     C"));
+    EXPECT_EQ(z[4].indexOf(QStringLiteral("D\\x9D")), z[2].indexOf(QStringLiteral("Text 3")));
+    EXPECT_EQ(z[3].indexOf(QStringLiteral("\\tB")), z[2].indexOf(QStringLiteral("Text 2")));
 }
