@@ -72,7 +72,7 @@ Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : 
     });
     connect(kern, &Uebertragung::protokollNichtGeschrieben, this, [this](const QString& meldung) {
         if (std::exchange(m_protokollfehlerGemeldet, true)) return;
-        dialoge.Meldung(this, meldung);
+        this->dialoge.Meldung(this, meldung);
     });
     connect(kern, &Uebertragung::kasseBestaetigt, this, [this] {
         Warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
