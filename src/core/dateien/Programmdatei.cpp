@@ -22,19 +22,20 @@ SchreibErgebnis Systemfehler(SchreibErgebnis::Status status, int fehler) {
     return {status, QString::fromLocal8Bit(std::strerror(fehler)), fehler};
 }
 
-// Opens for appending without waiting for a pipe's reader and without taking a terminal; a
-// pipe with no reader, or a socket, is refused by the open itself, so the name is looked at
-// to say what it is.
+// Opens for appending without waiting for a pipe's reader and without taking a terminal. A name
+// that is no regular file is not even opened: opening a device may already act on it.
 int ZumAnhaengenOeffnen(const QByteArray& name, SchreibErgebnis& r, const QString& pfad) {
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    const int fehler = errno;
     struct stat st{};
-    if (fd < 0) {
-        r = ::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)
-                ? Abgelehnt(pfad, st)
-                : Systemfehler(SchreibErgebnis::NichtErstellt, ErstellenFehlernummer(pfad, fehler));
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        r = Abgelehnt(pfad, st);
         return -1;
     }
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        r = Systemfehler(SchreibErgebnis::NichtErstellt, ErstellenFehlernummer(pfad, errno));
+        return -1;
+    }
+    // The name may have been replaced between the look and the open.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         r = Abgelehnt(pfad, st);
         ::close(fd);
