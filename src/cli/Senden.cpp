@@ -88,10 +88,14 @@ int Senden(const Aufruf& a, int haltFd) {
     bestaetigungsFrist.setInterval(BestaetigungsFristMs);
 
     QObject::connect(u, &Uebertragung::anschlussGeprueft, u, [&](const QString& ursache) {
-        if (ursache.isEmpty()) return;
+        if (ursache.isEmpty() || ausgang >= 0) return;
         anzeige.Zeilenende();
         Melden(ursache);
         beenden(Anschlussfehler);
+    });
+    QObject::connect(u, &Uebertragung::protokollNichtGeschrieben, u, [&](const QString& meldung) {
+        anzeige.Zeilenende();
+        Melden(meldung);
     });
     int maximum = 100;
     bool datenphase = false;
@@ -181,6 +185,10 @@ int Senden(const Aufruf& a, int haltFd) {
     u->aktivieren(typ->keyCount, typ->vorgabeModus, vorgaben, QFile::decodeName(*name));
     u->versuchen(datei->felder);
     const int code = QCoreApplication::exec();
+    // The last log line is written after the report that ended the run: wait for the engine,
+    // then hear whether it could be written.
+    u->stand();
+    QCoreApplication::sendPostedEvents(u);
     uebertragung.reset();
     return ausgang >= 0 ? ausgang : code;
 }

@@ -453,6 +453,10 @@ void Editorfenster::LesefehlerMelden(DateiLesenErgebnis::Status status, const QS
     dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
 }
 
+void Editorfenster::DialogordnerMerken(const QString& datei) {
+    if (const QString fehler = OrdnerMerken(datei); !fehler.isEmpty()) dialoge.Meldung(this, fehler);
+}
+
 void Editorfenster::TitelMitDatei(const QString& name) {
     setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
 }
@@ -483,7 +487,7 @@ void Editorfenster::Laden() {
                                                LadenStartordner(einstellungen.DatenPfad, dokument.KeyCount),
                                                dokument.AktuelleDatei, Filter, Endung);
     if (name.isEmpty()) return;
-    OrdnerMerken(name);
+    DialogordnerMerken(name);
     dokument.AktuelleDatei = name;
     if (!LoadDaten(QFile::encodeName(name))) return;
     dokument.DatenGeaendert = false;
@@ -518,7 +522,7 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
     if (!dokument.VorgabeModus) {
         TitelMitDatei(ziel);
         dokument.AktuelleDatei = ziel;
-        OrdnerMerken(ziel);
+        DialogordnerMerken(ziel);
     }
     return Speicherung::Geschrieben;
 }

@@ -101,6 +101,8 @@ public:
     // regular file.
     bool LoadDaten(const QByteArray& name);
     void TitelMitDatei(const QString& name);
+    // Keeps the folder for the next dialog; a file that refuses it is named in a box.
+    void DialogordnerMerken(const QString& datei);
     // The error box of a failed read: the system's text, then the full file name and why.
     void LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
     // The save. The changed-data prompt stays open only when it failed.

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 #include "core/uebertragung/Anschluss.h"
 #include "gui/Dialoge.h"
 
@@ -69,6 +70,10 @@ Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : 
         Ursachenzeile->setText(ursache);
         Ursachenzeile->setVisible(!ursache.isEmpty());
     });
+    connect(kern, &Uebertragung::protokollNichtGeschrieben, this, [this](const QString& meldung) {
+        if (std::exchange(m_protokollfehlerGemeldet, true)) return;
+        this->dialoge.Meldung(this, meldung);
+    });
     connect(kern, &Uebertragung::kasseBestaetigt, this, [this] {
         Warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
         Warnzeile->show();
@@ -86,6 +91,7 @@ void Uebertragungsfenster::EinstellungenSetzen(int comNummer, int verzoegerung) 
 
 void Uebertragungsfenster::ModalZeigen(const Sendeauftrag& neu) {
     auftrag = neu;
+    m_protokollfehlerGemeldet = false;
     aktivieren();
     exec();
 }

@@ -57,5 +57,7 @@ private:
 
     Dialoge& dialoge;
     Sendeauftrag auftrag;
+    // A log that takes no line is named once per opening of the window, not at every attempt.
+    bool m_protokollfehlerGemeldet = false;
     Uebertragung* kern;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -10,9 +11,11 @@
 #include <QThread>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include "core/daten/Datendatei.h"
 #include "core/daten/KassenDaten.h"
 #include "core/uebertragung/Anschluss.h"
@@ -407,6 +410,26 @@ TEST_F(Cli, SendenOhneAntwortUndOhneAnschluss) {
         ASSERT_TRUE(kasse.LetzterBlock());
         EXPECT_TRUE(kasse.LetzterBlock()->ok());
         EXPECT_EQ(Aufrufen(argumente << "--ohne-bestaetigung").code, 0);
+    }
+}
+
+// A pipe or a device link in the log's place neither holds up the transfer nor takes its line:
+// the refusal names the log on standard error, and the result stays the register's.
+TEST_F(Cli, SendenMitProtokollOhneNormaleDatei) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
+    const QString protokoll = QDir(umgebung.home()).filePath("Uebertragungen.log");
+    const QByteArray name = QFile::encodeName(protokoll);
+    const std::function<int()> anlegen[] = {[&] { return ::mkfifo(name.constData(), 0600); },
+                                            [&] { return ::symlink("/dev/null", name.constData()); }};
+    for (const auto& anlegen : anlegen) {
+        ASSERT_EQ(anlegen(), 0);
+        PtyKasse kasse;
+        kasse.Antwort({});
+        const Lauf l = Aufrufen({"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad()), "--versuche", "1"});
+        EXPECT_EQ(l.code, 4) << l.fehler.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(l.fehler).contains(protokoll + " ist keine normale Datei.\n")) << l.fehler.toStdString();
+        EXPECT_FALSE(QFileInfo(protokoll).isFile()) << "still what it was";
+        ASSERT_TRUE(QFile::remove(protokoll));
     }
 }
 

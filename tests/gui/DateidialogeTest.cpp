@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cerrno>
+#include <sys/stat.h>
 #include "core/daten/KassenDaten.h"
 #include "core/einstellungen/Dialogordner.h"
 #include "core/einstellungen/EinstellungenDatei.h"
@@ -105,6 +106,24 @@ private slots:
         QDir(b).removeRecursively();
         Klick(E().LadenKnopf);
         QCOMPARE(TD().dateiAnfragen[2].verzeichnis, Home("Daten/Kasse_20"));
+    }
+
+    // A pipe in place of the remembered folder's file holds nothing up: the dialogs start in the
+    // type's folder, the load goes on, and a box names the file that refused the folder.
+    void gemerkterOrdnerInEinerPipe() {
+        const QString a = umgebung->pfad("a");
+        QDir().mkpath(a);
+        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
+        QVERIFY(EditorZeigen(32));
+        const QByteArray conf = QFile::encodeName(DialogEinstellungenPfad());
+        QCOMPARE(::mkfifo(conf.constData(), 0600), 0);
+        TD().DateiAntwort(a + "/X.KAS");
+        Klick(E().LadenKnopf);
+        QCOMPARE(TD().dateiAnfragen[0].verzeichnis, Home("Daten/Kasse_32"));
+        QCOMPARE(TD().meldungen, QStringList{DialogEinstellungenPfad() + " ist keine normale Datei."});
+        QCOMPARE(E().Dokument().AktuelleDatei, a + "/X.KAS");
+        struct stat st{};
+        QVERIFY(::lstat(conf.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
     // The print dialog offers the data file's name with ".pdf" in its folder, or a name in the

@@ -2,11 +2,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include "core/dateien/Dateifehler.h"
+#include "core/dateien/Programmdatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
+
 const QString OrdnerSchluessel = QStringLiteral("Dialoge/LetzterOrdner");
+
+// QSettings opens its file itself, which would wait for ever on a pipe and replace a link: it
+// works on a private copy of the bytes, and only the program's own reader and writer touch
+// Bonomat.conf. The copy's bytes afterwards; nullopt when the copy could not be made.
+std::optional<QByteArray> UeberKopie(const QByteArray& inhalt, const std::function<void(QSettings&)>& tun) {
+    const QTemporaryDir ordner;
+    const QString kopie = ordner.filePath(QStringLiteral("Bonomat.conf"));
+    if (!ordner.isValid() || DateiSicherSchreiben(kopie, inhalt).status != SchreibErgebnis::Ok) return std::nullopt;
+    {
+        QSettings s(kopie, QSettings::IniFormat);
+        tun(s);
+    }
+    return ProgrammdateiLesen(kopie);
 }
+
+}  // namespace
 
 QString TypOrdner(const QString& datenPfad, int keyCount) {
     return datenPfad + (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
@@ -20,15 +41,20 @@ void TypOrdnerAnlegen(const QString& datenPfad) {
 QString DialogEinstellungenPfad() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("Bonomat.conf")); }
 
 QString GemerkterOrdner() {
-    const QString ordner = QSettings(DialogEinstellungenPfad(), QSettings::IniFormat).value(OrdnerSchluessel).toString();
+    QString ordner;
+    if (const auto inhalt = ProgrammdateiLesen(DialogEinstellungenPfad()))
+        UeberKopie(*inhalt, [&](QSettings& s) { ordner = s.value(OrdnerSchluessel).toString(); });
     // A folder removed since is no place to start.
     return !ordner.isEmpty() && QFileInfo(ordner).isDir() ? ordner : QString();
 }
 
-void OrdnerMerken(const QString& datei) {
-    QDir().mkpath(ProgrammVerzeichnis());
-    QSettings s(DialogEinstellungenPfad(), QSettings::IniFormat);
-    s.setValue(OrdnerSchluessel, QFileInfo(datei).absolutePath());
+QString OrdnerMerken(const QString& datei) {
+    const QString pfad = DialogEinstellungenPfad();
+    const auto neu = UeberKopie(ProgrammdateiLesen(pfad).value_or(QByteArray()), [&](QSettings& s) {
+        s.setValue(OrdnerSchluessel, QFileInfo(datei).absolutePath());
+    });
+    if (!neu) return DateifehlerZeile(pfad, QStringLiteral("Keine Arbeitskopie im temporären Ordner möglich."));
+    return ProgrammdateiFehler(pfad, ProgrammdateiSchreiben(pfad, *neu));
 }
 
 QString LadenStartordner(const QString& datenPfad, int keyCount) {

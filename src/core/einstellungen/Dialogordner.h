@@ -10,9 +10,12 @@ QString TypOrdner(const QString& datenPfad, int keyCount);
 void TypOrdnerAnlegen(const QString& datenPfad);
 
 // The folder of the data file last loaded or saved through a dialog, kept per user in the
-// program's own settings file (not the register settings): empty when there is none yet.
+// program's own settings file (not the register settings): empty when there is none yet, or
+// when that file is no regular file (ProgrammdateiLesen).
 QString GemerkterOrdner();
-void OrdnerMerken(const QString& datei);
+// Keeps the folder of `datei`; the message naming the settings file when it could not be
+// written (a pipe or device in its place is refused and left alone), empty on success.
+QString OrdnerMerken(const QString& datei);
 // "Bonomat.conf" in the program's directory.
 QString DialogEinstellungenPfad();
 

@@ -1,12 +1,10 @@
 #include "core/einstellungen/EinstellungenDatei.h"
-#include "core/dateien/SicheresSchreiben.h"
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <vector>
 #include "core/daten/Cp1252.h"
-#include "core/dateien/NormaleDatei.h"
+#include "core/dateien/Programmdatei.h"
 
 namespace {
 
@@ -145,19 +143,13 @@ std::string DatenPfadZeile(const TEinstellungen& e) {
 }
 
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
-    QFile datei;
     std::optional<std::string> inhalt;
-    if (NormaleDateiOeffnen(datei, EinstellungenDateiPfad()) == Oeffnung::Offen) {
-        // A read error part way leaves what was read so far in force.
-        const QByteArray b = datei.read(EinstellungenHoechstGroesse + 1);
-        if (b.size() <= EinstellungenHoechstGroesse) inhalt = std::string(b.constData(), size_t(b.size()));
-    }
+    if (const auto b = ProgrammdateiLesen(EinstellungenDateiPfad())) inhalt = b->toStdString();
     return EinstellungenLesen(inhalt, bisher, StandardDatenPfad());
 }
 
 SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e) {
-    QDir().mkpath(ProgrammVerzeichnis());
-    return DateiSicherSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
+    return ProgrammdateiSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
 }
 
 QString EinstellungenSpeichern(const TEinstellungen& e) {

@@ -46,14 +46,10 @@ std::string EinstellungenText(const TEinstellungen& e);
 // Line 12: the data path, or where the file cannot hold it, the line stored before.
 std::string DatenPfadZeile(const TEinstellungen& e);
 
-// Files larger than this are no settings file of ours: read as absent.
-inline constexpr qint64 EinstellungenHoechstGroesse = 64 * 1024;
-
-
-// Reads the settings file of the program's directory; one that is no regular file or larger
-// than EinstellungenHoechstGroesse counts as absent.
+// Reads the settings file of the program's directory through ProgrammdateiLesen: one that is no
+// regular file or is too large counts as absent.
 EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
-// Writes it, creating the program's directory when needed; the error text, empty on success.
+// Writes it through ProgrammdateiSchreiben; the error text, empty on success.
 QString EinstellungenSpeichern(const TEinstellungen& e);
 // The same with the system's error number, for a box that names the reason.
 SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e);

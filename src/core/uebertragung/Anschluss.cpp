@@ -17,21 +17,19 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include "core/dateien/SicheresSchreiben.h"
+#include "core/dateien/Programmdatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
-
-constexpr qint64 WahlHoechstGroesse = 64 * 1024;
 
 std::string ComSchluessel(int comNummer) { return "COM" + std::to_string(comNummer); }
 
 // The chosen devices as the file holds them; an unreadable file holds none.
 std::map<std::string, std::string> WahlLesen() {
     std::map<std::string, std::string> wahl;
-    QFile datei(QString::fromStdString(WahlDateiPfad()));
-    if (!datei.open(QIODevice::ReadOnly) || datei.size() > WahlHoechstGroesse) return wahl;
-    std::istringstream zeilen(datei.readAll().toStdString());
+    const auto inhalt = ProgrammdateiLesen(QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad())));
+    if (!inhalt) return wahl;
+    std::istringstream zeilen(inhalt->toStdString());
     for (std::string zeile; std::getline(zeilen, zeile);) {
         const size_t gleich = zeile.find('=');
         if (gleich == std::string::npos || gleich + 1 == zeile.size()) continue;
@@ -134,10 +132,8 @@ std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::str
         wahl[ComSchluessel(comNummer)] = StabilerName(pfad, stabileNamen);
     std::string inhalt;
     for (const auto& [com, geraet] : wahl) inhalt += com + "=" + geraet + "\n";
-    if (!QDir().mkpath(ProgrammVerzeichnis())) return "Das Programmverzeichnis kann nicht angelegt werden.";
-    const SchreibErgebnis e =
-        DateiSicherSchreiben(QString::fromStdString(WahlDateiPfad()), QByteArray::fromStdString(inhalt));
-    return e.status == SchreibErgebnis::Ok ? std::string() : e.fehlertext.toStdString();
+    const QString datei = QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad()));
+    return ProgrammdateiFehler(datei, ProgrammdateiSchreiben(datei, QByteArray::fromStdString(inhalt))).toStdString();
 }
 
 // /proc/locks names a lock's file by the device of its file system and its inode:

@@ -26,12 +26,14 @@ std::string GenanntesGeraet(int comNummer);
 
 // Keeps `pfad` as the device of COM n in the program's directory (an empty path forgets the
 // choice). A device that has a stable name under `stabileNamen` is kept by that name, so that
-// an adapter is found again on another USB socket. The error text, empty on success.
+// an adapter is found again on another USB socket. The message naming the file when it could
+// not be written (ProgrammdateiSchreiben), empty on success.
 std::string GeraetWaehlen(int comNummer, const std::string& pfad,
                           const std::string& stabileNamen = "/dev/serial/by-id");
 // The name under `verzeichnis` that leads to the same device as `pfad`, else `pfad` itself.
 std::string StabilerName(const std::string& pfad, const std::string& verzeichnis = "/dev/serial/by-id");
 // "Anschluesse.txt" in the program's directory: one line "COM<n>=<device>" per chosen device.
+// Read through ProgrammdateiLesen: one that is no regular file or too large chooses nothing.
 std::string WahlDateiPfad();
 
 // The process that holds the flock on a device, from /proc/locks and the device's inode.

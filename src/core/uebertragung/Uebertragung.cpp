@@ -171,8 +171,9 @@ bool Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
 
 void Uebertragung::Ablauf::protokollieren(const QString& ergebnis) {
     if (protokoll.isEmpty()) return;
-    ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, keyCount, vorgabeModus,
-                                   comm->Geraet(), gesendet, ergebnis});
+    const QString fehler = ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, keyCount, vorgabeModus,
+                                                          comm->Geraet(), gesendet, ergebnis});
+    if (!fehler.isEmpty()) melden([fehler](Uebertragung* a) { emit a->protokollNichtGeschrieben(fehler); });
 }
 
 void Uebertragung::Ablauf::versuchBeenden(const QString& ergebnis) {

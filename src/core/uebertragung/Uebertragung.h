@@ -90,6 +90,8 @@ signals:
     // After every opening of the port at an activation or a handshake: why the device cannot
     // be used (one or two lines), or empty when it opened.
     void anschlussGeprueft(const QString& ursache);
+    // A log line that could not be written: the message names the log and why.
+    void protokollNichtGeschrieben(const QString& meldung);
 
 private:
     class Ablauf;

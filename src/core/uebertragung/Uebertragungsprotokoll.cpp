@@ -1,11 +1,6 @@
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+#include "core/dateien/Programmdatei.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
@@ -36,20 +31,8 @@ QByteArray Protokollzeile(const Protokolleintrag& e) {
     return zeile + '\n';
 }
 
-bool ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    const int f = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (f < 0) return false;
-    const QByteArray zeile = Protokollzeile(e);
-    ssize_t r;
-    do r = ::write(f, zeile.constData(), size_t(zeile.size()));
-    while (r < 0 && errno == EINTR);
-    const bool ok = r == zeile.size();
-    // A full disk may take part of the line: take our own part back, so that the log holds no
-    // torn line for the next entry to run into.
-    struct stat st {};
-    if (r > 0 && !ok && ::fstat(f, &st) == 0 && st.st_size >= r) (void)!::ftruncate(f, st.st_size - r);
-    return ::close(f) == 0 && ok;
+QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
+    return ProgrammdateiFehler(pfad, ProgrammdateiAnhaengen(pfad, Protokollzeile(e)));
 }
 
 QString ProtokollPfad() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("Uebertragungen.log")); }

@@ -19,8 +19,8 @@ struct Protokolleintrag {
 // One UTF-8 line, fields separated by tabs, ending with '\n'. Tabs and line breaks inside a
 // field become blanks, so that every entry stays one line of seven fields.
 QByteArray Protokollzeile(const Protokolleintrag& e);
-// Appends the line with a single write, so that lines of two copies of the program never
-// interleave and nothing already logged is ever cut; creates the file and its folder when
-// needed. False when that failed.
-bool ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e);
+// Appends the line through ProgrammdateiAnhaengen: a single write, so that lines of two copies
+// of the program never interleave and nothing already logged is ever cut; a pipe or device in
+// the log's place is refused. The message naming the log when that failed, else empty.
+QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e);
 QString ProtokollPfad();  // "Uebertragungen.log" in the program's directory

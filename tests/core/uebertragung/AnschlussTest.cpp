@@ -220,13 +220,13 @@ TEST(Uebertragungsprotokoll, ZeilenUndAnhaengen) {
     EXPECT_EQ(Protokollzeile(tab).count('\n'), 1);
 
     const QString pfad = umgebung.home() + "/neu/Uebertragungen.log";
-    ASSERT_TRUE(ProtokollAnhaengen(pfad, e));
-    ASSERT_TRUE(ProtokollAnhaengen(pfad, ohne));
+    ASSERT_EQ(ProtokollAnhaengen(pfad, e), QString());
+    ASSERT_EQ(ProtokollAnhaengen(pfad, ohne), QString());
     EXPECT_EQ(DateiLesen(pfad), (Protokollzeile(e) + Protokollzeile(ohne)).toStdString());
-    EXPECT_FALSE(ProtokollAnhaengen(umgebung.home(), e)) << "a folder takes no line";
+    EXPECT_EQ(ProtokollAnhaengen(umgebung.home(), e), umgebung.home() + " ist keine normale Datei.");
     {
         GroessenGrenze grenze(QFile(pfad).size() + 10);  // a full disk: the line does not fit
-        EXPECT_FALSE(ProtokollAnhaengen(pfad, e));
+        EXPECT_EQ(ProtokollAnhaengen(pfad, e), pfad + ": Die Datei ist zu groß.");
     }
     EXPECT_EQ(DateiLesen(pfad).size(), size_t((Protokollzeile(e) + Protokollzeile(ohne)).size()));
 }

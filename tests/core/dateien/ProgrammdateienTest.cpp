@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include "core/dateien/Programmdatei.h"
+#include "core/einstellungen/Dialogordner.h"
+#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/uebertragung/Anschluss.h"
+#include "core/uebertragung/Uebertragungsprotokoll.h"
+#include "support/TestUmgebung.h"
+
+// The program's own files, each through its real entry points, with a pipe, a device link, a
+// link to a regular file or an oversized file in its place.
+
+namespace {
+
+// A read or write that waits for ever ends the test with the case's name instead of hanging.
+const char* laufenderFall = "";
+class Wachhund {
+public:
+    explicit Wachhund(const char* fall) {
+        laufenderFall = fall;
+        std::signal(SIGALRM, [](int) {
+            const char text[] = "blockiert: ";
+            (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+            (void)!::write(STDERR_FILENO, laufenderFall, std::strlen(laufenderFall));
+            ::_exit(1);
+        });
+        ::alarm(30);
+    }
+    ~Wachhund() { ::alarm(0); }
+};
+
+struct Programmdatei {
+    const char* name;
+    std::function<QString()> pfad;
+    std::string inhalt;                   // what the file holds when it is found
+    std::function<bool()> gefunden;       // read through the program: was `inhalt` seen? empty: never read
+    std::function<QString()> schreiben;   // write through the program: the message, empty on success
+    std::string geschrieben;              // what the written file then contains
+};
+
+std::vector<Programmdatei> Programmdateien(const TestUmgebung& u) {
+    const QString ordner = u.arbeit();
+    const Protokolleintrag eintrag{QDateTime::currentDateTime(), QStringLiteral("X.KAS"), 32, false, "/dev/ttyUSB7", 1,
+                                   QStringLiteral("programmiert")};
+    TEinstellungen com3;
+    com3.ComNummer = 3;
+    return {
+        {"Orvex.INI", EinstellungenDateiPfad, "[Com]\r\nCOM3\r\n",
+         [] { return EinstellungenLaden({}).werte.ComNummer == 3; }, [=] { return EinstellungenSpeichern(com3); },
+         "[Com]\r\nCOM3\r\n"},
+        {"Bonomat.conf", DialogEinstellungenPfad, "[Dialoge]\nLetzterOrdner=" + ordner.toStdString() + "\n",
+         [=] { return GemerkterOrdner() == ordner; }, [=] { return OrdnerMerken(ordner + "/X.KAS"); },
+         "LetzterOrdner=" + ordner.toStdString()},
+        {"Anschluesse.txt", [] { return QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad())); },
+         "COM3=/dev/ttyUSB7\n", [] { return GewaehltesGeraet(3) == "/dev/ttyUSB7"; },
+         [] { return QString::fromStdString(GeraetWaehlen(3, "/dev/ttyUSB7")); }, "COM3=/dev/ttyUSB7\n"},
+        {"Uebertragungen.log", ProtokollPfad, "", {}, [=] { return ProtokollAnhaengen(ProtokollPfad(), eintrag); },
+         "\tprogrammiert\n"},
+    };
+}
+
+enum class Art { Fifo, GeraetNull, GeraetZero, VerweisAufDatei, ZuGross };
+struct Fall {
+    const char* name;
+    Art art;
+};
+const Fall Faelle[] = {{"FIFO", Art::Fifo},
+                       {"link to a null device", Art::GeraetNull},
+                       {"link to a zero device", Art::GeraetZero},
+                       {"link to a regular file", Art::VerweisAufDatei},
+                       {"too large", Art::ZuGross}};
+
+bool Angenommen(Art art) { return art == Art::VerweisAufDatei || art == Art::ZuGross; }
+
+// The test's own device node, so that a program that replaced a device would not replace the
+// machine's /dev/null.
+QByteArray Geraet(const TestUmgebung& u, const char* name, unsigned neben) {
+    const QByteArray pfad = QFile::encodeName(u.pfad(name));
+    if (QFileInfo::exists(u.pfad(name))) return pfad;
+    EXPECT_EQ(::mknod(pfad.constData(), S_IFCHR | 0666, ::makedev(1, neben)), 0) << std::strerror(errno);
+    return pfad;
+}
+
+// Puts `art` in place of `pfad`; the regular file that then holds the content, if any.
+QString Anlegen(Art art, const QString& pfad, const std::string& inhalt, const TestUmgebung& u) {
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    const QByteArray name = QFile::encodeName(pfad);
+    switch (art) {
+    case Art::Fifo: EXPECT_EQ(::mkfifo(name.constData(), 0600), 0); return {};
+    case Art::GeraetNull: EXPECT_EQ(::symlink(Geraet(u, "null", 3).constData(), name.constData()), 0); return {};
+    case Art::GeraetZero: EXPECT_EQ(::symlink(Geraet(u, "zero", 5).constData(), name.constData()), 0); return {};
+    case Art::VerweisAufDatei: {
+        const QString ziel = u.pfad("ziel-" + QFileInfo(pfad).fileName());
+        DateiSchreiben(ziel, inhalt);
+        EXPECT_EQ(::symlink(QFile::encodeName(ziel).constData(), name.constData()), 0);
+        return ziel;
+    }
+    case Art::ZuGross: DateiSchreiben(pfad, inhalt + std::string(ProgrammdateiHoechstGroesse, '\n')); return pfad;
+    }
+    return {};
+}
+
+// What lies at `pfad` itself and, for a link, at its target.
+std::string WasDaLiegt(const QString& pfad) {
+    const QFileInfo info(pfad);
+    struct stat st{};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0) return "nichts";
+    const std::string art = S_ISFIFO(st.st_mode) ? "fifo" : S_ISREG(st.st_mode) ? "datei" : S_ISCHR(st.st_mode) ? "geraet" : "anderes";
+    return info.isSymLink() ? info.symLinkTarget().toStdString() + " -> " + art : art;
+}
+
+}  // namespace
+
+// Reading never blocks and never reads past the cap: a pipe, a device or an oversized file
+// counts as absent, a link to a regular file is read. Writing goes into the regular file a link
+// leads to and keeps the link; a pipe or device is refused with a message naming the file and
+// stays as it was.
+TEST(Programmdateien, PipesGeraeteVerweiseUndGroesse) {
+    for (const Fall& f : Faelle) {
+        TestUmgebung umgebung;
+        for (const Programmdatei& d : Programmdateien(umgebung)) {
+            const std::string fall = std::string(d.name) + ", " + f.name;
+            SCOPED_TRACE(fall);
+            Wachhund wachhund(fall.c_str());
+            const QString pfad = d.pfad();
+            const QString ziel = Anlegen(f.art, pfad, d.inhalt, umgebung);
+            const std::string vorher = WasDaLiegt(pfad);
+            if (d.gefunden) {
+                EXPECT_EQ(d.gefunden(), f.art == Art::VerweisAufDatei);
+            }
+
+            const QString meldung = d.schreiben();
+            EXPECT_EQ(WasDaLiegt(pfad), vorher) << "a link stays a link, a device a device";
+            if (Angenommen(f.art)) {
+                EXPECT_EQ(meldung, QString());
+                EXPECT_NE(DateiLesen(ziel).find(d.geschrieben), std::string::npos);
+            } else {
+                EXPECT_EQ(meldung, pfad + " ist keine normale Datei.");
+            }
+            if (d.gefunden) {
+                EXPECT_EQ(d.gefunden(), Angenommen(f.art)) << "what was written is read back";
+            }
+            if (!QFile::remove(pfad)) QDir().rmdir(pfad);
+        }
+    }
+}
