@@ -1,5 +1,6 @@
 #include "druckausgabe/PdfAusdruck.h"
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include "core/dateien/Dateifehler.h"
@@ -31,10 +32,15 @@ QByteArray PdfErzeugen(const FeldTexte& felder, int keyCount, bool fuenfTexte, c
 
 QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                      const QString& titelTypAuswahl) {
-    const QString datei = QFileInfo(pfad).absoluteFilePath();
+    return PdfSchreiben(QFile::encodeName(pfad), felder, keyCount, fuenfTexte, titelTypAuswahl);
+}
+
+QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                     const QString& titelTypAuswahl) {
+    const QString datei = QFileInfo(QFile::decodeName(pfad)).absoluteFilePath();
     const QByteArray pdf = PdfErzeugen(felder, keyCount, fuenfTexte, titelTypAuswahl);
     if (pdf.isEmpty()) return QStringLiteral("Die PDF-Datei %1 konnte nicht erstellt werden.").arg(datei);
-    const SchreibErgebnis r = DateiSicherSchreiben(datei, pdf);
+    const SchreibErgebnis r = DateiSicherSchreiben(pfad, pdf);
     if (r.status == SchreibErgebnis::Ok) return {};
     const QString grund = DateifehlerGrund(r.fehlernummer);
     return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")
