@@ -146,7 +146,10 @@ int BisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& byte
     char puffer[1 << 16];
     for (;;) {
         pollfd warten[2] = {{fd, POLLIN, 0}, {haltFd, POLLIN, 0}};
-        if (::poll(warten, 2, -1) < 0 && errno != EINTR) break;
+        if (::poll(warten, 2, -1) < 0) {
+            if (errno == EINTR) continue;  // the signal's byte is seen on the next round
+            break;
+        }
         if (warten[1].revents) {
             Melden(QStringLiteral("Abgebrochen."));
             return Unterbrochen;
