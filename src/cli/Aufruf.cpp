@@ -159,7 +159,7 @@ QString AllgemeineHilfe() {
         "\n"
         "Rückgabewerte: 0 Erfolg, 1 Aufruffehler, 2 Dateifehler, 3 Anschlussfehler,\n"
         "4 die Kasse hat nicht geantwortet oder die Daten nicht angenommen,\n"
-        "130 abgebrochen (Strg+C).\n");
+        "130 abgebrochen (Strg+C, SIGTERM, SIGHUP).\n");
 }
 
 QString BefehlsHilfe(const QString& befehl) {

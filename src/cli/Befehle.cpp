@@ -154,7 +154,8 @@ int BisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& byte
             Melden(QStringLiteral("Abgebrochen."));
             return Unterbrochen;
         }
-        const ssize_t n = ::read(fd, puffer, size_t(std::min<qsizetype>(CsvHoechstGroesse + 1 - bytes.size(), sizeof puffer)));
+        const qsizetype rest = CsvHoechstGroesse + 1 - bytes.size();
+        const ssize_t n = ::read(fd, puffer, size_t(std::min<qsizetype>(rest, sizeof puffer)));
         if (n == 0) return Erfolg;
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) break;

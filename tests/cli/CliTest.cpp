@@ -542,8 +542,9 @@ std::set<std::string> RoheNamen(const QString& ordner) {
 TEST_F(Cli, ImportLiestDieEingabeBisZumEnde) {
     const std::string alt = KassenDatenKodieren(BeispielDaten(3));
     const QByteArray csv = ZweiunddreissigTasten();
-    QByteArray zeilenweise = "{ printf 'Taste;Preis;Text1\\r\\n'; for k in $(seq 1 32); do printf '%d;%d,00;T%d\\r\\n' "
-                             "$k $k $k; sleep 0.02; done; }";
+    const QString zeilenweise =
+        "{ printf 'Taste;Preis;Text1\\r\\n'; "
+        "for k in $(seq 1 32); do printf '%d;%d,00;T%d\\r\\n' $k $k $k; sleep 0.02; done; }";
     struct Fall {
         const char* was;
         QString erzeuger;  // a shell producer; empty: the test writes the rows itself
@@ -636,24 +637,31 @@ TEST_F(Cli, AusgabeGleichEingabeWirdAbgelehnt) {
     const Schreibweise schreibweisen[] = {
         {"same name", [](const QString& e) { return e; }, 1},
         {"./name", [](const QString& e) { return "./" + e; }, 1},
-        {"symbolic link", [](const QString& e) { QFile::link(e, "link-" + e); return "link-" + e; }, 1},
-        {"hard link", [](const QString& e) { ::link(QFile::encodeName(e).constData(), QFile::encodeName("hart-" + e).constData()); return "hart-" + e; }, 1},
+        {"symbolic link", [](const QString& e) { return QFile::link(e, "link-" + e) ? "link-" + e : QString(); }, 1},
+        {"hard link",
+         [](const QString& e) {
+             const bool ok = ::link(QFile::encodeName(e).constData(), QFile::encodeName("hart-" + e).constData()) == 0;
+             return ok ? "hart-" + e : QString();
+         },
+         1},
         {"another file", [](const QString&) { return QStringLiteral("anders.out"); }, 0},
     };
     for (const Befehl& b : befehle) {
         for (const Schreibweise& s : schreibweisen) {
             SCOPED_TRACE(b.argumente.first().toStdString() + ", " + s.was);
-            for (const QString& name : QDir(umgebung.arbeit()).entryList(QDir::Files | QDir::System)) QFile::remove(Pfad(name));
+            for (const QString& name : QDir(umgebung.arbeit()).entryList(QDir::Files | QDir::System))
+                QFile::remove(Pfad(name));
             DateiSchreiben(Pfad(b.eingabe), b.inhalt);
             const QString aus = s.ausgabe(b.eingabe);
+            ASSERT_FALSE(aus.isEmpty());
             QStringList argumente = b.argumente;
             argumente.replaceInStrings("EIN", b.eingabe).replaceInStrings("AUS", aus);
             const Lauf l = Aufrufen(argumente);
             EXPECT_EQ(l.code, s.code) << l.fehler.toStdString();
             EXPECT_EQ(DateiLesen(Pfad(b.eingabe)), b.inhalt);
             if (s.code == 1) {
-                EXPECT_TRUE(l.fehler.contains("Die Ausgabe " + aus.toUtf8() + " ist dieselbe Datei wie die Eingabe " + b.eingabe))
-                    << l.fehler.toStdString();
+                const QByteArray meldung = "Die Ausgabe " + aus.toUtf8() + " ist dieselbe Datei wie die Eingabe ";
+                EXPECT_TRUE(l.fehler.contains(meldung + b.eingabe + ".")) << l.fehler.toStdString();
                 EXPECT_FALSE(QFile::exists(Pfad("T.BAK")));
             }
         }
@@ -746,7 +754,8 @@ TEST_F(Cli, FehlendeSicherungWirdGemeldet) {
         EXPECT_EQ(OhneEndLeerzeichen(Geladen(ziel)[size_t(TextFeld(1, 32))]), "T32");
         const QString bak = unter + "/T.BAK";
         if (f.grund) {
-            EXPECT_EQ(QString::fromUtf8(fehler), "bonomat-cli: Hinweis: Keine Sicherung " + bak + " angelegt: " + f.grund + "\n");
+            EXPECT_EQ(QString::fromUtf8(fehler),
+                      "bonomat-cli: Hinweis: Keine Sicherung " + bak + " angelegt: " + f.grund + "\n");
             EXPECT_FALSE(QFile::exists(bak));
         } else {
             EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();

@@ -107,8 +107,8 @@ public:
     // Appends `daten`; on failure fehlernummer says why.
     bool Schreiben(const char* daten, size_t laenge) {
         size_t geschrieben = 0;
-        const bool ok = AllesAn(fd, daten, laenge, laenge_, geschrieben);
-        laenge_ += off_t(geschrieben);
+        const bool ok = AllesAn(fd, daten, laenge, m_laenge, geschrieben);
+        m_laenge += off_t(geschrieben);
         if (!ok) fehlernummer = errno;
         return ok;
     }
@@ -128,7 +128,7 @@ public:
 private:
     QByteArray endgueltig, name;
     int fd = -1;
-    off_t laenge_ = 0;
+    off_t m_laenge = 0;
 };
 
 // The copy of `quelle` that becomes the backup `sicherung` once the new content is in place;
@@ -136,18 +136,31 @@ private:
 std::unique_ptr<Zwischendatei> KopieVorbereiten(const QByteArray& quelle, const QByteArray& sicherung,
                                                 const struct stat& st, int& fehlernummer) {
     auto kopie = std::make_unique<Zwischendatei>(LinkEnde(sicherung));
-    const int alt = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
-    bool ok = alt >= 0 && kopie->Offen();
-    if (ok) AttributeUebernehmen(kopie->Handle(), st);
-    char puffer[1 << 16];
-    for (ssize_t n = 1; ok && n > 0;) {
-        n = ::read(alt, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n >= 0 && kopie->Schreiben(puffer, size_t(n));
+    if (!kopie->Offen()) {
+        fehlernummer = kopie->fehlernummer;
+        return nullptr;
     }
-    fehlernummer = ok ? 0 : (alt < 0 || !kopie->Offen() || !kopie->fehlernummer ? errno : kopie->fehlernummer);
-    if (alt >= 0) ::close(alt);
-    if (!ok) kopie.reset();
+    const int alt = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
+    if (alt < 0) {
+        fehlernummer = errno;
+        return nullptr;
+    }
+    AttributeUebernehmen(kopie->Handle(), st);
+    fehlernummer = 0;
+    char puffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(alt, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            fehlernummer = errno;
+        else if (n > 0 && !kopie->Schreiben(puffer, size_t(n)))
+            fehlernummer = kopie->fehlernummer;
+        else if (n > 0)
+            continue;
+        break;
+    }
+    ::close(alt);
+    if (fehlernummer) kopie.reset();
     return kopie;
 }
 
