@@ -27,5 +27,6 @@ int AbbruchsignalEinrichten() {
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);  // the terminal closed: stop as cleanly as on SIGTERM
     return rohr[0];
 }

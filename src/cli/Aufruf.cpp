@@ -9,6 +9,12 @@ const OptionBeschreibung Vorgabe{QStringLiteral("--vorgabe"), {}, false};
 }  // namespace
 
 std::optional<QString> Aufruf::Wert(const QString& name) const {
+    const auto roh = Dateiname(name);
+    if (!roh) return std::nullopt;
+    return QString::fromLocal8Bit(*roh);
+}
+
+std::optional<QByteArray> Aufruf::Dateiname(const QString& name) const {
     auto it = werte.find(name);
     if (it == werte.end()) return std::nullopt;
     return it->second;
@@ -76,11 +82,11 @@ AufrufErgebnis AufrufLesen(int argc, char** argv) {
             continue;
         }
         QString name = text;
-        std::optional<QString> wert;
-        const qsizetype gleich = text.indexOf(QLatin1Char('='));
-        if (text.startsWith(QLatin1String("--")) && gleich > 0) {
-            name = text.left(gleich);
-            wert = text.mid(gleich + 1);
+        std::optional<QByteArray> wert;
+        const qsizetype gleich = roh.indexOf('=');
+        if (roh.startsWith("--") && gleich > 0) {
+            name = QString::fromLocal8Bit(roh.left(gleich));
+            wert = roh.mid(gleich + 1);
         }
         const OptionBeschreibung* o = nullptr;
         for (const OptionBeschreibung& b : optionen)
@@ -103,7 +109,7 @@ AufrufErgebnis AufrufLesen(int argc, char** argv) {
                 e.fehler = QStringLiteral("Der Option \"%1\" fehlt ihr Wert.").arg(name);
                 return e;
             }
-            wert = QString::fromLocal8Bit(argv[++i]);
+            wert = QByteArray(argv[++i]);
         }
         if (a.werte.count(o->name)) {
             e.fehler = QStringLiteral("Die Option \"%1\" ist doppelt angegeben.").arg(o->name);
@@ -153,7 +159,7 @@ QString AllgemeineHilfe() {
         "\n"
         "Rückgabewerte: 0 Erfolg, 1 Aufruffehler, 2 Dateifehler, 3 Anschlussfehler,\n"
         "4 die Kasse hat nicht geantwortet oder die Daten nicht angenommen,\n"
-        "130 abgebrochen (Strg+C).\n");
+        "130 abgebrochen (Strg+C, SIGTERM, SIGHUP).\n");
 }
 
 QString BefehlsHilfe(const QString& befehl) {

@@ -28,13 +28,15 @@ struct OptionBeschreibung {
 struct Aufruf {
     QString befehl;                        // empty when only options were given
     std::vector<QByteArray> argumente;     // as the system spells them (file names stay exact)
-    std::map<QString, QString> werte;      // options with a value, by their long name
+    std::map<QString, QByteArray> werte;   // options with a value, by their long name, as spelled
     std::map<QString, bool> schalter;      // options without one
     bool hilfe = false;
     bool version = false;
 
     bool Gesetzt(const QString& name) const { return schalter.count(name) || werte.count(name); }
     std::optional<QString> Wert(const QString& name) const;
+    // A value that names a file: its bytes exactly as given, whatever the locale makes of them.
+    std::optional<QByteArray> Dateiname(const QString& name) const;
 };
 
 // The options each command knows; an unknown command gives an empty list.

@@ -1,6 +1,10 @@
 #include "cli/Befehle.h"
 #include <QFile>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include "core/daten/Datendatei.h"
@@ -69,13 +73,27 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
     return Kassendatei{dokument.Felder(), l.prozent};
 }
 
-bool SchreibergebnisMelden(const QString& ziel, const SchreibErgebnis& r) {
-    if (r.status == SchreibErgebnis::Ok) return true;
-    Melden(DateifehlerZeile(ziel, r.fehlernummer ? DateifehlerGrund(r.fehlernummer) : r.fehlertext));
+bool AusgabeGetrennt(const QByteArray& ausgabe, const QByteArray& eingabe) {
+    struct stat aus{}, ein{};
+    if (::stat(ausgabe.constData(), &aus) != 0 || ::stat(eingabe.constData(), &ein) != 0 || aus.st_dev != ein.st_dev ||
+        aus.st_ino != ein.st_ino)
+        return true;
+    Melden(QStringLiteral("Die Ausgabe %1 ist dieselbe Datei wie die Eingabe %2.")
+               .arg(QFile::decodeName(ausgabe), QFile::decodeName(eingabe)));
     return false;
 }
 
-bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt) {
+bool SchreibergebnisMelden(const QByteArray& ziel, const SchreibErgebnis& r, const QByteArray& sicherung) {
+    if (r.status == SchreibErgebnis::Ok) {
+        if (r.sicherungFehlernummer)
+            Melden(QStringLiteral("Hinweis: ") + KeineSicherung(QFile::decodeName(sicherung), r.sicherungFehlernummer));
+        return true;
+    }
+    Melden(DateifehlerZeile(QFile::decodeName(ziel), r.fehlernummer ? DateifehlerGrund(r.fehlernummer) : r.fehlertext));
+    return false;
+}
+
+bool DateiSchreiben(const QByteArray& ziel, const QByteArray& inhalt) {
     return SchreibergebnisMelden(ziel, DateiSicherSchreiben(ziel, inhalt));
 }
 
@@ -105,51 +123,73 @@ int Exportieren(const Aufruf& a) {
     if (!typ) return Aufruffehler;
     const auto name = EineDatei(a, QStringLiteral("Die Kassendatei"));
     if (!name) return Aufruffehler;
+    const auto ziel = a.Dateiname(QStringLiteral("--ausgabe"));
+    const bool inDatei = ziel && *ziel != "-";
+    if (inDatei && !AusgabeGetrennt(*ziel, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
     const QByteArray csv = CsvExportieren(datei->felder, typ->keyCount, datei->prozent);
-    if (const auto ziel = a.Wert(QStringLiteral("--ausgabe")); ziel && *ziel != QLatin1String("-"))
-        return DateiSchreiben(*ziel, csv) ? Erfolg : Dateifehler;
+    if (inDatei) return DateiSchreiben(*ziel, csv) ? Erfolg : Dateifehler;
     return NachStandardausgabe(csv);
 }
 
 namespace {
 
-// At most one byte beyond the limit, so that a larger input shows without reading it all.
-std::optional<QByteArray> CsvLesen(const QByteArray& name) {
-    QFile f;
-    const QString anzeige = name == "-" ? QStringLiteral("Standardeingabe") : QFile::decodeName(name);
-    if (name != "-" && QFileInfo(anzeige).isDir()) {
-        Melden(DateifehlerZeile(anzeige, DateifehlerGrund(EISDIR)));
-        return std::nullopt;
+QString Eingabename(const QByteArray& name) {
+    return name == "-" ? QStringLiteral("Standardeingabe") : QFile::decodeName(name);
+}
+
+// Reads to the end of the input, however slowly its writer sends and even if the descriptor came
+// non-blocking from the caller; a pause is no end. At most one byte beyond the limit, so that a
+// larger input shows without reading it all. The stop signals end the wait.
+int BisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& bytes) {
+    char puffer[1 << 16];
+    for (;;) {
+        pollfd warten[2] = {{fd, POLLIN, 0}, {haltFd, POLLIN, 0}};
+        if (::poll(warten, 2, -1) < 0) {
+            if (errno == EINTR) continue;  // the signal's byte is seen on the next round
+            break;
+        }
+        if (warten[1].revents) {
+            Melden(QStringLiteral("Abgebrochen."));
+            return Unterbrochen;
+        }
+        const qsizetype rest = CsvHoechstGroesse + 1 - bytes.size();
+        const ssize_t n = ::read(fd, puffer, size_t(std::min<qsizetype>(rest, sizeof puffer)));
+        if (n == 0) return Erfolg;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) break;
+        bytes.append(puffer, n);
+        if (bytes.size() > CsvHoechstGroesse) {
+            Melden(DateifehlerZeile(Eingabename(name), QStringLiteral("Die Tabelle ist größer als 1 MiB.")));
+            return Dateifehler;
+        }
     }
-    const bool offen = name == "-" ? f.open(stdin, QIODevice::ReadOnly)
-                                   : (f.setFileName(QFile::decodeName(name)), f.open(QIODevice::ReadOnly));
-    if (!offen) {
-        Melden(DateifehlerZeile(anzeige, QFileInfo::exists(anzeige) ? DateifehlerGrund(EACCES)
-                                                                    : DateifehlerGrund(ENOENT)));
-        return std::nullopt;
+    Melden(DateifehlerZeile(Eingabename(name), DateifehlerGrund(errno)));
+    return Dateifehler;
+}
+
+// The table from the file `name` exactly as spelled, or from standard input for "-".
+int CsvLesen(const QByteArray& name, int haltFd, QByteArray& bytes) {
+    if (name == "-") return BisZumEndeLesen(STDIN_FILENO, haltFd, name, bytes);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Melden(DateifehlerZeile(Eingabename(name), DateifehlerGrund(errno)));
+        return Dateifehler;
     }
-    const QByteArray bytes = f.read(CsvHoechstGroesse + 1);
-    if (f.error() != QFileDevice::NoError) {
-        Melden(DateifehlerZeile(anzeige, f.errorString()));
-        return std::nullopt;
-    }
-    if (bytes.size() > CsvHoechstGroesse) {
-        Melden(DateifehlerZeile(anzeige, QStringLiteral("Die Tabelle ist größer als 1 MiB.")));
-        return std::nullopt;
-    }
-    return bytes;
+    const int ausgang = BisZumEndeLesen(fd, haltFd, name, bytes);
+    ::close(fd);
+    return ausgang;
 }
 
 }  // namespace
 
-int Importieren(const Aufruf& a) {
+int Importieren(const Aufruf& a, int haltFd) {
     const auto typ = KassentypLesen(a);
     if (!typ) return Aufruffehler;
     const auto name = EineDatei(a, QStringLiteral("Die CSV-Datei"));
     if (!name) return Aufruffehler;
-    const auto ziel = a.Wert(QStringLiteral("--ausgabe"));
+    const auto ziel = a.Dateiname(QStringLiteral("--ausgabe"));
     if (!ziel || ziel->isEmpty()) {
         Melden(QStringLiteral("Die Zieldatei fehlt: -o DATEI.KAS."));
         return Aufruffehler;
@@ -166,18 +206,20 @@ int Importieren(const Aufruf& a) {
         }
         optionen.rabatt = *rabatt;
     }
-    const auto csv = CsvLesen(*name);
-    if (!csv) return Dateifehler;
-    CsvImport import = CsvImportieren(*csv, optionen);
+    // The backup is an output too: it would take the place of the table being read.
+    const QByteArray sicherung = SicherungsName(*ziel);
+    if (*name != "-" && (!AusgabeGetrennt(*ziel, *name) || !AusgabeGetrennt(sicherung, *name))) return Aufruffehler;
+    QByteArray csv;
+    if (const int ausgang = CsvLesen(*name, haltFd, csv); ausgang != Erfolg) return ausgang;
+    CsvImport import = CsvImportieren(csv, optionen);
     if (!import.ok) {
-        Melden(QStringLiteral("%1: %2").arg(*name == "-" ? QStringLiteral("Standardeingabe") : QFile::decodeName(*name),
-                                            import.fehler));
+        Melden(QStringLiteral("%1: %2").arg(Eingabename(*name), import.fehler));
         return Dateifehler;
     }
     // Saved as the program saves: the record, the backup, and no prices for default data.
     Kassendokument dokument;
     dokument.FelderSetzen(import.felder);
     if (typ->vorgabeModus) dokument.PreiseNullen();
-    return SchreibergebnisMelden(*ziel, dokument.Speichern(*ziel, SicherungsName(*ziel), import.prozent)) ? Erfolg
-                                                                                                          : Dateifehler;
+    return SchreibergebnisMelden(*ziel, dokument.Speichern(*ziel, sicherung, import.prozent), sicherung) ? Erfolg
+                                                                                                        : Dateifehler;
 }

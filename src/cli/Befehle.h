@@ -10,9 +10,9 @@
 
 int Zeigen(const Aufruf& a);
 int Exportieren(const Aufruf& a);
-int Importieren(const Aufruf& a);
+// `haltFd` turns readable on Ctrl+C, SIGTERM or SIGHUP.
+int Importieren(const Aufruf& a, int haltFd);
 int Drucken(const Aufruf& a);
-// `haltFd` turns readable on Ctrl+C.
 int Senden(const Aufruf& a, int haltFd);
 int KasseNachbilden(const Aufruf& a, int haltFd);
 
@@ -38,7 +38,11 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
 
 // The single file argument of a command, or the usage error said.
 std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was);
+// False, having said so, when the output `ausgabe` is the very file `eingabe` (however spelled,
+// linked included): writing it would destroy the input before anything is kept.
+bool AusgabeGetrennt(const QByteArray& ausgabe, const QByteArray& eingabe);
 // Writes `inhalt` to `ziel` without ever leaving a half file; says why when it fails.
-bool DateiSchreiben(const QString& ziel, const QByteArray& inhalt);
-// Says why writing `ziel` failed; true when it did not.
-bool SchreibergebnisMelden(const QString& ziel, const SchreibErgebnis& r);
+bool DateiSchreiben(const QByteArray& ziel, const QByteArray& inhalt);
+// Says why writing `ziel` failed; true when it did not. A backup `sicherung` asked for but not
+// made gets a notice: the data are written, but the previous content is gone.
+bool SchreibergebnisMelden(const QByteArray& ziel, const SchreibErgebnis& r, const QByteArray& sicherung = {});

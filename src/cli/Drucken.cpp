@@ -7,11 +7,12 @@ int Drucken(const Aufruf& a) {
     if (!typ) return Aufruffehler;
     const auto name = EineDatei(a, QStringLiteral("Die Kassendatei"));
     if (!name) return Aufruffehler;
-    const auto pdf = a.Wert(QStringLiteral("--pdf"));
+    const auto pdf = a.Dateiname(QStringLiteral("--pdf"));
     if (!pdf || pdf->isEmpty()) {
         Melden(QStringLiteral("Die PDF-Datei fehlt: --pdf AUS.pdf."));
         return Aufruffehler;
     }
+    if (!AusgabeGetrennt(*pdf, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
     const QString fehler = PdfSchreiben(*pdf, datei->felder, typ->keyCount, a.Gesetzt(QStringLiteral("--fuenf-texte")),

@@ -1,4 +1,3 @@
-#include <QFile>
 #include "cli/Befehle.h"
 #include "core/kasse/Kassenbetrieb.h"
 #include "core/tabelle/Tastentabelle.h"
@@ -20,9 +19,8 @@ int KasseNachbilden(const Aufruf& a, int haltFd) {
     vorgaben.kasse.tasten = typ->keyCount;
     vorgaben.kasse.vorgabe = typ->vorgabeModus;
     vorgaben.kasse.verzoegerung = *verzoegerung;
-    if (const auto link = a.Wert(QStringLiteral("--link"))) vorgaben.link = QFile::encodeName(*link).toStdString();
-    if (const auto geraet = a.Wert(QStringLiteral("--anschluss")))
-        vorgaben.anschluss = QFile::encodeName(*geraet).toStdString();
+    if (const auto link = a.Dateiname(QStringLiteral("--link"))) vorgaben.link = link->toStdString();
+    if (const auto geraet = a.Dateiname(QStringLiteral("--anschluss"))) vorgaben.anschluss = geraet->toStdString();
 
     Kassenausgabe ausgabe;
     ausgabe.bereit = [](const std::string& zeile, const std::string&) {

@@ -17,15 +17,15 @@ namespace {
 constexpr int BestaetigungsFristMs = 2000;
 
 // "COM1".."COM4" as the program's settings mean them; anything else names the device itself.
-std::string GeraetAusAngabe(const QString& angabe) {
-    const QString s = angabe.trimmed();
+std::string GeraetAusAngabe(const QByteArray& angabe) {
+    const QString s = QString::fromLocal8Bit(angabe).trimmed();
     if (s.size() == 4 && s.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) && s[3] >= QLatin1Char('1') &&
         s[3] <= QLatin1Char('4'))
         return GeraetePfad(s[3].digitValue());
-    return QFile::encodeName(angabe).toStdString();
+    return angabe.toStdString();
 }
 
-int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, const QString& ziel) {
+int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, const QByteArray& ziel) {
     std::vector<uint8_t> bytes = SendedatenZusammenstellen(felder, keyCount, vorgabeModus);
     const size_t block = bytes.size() - 1;
     if (keyCount == 20) bytes.push_back(0x00);  // the pad byte the 20-key register takes
@@ -33,7 +33,7 @@ int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, cons
         return Dateifehler;
     Melden(QStringLiteral("%1 Bytes nach %2 geschrieben: Typbyte 0x%3, Datenblock %4 Bytes%5. Nichts gesendet.")
                .arg(bytes.size())
-               .arg(ziel)
+               .arg(QFile::decodeName(ziel))
                .arg(bytes[0], 2, 16, QLatin1Char('0'))
                .arg(block)
                .arg(keyCount == 20 ? QStringLiteral(", Füllbyte 0x00") : QString()));
@@ -54,12 +54,13 @@ int Senden(const Aufruf& a, int haltFd) {
     }
     const auto name = EineDatei(a, QStringLiteral("Die Kassendatei"));
     if (!name) return Aufruffehler;
-    const auto trocken = a.Wert(QStringLiteral("--trocken"));
-    const auto anschluss = a.Wert(QStringLiteral("--anschluss"));
+    const auto trocken = a.Dateiname(QStringLiteral("--trocken"));
+    const auto anschluss = a.Dateiname(QStringLiteral("--anschluss"));
     if (!trocken && (!anschluss || anschluss->isEmpty())) {
         Melden(QStringLiteral("Der Anschluss fehlt: --anschluss GERAET (z. B. /dev/ttyUSB0) oder --trocken AUS.bin."));
         return Aufruffehler;
     }
+    if (trocken && !AusgabeGetrennt(*trocken, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
     if (trocken) return TrockenSenden(datei->felder, typ->keyCount, typ->vorgabeModus, *trocken);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const int halt = AbbruchsignalEinrichten();
     if (a.befehl == QLatin1String("zeigen")) return Zeigen(a);
     if (a.befehl == QLatin1String("export")) return Exportieren(a);
-    if (a.befehl == QLatin1String("import")) return Importieren(a);
+    if (a.befehl == QLatin1String("import")) return Importieren(a, halt);
     if (a.befehl == QLatin1String("drucken")) return Drucken(a);
     if (a.befehl == QLatin1String("senden")) return Senden(a, halt);
     return KasseNachbilden(a, halt);

@@ -1,5 +1,7 @@
 #include "druckausgabe/PdfAusdruck.h"
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include "core/dateien/Dateifehler.h"
@@ -31,10 +33,17 @@ QByteArray PdfErzeugen(const FeldTexte& felder, int keyCount, bool fuenfTexte, c
 
 QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                      const QString& titelTypAuswahl) {
-    const QString datei = QFileInfo(pfad).absoluteFilePath();
+    return PdfSchreiben(QFile::encodeName(pfad), felder, keyCount, fuenfTexte, titelTypAuswahl);
+}
+
+QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                     const QString& titelTypAuswahl) {
+    const QString datei = QFileInfo(QFile::decodeName(pfad)).absoluteFilePath();
     const QByteArray pdf = PdfErzeugen(felder, keyCount, fuenfTexte, titelTypAuswahl);
     if (pdf.isEmpty()) return QStringLiteral("Die PDF-Datei %1 konnte nicht erstellt werden.").arg(datei);
-    const SchreibErgebnis r = DateiSicherSchreiben(datei, pdf);
+    // Written by its full name, so that any message about it names the file in full.
+    const QByteArray voll = pfad.startsWith('/') ? pfad : QFile::encodeName(QDir::currentPath()) + '/' + pfad;
+    const SchreibErgebnis r = DateiSicherSchreiben(voll, pdf);
     if (r.status == SchreibErgebnis::Ok) return {};
     const QString grund = DateifehlerGrund(r.fehlernummer);
     return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")

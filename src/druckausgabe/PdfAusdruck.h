@@ -10,3 +10,6 @@
 // Returns "" on success, otherwise a German sentence naming the file and the cause.
 QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
                      const QString& titelTypAuswahl);
+// The same for a name exactly as the system gave it, bytes that are no valid text included.
+QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+                     const QString& titelTypAuswahl);

@@ -9,19 +9,23 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <set>
 #include "core/daten/Datendatei.h"
 #include "core/daten/KassenDaten.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "support/PdfLesen.h"
 #include "support/PtyKasse.h"
+#include "support/Schreibsperren.h"
 #include "support/TestUmgebung.h"
 #include "support/Testdaten.h"
 
@@ -61,6 +65,13 @@ Lauf Beenden(QProcess& p, int grenzeMs) {
     return l;
 }
 
+// Never kill(0, ...), which would reach the test itself when the program has ended already.
+void SignalSenden(const QProcess& p, int signal) {
+    const qint64 pid = p.processId();
+    ASSERT_GT(pid, 0) << "bonomat-cli has ended already";
+    ::kill(pid_t(pid), signal);
+}
+
 class Cli : public ::testing::Test {
 protected:
     TestUmgebung umgebung;
@@ -73,6 +84,21 @@ protected:
         return Beenden(p, grenzeMs);
     }
     QString Pfad(const QString& name) const { return umgebung.pfad(name); }
+    // A command line run by bash in the working directory, "$CLI" being the program, in the C
+    // locale: there a name that is no UTF-8 keeps its bytes only if the program keeps them.
+    Lauf Shell(const QString& befehl) {
+        QProcess p;
+        QProcessEnvironment env = CliUmgebung(umgebung.home());
+        env.insert("LC_ALL", "C");
+        env.insert("LANG", "C");
+        env.insert("CLI", QStringLiteral(BONOMAT_CLI));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(umgebung.arbeit());
+        p.start("bash", {"-c", befehl});
+        EXPECT_TRUE(p.waitForStarted(10000));
+        p.closeWriteChannel();
+        return Beenden(p, 60000);
+    }
     QString Datei(const QString& name, const std::string& bytes) {
         DateiSchreiben(Pfad(name), bytes);
         return Pfad(name);
@@ -588,4 +614,288 @@ TEST_F(Cli, FortschrittsbalkenAufDemTerminal) {
     EXPECT_TRUE(text.contains(QRegularExpression("\\r\\[#{30}\\] 100 %  noch 0:00"))) << text.toStdString();
     EXPECT_GT(text.count('\r'), 20);
     EXPECT_TRUE(text.contains("Kasse programmiert !!!"));
+}
+
+namespace {
+
+// An import table of 32 keys, one line per key.
+QByteArray ZweiunddreissigTasten() {
+    QByteArray csv = "Taste;Preis;Text1\r\n";
+    for (int k = 1; k <= 32; ++k)
+        csv += QByteArray::number(k) + ";" + QByteArray::number(k) + ",00;T" + QByteArray::number(k) + "\r\n";
+    return csv;
+}
+
+// The names in `ordner` as the system spells them, bytes that are no text included.
+std::set<std::string> RoheNamen(const QString& ordner) {
+    std::set<std::string> namen;
+    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
+    if (!d) return namen;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) namen.insert(e->d_name);
+    ::closedir(d);
+    return namen;
+}
+
+}  // namespace
+
+// A producer may pause between rows: a pause is no end of the input, whether standard input
+// blocks or came non-blocking from the caller.
+TEST_F(Cli, ImportLiestDieEingabeBisZumEnde) {
+    const std::string alt = KassenDatenKodieren(BeispielDaten(3));
+    const QByteArray csv = ZweiunddreissigTasten();
+    const QString zeilenweise =
+        "{ printf 'Taste;Preis;Text1\\r\\n'; "
+        "for k in $(seq 1 32); do printf '%d;%d,00;T%d\\r\\n' $k $k $k; sleep 0.02; done; }";
+    struct Fall {
+        const char* was;
+        QString erzeuger;  // a shell producer; empty: the test writes the rows itself
+        bool nichtBlockierend;
+        int code;
+    };
+    const Fall faelle[] = {
+        {"shell, row by row", zeilenweise, false, 0},
+        {"shell, all at once", "printf '" + QString::fromLatin1(csv).replace("\r\n", "\\r\\n") + "'", false, 0},
+        {"shell, empty", "printf ''", false, 2},
+        {"rows with pauses, blocking", {}, false, 0},
+        {"rows with pauses, non-blocking", {}, true, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        DateiSchreiben(Pfad("K.KAS"), alt);
+        QFile::remove(Pfad("K.BAK"));
+        Lauf l;
+        if (!f.erzeuger.isEmpty()) {
+            l = Shell(f.erzeuger + " | \"$CLI\" import - -o K.KAS");
+        } else {
+            QProcess p;
+            p.setChildProcessModifier([blockiert = !f.nichtBlockierend] {
+                const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+                ::fcntl(STDIN_FILENO, F_SETFL, blockiert ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+            });
+            Starten(p, {"import", "-", "-o", Pfad("K.KAS")}, umgebung.home());
+            for (const QByteArray& zeile : csv.split('\n')) {
+                if (zeile.isEmpty()) continue;
+                p.write(zeile + '\n');
+                p.waitForBytesWritten(1000);
+                QThread::msleep(20);
+            }
+            p.closeWriteChannel();
+            l = Beenden(p, 20000);
+        }
+        ASSERT_EQ(l.code, f.code) << l.fehler.toStdString();
+        if (f.code != 0) {
+            EXPECT_EQ(DateiLesen(Pfad("K.KAS")), alt);
+            continue;
+        }
+        const FeldTexte felder = Geladen(Pfad("K.KAS"));
+        for (int k = 1; k <= 32; ++k) {
+            EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, k))]), "T" + std::to_string(k)) << k;
+        }
+        EXPECT_EQ(DateiLesen(Pfad("K.BAK")), alt);
+    }
+}
+
+// A producer that never ends: any stop signal ends the wait with 130, and the target is as it was.
+TEST_F(Cli, ImportWartetUndEndetAufSignal) {
+    const std::string alt = KassenDatenKodieren(BeispielDaten(3));
+    DateiSchreiben(Pfad("K.KAS"), alt);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QProcess p;
+        Starten(p, {"import", "-", "-o", Pfad("K.KAS")}, umgebung.home());
+        p.write("Taste;Preis;Text1\r\n1;1,00;A\r\n");
+        p.waitForBytesWritten(1000);
+        ASSERT_FALSE(p.waitForFinished(300)) << p.readAllStandardError().toStdString();  // waits for the rest
+        SignalSenden(p, signal);
+        const Lauf l = Beenden(p, 5000);
+        EXPECT_EQ(l.code, 130) << l.fehler.toStdString();
+        EXPECT_EQ(DateiLesen(Pfad("K.KAS")), alt);
+        EXPECT_EQ(RoheNamen(umgebung.arbeit()), std::set<std::string>{"K.KAS"});
+    }
+}
+
+// An output that is the input itself, however it is spelled, would destroy the only data; a
+// separate output is written.
+TEST_F(Cli, AusgabeGleichEingabeWirdAbgelehnt) {
+    const std::string kas = KassenDatenKodieren(BeispielDaten(5));
+    const std::string csv = ZweiunddreissigTasten().toStdString();
+    struct Befehl {
+        QStringList argumente;  // "EIN" and "AUS" stand for the names
+        const char* eingabe;
+        const std::string& inhalt;
+    };
+    const Befehl befehle[] = {
+        {{"export", "EIN", "-o", "AUS"}, "K.KAS", kas},
+        {{"senden", "EIN", "--trocken", "AUS"}, "K.KAS", kas},
+        {{"drucken", "EIN", "--pdf", "AUS"}, "K.KAS", kas},
+        {{"import", "EIN", "-o", "AUS"}, "T.csv", csv},
+    };
+    struct Schreibweise {
+        const char* was;
+        std::function<QString(const QString&)> ausgabe;  // from the input's name
+        int code;
+    };
+    const Schreibweise schreibweisen[] = {
+        {"same name", [](const QString& e) { return e; }, 1},
+        {"./name", [](const QString& e) { return "./" + e; }, 1},
+        {"symbolic link", [](const QString& e) { return QFile::link(e, "link-" + e) ? "link-" + e : QString(); }, 1},
+        {"hard link",
+         [](const QString& e) {
+             const bool ok = ::link(QFile::encodeName(e).constData(), QFile::encodeName("hart-" + e).constData()) == 0;
+             return ok ? "hart-" + e : QString();
+         },
+         1},
+        {"another file", [](const QString&) { return QStringLiteral("anders.out"); }, 0},
+    };
+    for (const Befehl& b : befehle) {
+        for (const Schreibweise& s : schreibweisen) {
+            SCOPED_TRACE(b.argumente.first().toStdString() + ", " + s.was);
+            for (const QString& name : QDir(umgebung.arbeit()).entryList(QDir::Files | QDir::System))
+                QFile::remove(Pfad(name));
+            DateiSchreiben(Pfad(b.eingabe), b.inhalt);
+            const QString aus = s.ausgabe(b.eingabe);
+            ASSERT_FALSE(aus.isEmpty());
+            QStringList argumente = b.argumente;
+            argumente.replaceInStrings("EIN", b.eingabe).replaceInStrings("AUS", aus);
+            const Lauf l = Aufrufen(argumente);
+            EXPECT_EQ(l.code, s.code) << l.fehler.toStdString();
+            EXPECT_EQ(DateiLesen(Pfad(b.eingabe)), b.inhalt);
+            if (s.code == 1) {
+                const QByteArray meldung = "Die Ausgabe " + aus.toUtf8() + " ist dieselbe Datei wie die Eingabe ";
+                EXPECT_TRUE(l.fehler.contains(meldung + b.eingabe + ".")) << l.fehler.toStdString();
+                EXPECT_FALSE(QFile::exists(Pfad("T.BAK")));
+            }
+        }
+    }
+    // The import's backup is an output too.
+    DateiSchreiben(Pfad("T.BAK"), csv);
+    DateiSchreiben(Pfad("T.KAS"), kas);
+    EXPECT_EQ(Aufrufen({"import", "T.BAK", "-o", "T.KAS"}).code, 1);
+    EXPECT_EQ(DateiLesen(Pfad("T.BAK")), csv);
+    EXPECT_EQ(DateiLesen(Pfad("T.KAS")), kas);
+}
+
+// Names that are no UTF-8 keep their bytes, for inputs and outputs alike: two names never
+// collapse into one.
+TEST_F(Cli, DateinamenBleibenByteFuerByte) {
+    DateiSchreiben(Pfad("T.csv"), ZweiunddreissigTasten().toStdString());
+    ASSERT_EQ(Shell("cp T.csv $'K\\xe4se.csv'").code, 0);
+    struct Fall {
+        const char* befehl;
+        const char* neu;  // the name that must appear
+    };
+    const Fall faelle[] = {
+        {"\"$CLI\" import $'K\\xe4se.csv' -o $'K\\xe4.KAS'", "K\xe4.KAS"},
+        {"\"$CLI\" import T.csv -o $'K\\xf6.KAS'", "K\xf6.KAS"},
+        {"\"$CLI\" export $'K\\xe4.KAS' -o $'A\\xe4.csv'", "A\xe4.csv"},
+        {"\"$CLI\" export $'K\\xe4.KAS' --ausgabe=$'A\\xf6.csv'", "A\xf6.csv"},
+        {"\"$CLI\" senden $'K\\xf6.KAS' --trocken $'B\\xe4.bin'", "B\xe4.bin"},
+        {"\"$CLI\" drucken $'K\\xe4.KAS' --pdf $'D\\xe4.pdf'", "D\xe4.pdf"},
+    };
+    std::set<std::string> erwartet{"T.csv", "K\xe4se.csv"};
+    for (const Fall& f : faelle) {
+        const Lauf l = Shell(f.befehl);
+        EXPECT_EQ(l.code, 0) << f.befehl << "\n" << l.fehler.toStdString();
+        erwartet.insert(f.neu);
+        EXPECT_EQ(RoheNamen(umgebung.arbeit()), erwartet) << f.befehl;
+    }
+    EXPECT_EQ(Shell("cmp $'A\\xe4.csv' $'A\\xf6.csv'").code, 0);
+    // Qt cannot name these files, so the temporary folder would not go.
+    for (const std::string& name : RoheNamen(umgebung.arbeit()))
+        ::unlink((QFile::encodeName(umgebung.arbeit()) + "/" + name.c_str()).constData());
+}
+
+// For a user that may write the target but not make its backup, the data are written and the
+// missing backup is said; a target and folder that allow both get the backup without a word.
+TEST_F(Cli, FehlendeSicherungWirdGemeldet) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+    const std::string alt = KassenDatenKodieren(BeispielDaten(3));
+    const QString ordner = umgebung.arbeit();
+    ::chmod(QFile::encodeName(ordner).constData(), 0755);
+    DateiSchreiben(Pfad("T.csv"), ZweiunddreissigTasten().toStdString());
+    struct Fall {
+        const char* was;
+        const char* unter;
+        bool ordnerFrei;    // nobody owns the folder
+        mode_t modus;       // of the target, which nobody owns
+        const char* grund;  // nullptr: the backup is made
+    };
+    const Fall faelle[] = {
+        {"folder without write permission", "ro", false, 0644, "Keine Berechtigung."},
+        {"write-only target", "wo", true, 0200, "Keine Berechtigung."},
+        {"both allowed", "rw", true, 0644, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QString unter = Pfad(f.unter);
+        ASSERT_TRUE(QDir().mkpath(unter));
+        const QString ziel = unter + "/T.KAS";
+        DateiSchreiben(ziel, alt);
+        ASSERT_EQ(::chown(QFile::encodeName(ziel).constData(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ziel).constData(), f.modus), 0);
+        if (f.ordnerFrei) {
+            ASSERT_EQ(::chown(QFile::encodeName(unter).constData(), Nobody, Nobody), 0);
+        }
+        int rohr[2];
+        ASSERT_EQ(::pipe(rohr), 0);
+        const QByteArray cli = BONOMAT_CLI, csv = QFile::encodeName(Pfad("T.csv")), aus = QFile::encodeName(ziel);
+        const int code = AlsNobody([&] {
+            ::dup2(rohr[1], STDERR_FILENO);
+            const char* argv[] = {cli.constData(), "import", csv.constData(), "-o", aus.constData(), nullptr};
+            ::execv(argv[0], const_cast<char* const*>(argv));
+            return 97;
+        });
+        ::close(rohr[1]);
+        QByteArray fehler;
+        char b[4096];
+        for (ssize_t n; (n = ::read(rohr[0], b, sizeof b)) > 0;) fehler.append(b, n);
+        ::close(rohr[0]);
+
+        EXPECT_EQ(code, 0) << fehler.toStdString();
+        EXPECT_EQ(OhneEndLeerzeichen(Geladen(ziel)[size_t(TextFeld(1, 32))]), "T32");
+        const QString bak = unter + "/T.BAK";
+        if (f.grund) {
+            EXPECT_EQ(QString::fromUtf8(fehler),
+                      "bonomat-cli: Hinweis: Keine Sicherung " + bak + " angelegt: " + f.grund + "\n");
+            EXPECT_FALSE(QFile::exists(bak));
+        } else {
+            EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+            EXPECT_EQ(DateiLesen(bak), alt);
+        }
+    }
+}
+
+// A closed terminal (SIGHUP) stops like Ctrl+C and SIGTERM: the transfer logs its end and the
+// register removes its link.
+TEST_F(Cli, HaltesignaleBeendenSendenUndKasse) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
+    const QString protokoll = QDir(umgebung.home()).filePath("Uebertragungen.log");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        {
+            QFile::remove(protokoll);
+            PtyKasse kasse;
+            QProcess p;
+            Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad())}, umgebung.home());
+            const auto frist = std::chrono::steady_clock::now() + 20s;
+            while (kasse.Blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
+            ASSERT_GE(kasse.Blockfortschritt(), 20u);
+            SignalSenden(p, signal);
+            const Lauf l = Beenden(p, 5000);
+            EXPECT_EQ(l.code, 130) << l.fehler.toStdString();
+            const QList<QByteArray> zeilen = QByteArray::fromStdString(DateiLesen(protokoll)).split('\n');
+            ASSERT_EQ(zeilen.size(), 2) << DateiLesen(protokoll);
+            EXPECT_TRUE(zeilen[0].endsWith("\tabgebrochen")) << zeilen[0].toStdString();
+        }
+        {
+            const QString link = Pfad("kasse");
+            Kassenprozess kasse({"--link", link}, umgebung.home());
+            ASSERT_TRUE(QFileInfo(link).isSymLink());
+            SignalSenden(kasse.p, signal);
+            const Lauf l = Beenden(kasse.p, 5000);
+            EXPECT_EQ(l.code, 130) << l.fehler.toStdString();
+            EXPECT_FALSE(QFileInfo(link).isSymLink());
+        }
+    }
 }

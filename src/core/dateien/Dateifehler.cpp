@@ -1,12 +1,7 @@
 #include "core/dateien/Dateifehler.h"
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 QString DateifehlerGrund(int fehlernummer) {
     switch (fehlernummer) {
@@ -28,17 +23,4 @@ QString DateifehlerGrund(int fehlernummer) {
 QString DateifehlerZeile(const QString& datei, const QString& grund) {
     const QString voll = QFileInfo(datei).absoluteFilePath();
     return grund.isEmpty() ? voll : QStringLiteral("%1: %2").arg(voll, grund);
-}
-
-int ErstellenFehlernummer(const QString& ziel, int sonst) {
-    const QByteArray name = QFile::encodeName(ziel);
-    struct stat st{};
-    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
-    const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
-    if (::stat(ordner.constData(), &st) != 0) return errno == ENOTDIR ? ENOTDIR : ENOENT;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    struct statvfs fs{};
-    if (::statvfs(ordner.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return EROFS;
-    if (::access(ordner.constData(), W_OK | X_OK) != 0) return errno;
-    return sonst;
 }

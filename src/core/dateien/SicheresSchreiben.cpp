@@ -1,10 +1,11 @@
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/dateien/Dateifehler.h"
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -13,34 +14,32 @@
 
 namespace {
 
-bool Status(const QString& pfad, struct stat& st) { return ::stat(QFile::encodeName(pfad).constData(), &st) == 0; }
+bool Status(const QByteArray& pfad, struct stat& st) { return ::stat(pfad.constData(), &st) == 0; }
 
 bool GleicheDatei(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 QString Systemfehler(int fehler) { return QString::fromLocal8Bit(std::strerror(fehler)); }
+
+// The name a write to `pfad` replaces: the end of its chain of symbolic links, so that the links
+// keep pointing where they did. A dangling link leads to the name it points to.
+QByteArray LinkEnde(QByteArray pfad) {
+    char ziel[PATH_MAX];
+    for (int tiefe = 0; tiefe < 40; ++tiefe) {
+        const ssize_t n = ::readlink(pfad.constData(), ziel, sizeof ziel);
+        if (n <= 0 || size_t(n) >= sizeof ziel) break;
+        QByteArray weiter(ziel, n);
+        const qsizetype schraegstrich = pfad.lastIndexOf('/');
+        if (!weiter.startsWith('/') && schraegstrich >= 0) weiter.prepend(pfad.left(schraegstrich + 1));
+        pfad = weiter;
+    }
+    return pfad;
+}
 
 // The new file takes the place of the old one, so it gets the old one's owner and mode. Only
 // root may give a file away: where that is refused, the writer stays the owner.
 void AttributeUebernehmen(int fd, const struct stat& alt) {
     [[maybe_unused]] const int weggegeben = ::fchown(fd, alt.st_uid, alt.st_gid);
     ::fchmod(fd, alt.st_mode & 07777);
-}
-
-// QSaveFile takes a short write (a full disk, a file size limit) for success: the rest stays in
-// its buffer, flush() merely returns false, and commit() would put the truncated file in place.
-// A second flush() tries the rest again and so records the system's reason.
-bool AllesGeschrieben(QSaveFile& f) { return f.flush() || f.flush(); }
-
-// Puts a copy of `quelle` into the not yet committed `kopie`.
-bool KopieVorbereiten(QSaveFile& kopie, const QString& quelle, const struct stat& st) {
-    QFile alt(quelle);
-    if (!alt.open(QIODevice::ReadOnly) || !kopie.open(QIODevice::WriteOnly)) return false;
-    AttributeUebernehmen(kopie.handle(), st);
-    while (!alt.atEnd()) {
-        const QByteArray stueck = alt.read(1 << 16);
-        if (alt.error() != QFileDevice::NoError || kopie.write(stueck) != stueck.size()) return false;
-    }
-    return AllesGeschrieben(kopie);
 }
 
 // Writes all of `daten` at `offset`; errno tells why not. `geschrieben` counts what reached the
@@ -82,13 +81,96 @@ int Fsync(int fd) {
     return r;
 }
 
+// A new file beside `endgueltig` that takes its place only once it is completely written and on
+// disk; until then, or when dropped, it is removed again. Created as any new file of the user
+// (mode 0666 less the umask).
+class Zwischendatei {
+public:
+    explicit Zwischendatei(const QByteArray& endgueltig) : endgueltig(endgueltig) {
+        for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+            name = endgueltig + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) fehlernummer = errno;
+    }
+    ~Zwischendatei() {
+        if (fd < 0) return;
+        ::close(fd);
+        ::unlink(name.constData());
+    }
+    Zwischendatei(const Zwischendatei&) = delete;
+    Zwischendatei& operator=(const Zwischendatei&) = delete;
+
+    bool Offen() const { return fd >= 0; }
+    int Handle() const { return fd; }
+    // Appends `daten`; on failure fehlernummer says why.
+    bool Schreiben(const char* daten, size_t laenge) {
+        size_t geschrieben = 0;
+        const bool ok = AllesAn(fd, daten, laenge, m_laenge, geschrieben);
+        m_laenge += off_t(geschrieben);
+        if (!ok) fehlernummer = errno;
+        return ok;
+    }
+    // Puts the file in the place of `endgueltig`; false with fehlernummer when that failed.
+    bool Einsetzen() {
+        if (Fsync(fd) != 0 || ::rename(name.constData(), endgueltig.constData()) != 0) {
+            fehlernummer = errno;
+            return false;
+        }
+        ::close(fd);
+        fd = -1;
+        return true;
+    }
+
+    int fehlernummer = 0;
+
+private:
+    QByteArray endgueltig, name;
+    int fd = -1;
+    off_t m_laenge = 0;
+};
+
+// The copy of `quelle` that becomes the backup `sicherung` once the new content is in place;
+// empty with the reason when it cannot be made.
+std::unique_ptr<Zwischendatei> KopieVorbereiten(const QByteArray& quelle, const QByteArray& sicherung,
+                                                const struct stat& st, int& fehlernummer) {
+    auto kopie = std::make_unique<Zwischendatei>(LinkEnde(sicherung));
+    if (!kopie->Offen()) {
+        fehlernummer = kopie->fehlernummer;
+        return nullptr;
+    }
+    const int alt = ::open(quelle.constData(), O_RDONLY | O_CLOEXEC);
+    if (alt < 0) {
+        fehlernummer = errno;
+        return nullptr;
+    }
+    AttributeUebernehmen(kopie->Handle(), st);
+    fehlernummer = 0;
+    char puffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(alt, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            fehlernummer = errno;
+        else if (n > 0 && !kopie->Schreiben(puffer, size_t(n)))
+            fehlernummer = kopie->fehlernummer;
+        else if (n > 0)
+            continue;
+        break;
+    }
+    ::close(alt);
+    if (fehlernummer) kopie.reset();
+    return kopie;
+}
+
 // For a folder that takes no temporary file: the target itself is overwritten. Nothing is cut
 // before every new byte is on disk, and a failure puts the old bytes back over the range written
 // and the old length, so that the file is left as it was. Truncating first would lose the old
 // content to the very limit (a full disk, a file size limit) that stops the new one; putting
 // back only the range written stays within the limit that the new bytes met.
-SchreibErgebnis AnOrtSchreiben(const QString& ziel, const QByteArray& inhalt) {
-    const int fd = ::open(QFile::encodeName(ziel).constData(), O_RDWR | O_CLOEXEC);
+SchreibErgebnis AnOrtSchreiben(const QByteArray& ziel, const QByteArray& inhalt) {
+    const int fd = ::open(ziel.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         const int fehler = errno;
         return {SchreibErgebnis::NichtErstellt, Systemfehler(fehler), fehler};
@@ -119,50 +201,63 @@ SchreibErgebnis AnOrtSchreiben(const QString& ziel, const QByteArray& inhalt) {
     ::close(fd);
     if (zurueck) return {SchreibErgebnis::SchreibFehler, fehler, nummer};
     return {SchreibErgebnis::SchreibFehler,
-            fehler + QStringLiteral("; der alte Inhalt von %1 konnte nicht wiederhergestellt werden").arg(ziel), nummer};
+            fehler + QStringLiteral("; der alte Inhalt von %1 konnte nicht wiederhergestellt werden")
+                         .arg(QFile::decodeName(ziel)),
+            nummer};
+}
+
+// The new content through a file beside the target, which takes the target's place at once.
+SchreibErgebnis Ersetzen(Zwischendatei& neu, const QByteArray& inhalt) {
+    if (neu.Schreiben(inhalt.constData(), size_t(inhalt.size())) && neu.Einsetzen()) return {};
+    return {SchreibErgebnis::SchreibFehler, Systemfehler(neu.fehlernummer), neu.fehlernummer};
 }
 
 }  // namespace
 
-SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung) {
+SchreibErgebnis DateiSicherSchreiben(const QByteArray& ziel, const QByteArray& inhalt, const QByteArray& sicherung) {
     // A file size limit must fail the write with EFBIG, not end the program.
     [[maybe_unused]] static const auto frueher = std::signal(SIGXFSZ, SIG_IGN);
     struct stat alt{};
     const bool zielDa = Status(ziel, alt);
     // A device or a pipe would be replaced by a plain file, or written into for ever.
     if (zielDa && !S_ISREG(alt.st_mode))
-        return {SchreibErgebnis::NichtErstellt, KeineNormaleDatei(ziel), S_ISDIR(alt.st_mode) ? EISDIR : 0};
+        return {SchreibErgebnis::NichtErstellt, KeineNormaleDatei(QFile::decodeName(ziel)),
+                S_ISDIR(alt.st_mode) ? EISDIR : 0};
 
-    QSaveFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        const int nummer = errno;
-        if (zielDa) return AnOrtSchreiben(ziel, inhalt);
-        return {SchreibErgebnis::NichtErstellt, datei.errorString(), ErstellenFehlernummer(ziel, nummer)};
-    }
-    if (zielDa) AttributeUebernehmen(datei.handle(), alt);
-
-    // The backup waits uncommitted until the new content is in place, so that a failed write
-    // leaves an older backup alone. A backup name that is the target itself gets none.
-    std::unique_ptr<QSaveFile> bak;
+    // The backup waits as a temporary file until the new content is in place, so that a failed
+    // write leaves an older backup alone. A backup name that is the target itself gets none.
+    std::unique_ptr<Zwischendatei> bak;
+    int bakFehler = 0;
     struct stat bakSt{};
-    if (!sicherung.isEmpty() && zielDa && !(Status(sicherung, bakSt) && GleicheDatei(alt, bakSt))) {
-        bak = std::make_unique<QSaveFile>(sicherung);
-        if (!KopieVorbereiten(*bak, ziel, alt)) bak.reset();  // discards its temporary file
-    }
+    if (!sicherung.isEmpty() && zielDa && !(Status(sicherung, bakSt) && GleicheDatei(alt, bakSt)))
+        bak = KopieVorbereiten(ziel, sicherung, alt, bakFehler);
 
-    if (datei.write(inhalt) != inhalt.size() || !AllesGeschrieben(datei)) {
-        // errno still holds the reason of the write that failed last.
-        const int nummer = errno;
-        const QString fehler = datei.errorString();
-        datei.cancelWriting();
-        return {SchreibErgebnis::SchreibFehler, fehler, nummer};
+    // An existing file that may not be written is never replaced; a folder that takes no new
+    // file gets the target written in place.
+    std::unique_ptr<Zwischendatei> neu;
+    if (!zielDa || ::access(ziel.constData(), W_OK) == 0) neu = std::make_unique<Zwischendatei>(LinkEnde(ziel));
+    SchreibErgebnis r;
+    if (neu && neu->Offen()) {
+        if (zielDa) AttributeUebernehmen(neu->Handle(), alt);
+        r = Ersetzen(*neu, inhalt);
+    } else if (zielDa) {
+        r = AnOrtSchreiben(ziel, inhalt);
+    } else {
+        r = {SchreibErgebnis::NichtErstellt, Systemfehler(neu->fehlernummer), neu->fehlernummer};
     }
-    if (!datei.commit()) {
-        const int nummer = errno;
-        return {SchreibErgebnis::SchreibFehler, datei.errorString(), nummer};
-    }
-    if (bak) bak->commit();  // the new content is safe; a lost backup loses no data
-    return {};
+    if (r.status != SchreibErgebnis::Ok) return r;  // an unused backup copy goes with it
+    // The new content is safe; a lost backup loses no data, but the user is told.
+    if (bak && !bak->Einsetzen()) bakFehler = bak->fehlernummer;
+    r.sicherungFehlernummer = bakFehler;
+    return r;
+}
+
+SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung) {
+    return DateiSicherSchreiben(QFile::encodeName(ziel), inhalt, QFile::encodeName(sicherung));
 }
 
 QString KeineNormaleDatei(const QString& name) { return QStringLiteral("%1 ist keine normale Datei.").arg(name); }
+
+QString KeineSicherung(const QString& sicherung, int fehlernummer) {
+    return QStringLiteral("Keine Sicherung %1 angelegt: %2").arg(sicherung, DateifehlerGrund(fehlernummer));
+}

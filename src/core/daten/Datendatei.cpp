@@ -70,8 +70,10 @@ TKassenDaten DatensatzAusFeldern(const FeldTexte& f, int prozent) {
     return d;
 }
 
-QString SicherungsName(const QString& name) {
-    const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
-    const bool endung = punkt > name.lastIndexOf(QLatin1Char('/'));
-    return (endung ? name.left(punkt) : name) + QStringLiteral(".BAK");
+QByteArray SicherungsName(const QByteArray& name) {
+    const qsizetype punkt = name.lastIndexOf('.');
+    const bool endung = punkt > name.lastIndexOf('/');
+    return (endung ? name.left(punkt) : name) + ".BAK";
 }
+
+QString SicherungsName(const QString& name) { return QFile::decodeName(SicherungsName(QFile::encodeName(name))); }

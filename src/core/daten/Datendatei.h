@@ -29,5 +29,6 @@ FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross);
 TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
 
 // The backup name of a data file: the last extension of the file name becomes ".BAK"; a name
-// without one gets ".BAK" appended.
+// without one gets ".BAK" appended. The bytes of the name as the system spells it stay as they are.
+QByteArray SicherungsName(const QByteArray& name);
 QString SicherungsName(const QString& name);

@@ -1,4 +1,5 @@
 #include "core/dokument/Kassendokument.h"
+#include <QFile>
 #include <algorithm>
 #include "core/preise/Preis.h"
 
@@ -68,6 +69,10 @@ Kassendokument::Ladung Kassendokument::Laden(const QByteArray& name) {
 }
 
 SchreibErgebnis Kassendokument::Speichern(const QString& ziel, const QString& sicherung, int prozent) {
+    return Speichern(QFile::encodeName(ziel), QFile::encodeName(sicherung), prozent);
+}
+
+SchreibErgebnis Kassendokument::Speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent) {
     const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(felder, prozent));
     const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
     // Nothing was replaced on failure, so the state stays as it was.

@@ -56,6 +56,7 @@ public:
     Ladung Laden(const QByteArray& name);
     // Writes the fields with the percentage to `ziel`, the previous content to `sicherung` when
     // given; clears the changed flag when written.
+    SchreibErgebnis Speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent);
     SchreibErgebnis Speichern(const QString& ziel, const QString& sicherung, int prozent);
 
 signals:

@@ -221,5 +221,5 @@ TEST(SicherungsName, ReplacesLastExtensionOfFileName) {
         {"/d.e/X", "/d.e/X.BAK"},     {"/d/X.tar.KAS", "/d/X.tar.BAK"}, {"X.", "X.BAK"},
         {"X.BAK", "X.BAK"},           {"KASSE", "KASSE.BAK"},
     };
-    for (auto [name, sicherung] : faelle) EXPECT_EQ(SicherungsName(name), QString(sicherung)) << name;
+    for (auto [name, sicherung] : faelle) EXPECT_EQ(SicherungsName(QString(name)), QString(sicherung)) << name;
 }
