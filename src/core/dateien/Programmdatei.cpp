@@ -32,7 +32,7 @@ int ZumAnhaengenOeffnen(const QByteArray& name, SchreibErgebnis& r, const QStrin
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        r = Systemfehler(SchreibErgebnis::NichtErstellt, ErstellenFehlernummer(pfad, errno));
+        r = Systemfehler(SchreibErgebnis::NichtErstellt, errno);
         return -1;
     }
     // The name may have been replaced between the look and the open.
