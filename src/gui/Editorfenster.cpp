@@ -519,6 +519,8 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
                         DateifehlerZeile(ziel, grund.isEmpty() ? r.fehlertext : grund));
         return Speicherung::Fehlgeschlagen;
     }
+    // The data are safe; the user should still know that the old content is not kept.
+    if (r.sicherungFehlernummer != 0) dialoge.Meldung(this, KeineSicherung(sicherung, r.sicherungFehlernummer));
     if (!dokument.VorgabeModus) {
         TitelMitDatei(ziel);
         dokument.AktuelleDatei = ziel;

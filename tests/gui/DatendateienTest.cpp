@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Tastenraster.h"
+#include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "gui/Aenderungsabfrage.h"
@@ -444,6 +447,26 @@ private slots:
         QCOMPARE(DateiLesen(bak), stand[2]);
         QCOMPARE(E().windowTitle(), Titel(32, x));
         QVERIFY(TD().meldungen.isEmpty());
+    }
+
+    // A backup that cannot take its place (a folder of that name) does not stop the save, but
+    // the box says so.
+    void backupThatCannotBeMade() {
+        Editor(32);
+        const QString x = Pfad("X.KAS"), bak = Pfad("X.BAK");
+        TD().DateiAntwort(x);
+        Klick(E().SpeichernKnopf);
+        const std::string erste = DateiLesen(x);
+        QVERIFY(QDir().mkpath(bak + "/inhalt"));
+        E().FeldSetzen(1, "NEU");
+        E().Dokument().DatenGeaendert = true;
+        TD().DateiAntwort(x);
+        Klick(E().SpeichernKnopf);
+        QVERIFY(DateiLesen(x) != erste);
+        QVERIFY(!E().Dokument().DatenGeaendert);
+        QCOMPARE(TD().meldungen, QStringList{KeineSicherung(bak, EISDIR)});
+        QVERIFY(TD().meldungen.first().startsWith("Keine Sicherung " + bak + " angelegt: "));
+        QVERIFY(QFileInfo(bak).isDir());
     }
 
     // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
