@@ -36,6 +36,10 @@ QByteArray Protokollzeile(const Protokolleintrag& e) {
     return zeile + '\n';
 }
 
+QString BestaetigtErgebnis(uint8_t zeichen) {
+    return QStringLiteral("bestaetigt (0x%1)").arg(QString::number(zeichen, 16).toUpper().rightJustified(2, u'0'));
+}
+
 bool ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
     QDir().mkpath(QFileInfo(pfad).absolutePath());
     const int f = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
