@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include "core/daten/Datendatei.h"
+#include "core/daten/KassenDaten.h"
 #include "core/dateien/Dateifehler.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/dokument/Kassendokument.h"
@@ -63,10 +64,16 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
     case DateiLesenErgebnis::KeineDatei:
         Melden(l.fehlertext);
         return std::nullopt;
+    case DateiLesenErgebnis::Verweigert:
     case DateiLesenErgebnis::Fehler:
         Melden(DateifehlerZeile(anzeige, l.fehlernummer ? DateifehlerGrund(l.fehlernummer) : l.fehlertext));
         return std::nullopt;
     }
+    // Read as the old layout, as the program reads it; but a long file cut short looks the same.
+    if (l.laenge > qint64(KurzeSatzLaenge) && l.laenge < qint64(LangeSatzLaenge))
+        Melden(QStringLiteral("Hinweis: %1 hat %2 Bytes und wird als altes 20-Tasten-Format gelesen.")
+                   .arg(anzeige)
+                   .arg(l.laenge));
     if (l.zuGross)
         Melden(QStringLiteral("Hinweis: %1 hält Preise außerhalb von -9999,99 bis 99999,99; sie gelten als 0,00.")
                    .arg(anzeige));

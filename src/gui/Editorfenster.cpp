@@ -448,8 +448,8 @@ const QString Endung = QStringLiteral("KAS");
 void Editorfenster::LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
                                      const QString& datei) {
     const QString grund = status == DateiLesenErgebnis::ZuKurz ? DateiendeGrund
-                          : status == DateiLesenErgebnis::Fehler ? DateifehlerGrund(fehlernummer)
-                                                                 : QString();
+                          : status == DateiLesenErgebnis::KeineDatei ? QString()
+                                                                     : DateifehlerGrund(fehlernummer);
     dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
 }
 

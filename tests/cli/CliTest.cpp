@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <set>
 #include "core/daten/Datendatei.h"
 #include "core/daten/KassenDaten.h"
+#include "core/dateien/Dateifehler.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "support/PdfLesen.h"
@@ -82,6 +86,16 @@ protected:
         if (!eingabe.isEmpty()) p.write(eingabe);
         p.closeWriteChannel();
         return Beenden(p, grenzeMs);
+    }
+    // As an unprivileged user, for whom permission bits count.
+    Lauf AlsNobodyAufrufen(const QStringList& argumente) {
+        QProcess p;
+        p.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
+        });
+        Starten(p, argumente, umgebung.home());
+        p.closeWriteChannel();
+        return Beenden(p, 60000);
     }
     QString Pfad(const QString& name) const { return umgebung.pfad(name); }
     // A command line run by bash in the working directory, "$CLI" being the program, in the C
@@ -202,6 +216,68 @@ TEST_F(Cli, FehlendeOderUnbrauchbareDatenDatei) {
     }
     EXPECT_FALSE(QFile::exists(Pfad("aus.bin")));
     EXPECT_FALSE(QFile::exists(Pfad("a.pdf")));
+}
+
+// A file that is there but cannot be opened is named with its cause, never as missing; the
+// same file readable shows as usual, so the mode alone makes the difference.
+TEST_F(Cli, NichtLesbareDatendateiNenntDenGrund) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+    ::chmod(QFile::encodeName(umgebung.arbeit()).constData(), 0755);
+    const QString gesperrt = Datei("gesperrt.KAS", KassenDatenKodieren(BeispielDaten()));
+    ::chmod(QFile::encodeName(gesperrt).constData(), 0);
+    const QString lesbar = Datei("lesbar.KAS", KassenDatenKodieren(BeispielDaten()));
+    ::chmod(QFile::encodeName(lesbar).constData(), 0644);
+    const QString schleife = Pfad("schleife.KAS");
+    ASSERT_TRUE(QFile::link(Pfad("zurueck.KAS"), schleife));
+    ASSERT_TRUE(QFile::link(schleife, Pfad("zurueck.KAS")));
+    struct Fall {
+        QString datei;
+        bool alsNobody;
+        int code;
+        const char* grund;  // nullptr: shown without a word
+    };
+    const Fall faelle[] = {
+        {gesperrt, true, 2, "Keine Berechtigung."},
+        {lesbar, true, 0, nullptr},
+        {schleife, false, 2, "Zu viele Ebenen von symbolischen Links."},
+        {Pfad("fehlt.KAS"), false, 2, "Datei oder Ordner nicht gefunden."},
+    };
+    for (const Fall& f : faelle) {
+        for (const char* befehl : {"zeigen", "export"}) {
+            const QStringList argumente{befehl, f.datei};
+            const Lauf l = f.alsNobody ? AlsNobodyAufrufen(argumente) : Aufrufen(argumente);
+            SCOPED_TRACE(argumente.join(' ').toStdString());
+            EXPECT_EQ(l.code, f.code);
+            const QString erwartet =
+                f.grund ? "bonomat-cli: " + DateifehlerZeile(f.datei, QString::fromUtf8(f.grund)) + "\n" : QString();
+            EXPECT_EQ(QString::fromUtf8(l.fehler).toStdString(), erwartet.toStdString());
+            EXPECT_EQ(l.aus.isEmpty(), f.code != 0);
+        }
+    }
+}
+
+// A file between the short and the long layout is read as the short one, as the program reads
+// it, with a warning: more likely it is a long file cut short. The short layout's own length
+// and the long one are no cause for it.
+TEST_F(Cli, DateiZwischenDenFormatenWirdGemeldet) {
+    const struct {
+        int laenge;
+        bool warnung;
+    } faelle[] = {{1489, false}, {1490, true}, {2364, true}, {2365, false}};
+    for (const auto& f : faelle) {
+        std::string bytes = KassenDatenKodieren(BeispielDaten());
+        bytes.resize(size_t(f.laenge));
+        const QString datei = Datei("K.KAS", bytes);
+        const Lauf l = Aufrufen({"zeigen", datei});
+        EXPECT_EQ(l.code, 0) << f.laenge;
+        EXPECT_FALSE(l.aus.isEmpty()) << f.laenge;
+        const QString warnung =
+            QStringLiteral("bonomat-cli: Hinweis: %1 hat %2 Bytes und wird als altes 20-Tasten-Format gelesen.\n")
+                .arg(datei)
+                .arg(f.laenge);
+        EXPECT_EQ(QString::fromUtf8(l.fehler).toStdString(), f.warnung ? warnung.toStdString() : std::string())
+            << f.laenge;
+    }
 }
 
 TEST_F(Cli, ZeigenListetKopfUndAlleTasten) {
@@ -459,6 +535,64 @@ TEST_F(Cli, SendenMitProtokollOhneNormaleDatei) {
     }
 }
 
+namespace {
+
+// The fields of each line of the transfer log.
+std::vector<QStringList> Protokollzeilen(const QString& home) {
+    std::vector<QStringList> zeilen;
+    for (const QByteArray& z : QByteArray::fromStdString(DateiLesen(home + "/Uebertragungen.log")).split('\n'))
+        if (!z.isEmpty()) zeilen.push_back(QString::fromUtf8(z).split('\t'));
+    return zeilen;
+}
+
+}  // namespace
+
+// A port that cannot be opened is logged with the first line of the cause the terminal shows;
+// a confirmation with the byte that came.
+TEST_F(Cli, ProtokollNenntUrsacheUndBestaetigung) {
+    const QString datei = Datei("d.KAS", KassenDatenKodieren(GetippteDaten(20)));
+    const QString keinTerminal = Datei("ttyDATEI", "");
+    PtyKasse belegt;
+    const int sperre = ::open(belegt.Pfad().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(sperre, 0);
+    ASSERT_EQ(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
+    const auto freigeben = qScopeGuard([&] { ::close(sperre); });
+    const QString belegtPfad = QString::fromStdString(belegt.Pfad());
+    struct Fall {
+        QString anschluss;
+        QString ursache;  // how the line the terminal shows starts
+    };
+    const Fall faelle[] = {
+        {Pfad("ttyFEHLT"), "Anschluss " + Pfad("ttyFEHLT") + " nicht gefunden."},
+        {keinTerminal, keinTerminal + " ist kein serieller Anschluss."},
+        {belegtPfad, "Anschluss " + belegtPfad + " wird von einem anderen Programm benutzt"},
+    };
+    for (const Fall& f : faelle) {
+        QFile::remove(umgebung.home() + "/Uebertragungen.log");
+        const Lauf l = Aufrufen({"senden", datei, "--anschluss", f.anschluss});
+        SCOPED_TRACE(f.anschluss.toStdString());
+        EXPECT_EQ(l.code, 3);
+        const QString fehler = QString::fromUtf8(l.fehler);
+        const qsizetype anfang = fehler.indexOf("bonomat-cli: " + f.ursache);
+        ASSERT_GE(anfang, 0) << l.fehler.toStdString();
+        const QString zeile = fehler.mid(anfang + 13, fehler.indexOf('\n', anfang) - anfang - 13);
+        const auto zeilen = Protokollzeilen(umgebung.home());
+        ASSERT_EQ(zeilen.size(), 1u);
+        EXPECT_EQ(zeilen[0].mid(4), (QStringList{f.anschluss, "0", zeile}));
+    }
+
+    QFile::remove(umgebung.home() + "/Uebertragungen.log");
+    PtyKasse kasse;
+    kasse.Bestaetigung(0x06);
+    const QString geraet = QString::fromStdString(kasse.Pfad());
+    const Lauf l = Aufrufen({"senden", datei, "--anschluss", geraet, "--tasten", "20", "--vorgabe"});
+    EXPECT_EQ(l.code, 0) << l.fehler.toStdString();
+    const auto zeilen = Protokollzeilen(umgebung.home());
+    ASSERT_EQ(zeilen.size(), 2u);
+    EXPECT_EQ(zeilen[0][6], "programmiert");
+    EXPECT_EQ(zeilen[1][6], "bestaetigt (0x06)");
+}
+
 // Ctrl+C in the middle of the data phase: nothing more goes out, the port is free again.
 TEST_F(Cli, StrgCBrichtSofortAb) {
     const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
@@ -552,6 +686,38 @@ TEST_F(Cli, KasseMeldetFehlerUndEndetAufStrgC) {
         EXPECT_EQ(register_.code, 130);
         EXPECT_TRUE(register_.fehler.contains("0x06")) << register_.fehler.toStdString();
     }
+}
+
+// A megabyte of noise before a transmission: its first byte is named and the rest counted in
+// one line, and the transmission after it is taken as ever.
+TEST_F(Cli, KasseFasstRauschenZusammen) {
+    const QString datei = Datei("k.KAS", KassenDatenKodieren(GetippteDaten(20)));
+    Kassenprozess kasse({"--tasten", "20", "--vorgabe"}, umgebung.home());
+    ASSERT_FALSE(kasse.geraet.isEmpty());
+    QByteArray rauschen(1 << 20, '\0');
+    for (qsizetype i = 0; i < rauschen.size(); ++i) rauschen[i] = char(0x41 + i % 26);
+    // Written while the register's error output is read, so that a register telling of every
+    // byte fails here instead of waiting on a full pipe.
+    const int leitung = ::open(QFile::encodeName(kasse.geraet).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(leitung, 0);
+    QByteArray fehler;
+    for (qsizetype ab = 0; ab < rauschen.size();) {
+        const ssize_t n = ::write(leitung, rauschen.constData() + ab, size_t(rauschen.size() - ab));
+        if (n > 0) ab += n;
+        else kasse.p.waitForReadyRead(5);
+        fehler += kasse.p.readAllStandardError();
+        if (fehler.size() > 4096) break;
+    }
+    ::close(leitung);
+    ASSERT_LE(fehler.size(), 4096) << "a line for every byte: " << fehler.left(200).toStdString();
+    const Lauf senden = Aufrufen({"senden", datei, "--anschluss", kasse.geraet, "--tasten", "20", "--vorgabe"});
+    const Lauf register_ = Beenden(kasse.p, 20000);
+    EXPECT_EQ(senden.code, 0) << senden.fehler.toStdString();
+    EXPECT_EQ(register_.code, 0);
+    EXPECT_EQ((fehler + register_.fehler).toStdString(),
+              "bonomat-cli: Byte 0x41 außerhalb eines Datenblocks übergangen.\n"
+              "bonomat-cli: … 1 048 575 weitere Bytes vor dem Typbyte übergangen.\n");
+    EXPECT_TRUE(register_.aus.contains("BROETCHEN"));
 }
 
 // A one-page PDF without any display, in the printout's orientation, with the title and every key.

@@ -307,6 +307,37 @@ private slots:
         QCOMPARE(E().FeldText(1), EingebauteVorgabe(20).Kopf);
     }
 
+    // A file that is there but cannot be opened (a loop of symbolic links stops root too) is
+    // refused with the load error box, the system's text above the file and the cause, never
+    // loaded as blank keys: by "Laden", which leaves the fields and the title as they were, and
+    // at a data-file start, which does not go on.
+    void unopenableFileRefused() {
+        const QString datei = Pfad("Schleife.KAS");
+        QVERIFY(QFile::link(Pfad("Zurueck.KAS"), datei));
+        QVERIFY(QFile::link(datei, Pfad("Zurueck.KAS")));
+        const QString text = QString::fromLocal8Bit(std::strerror(ELOOP));
+        const QString zeile = datei + ": Zu viele Ebenen von symbolischen Links.";
+        const auto boxGezeigt = [&] {
+            return TD().boxen.size() == 1 && TD().boxen[0].symbol == TestDialoge::Symbol::Warnung &&
+                   TD().boxen[0].text == text && TD().boxen[0].erklaerung == zeile;
+        };
+
+        Editor(32);
+        FelderBelegen(Felder(Beispiel()));
+        const QString titel = E().windowTitle();
+        TD().DateiAntwort(datei);
+        Klick(E().LadenKnopf);
+        QVERIFY2(boxGezeigt(), qPrintable(TD().meldungen.join(" | ")));
+        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        QCOMPARE(E().windowTitle(), titel);
+        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+
+        TD().Zuruecksetzen();
+        QVERIFY(!EditorZeigen(32, datei));
+        QVERIFY2(boxGezeigt(), qPrintable(TD().meldungen.join(" | ")));
+        QCOMPARE(umgebung->programmEnden, 1);
+    }
+
     // A name given on the command line is opened exactly as the system gave it, also when its
     // bytes are no valid text; the file whose name merely looks the same stays unread.
     void dataFileNameThatIsNoText() {

@@ -292,7 +292,7 @@ private slots:
     }
 
     // After completion "Beenden" only closes: a confirmation that comes afterwards is still
-    // heard and logged.
+    // heard and logged, with the byte that came (any byte counts).
     void bestaetigungNachDemSchliessen() {
         Vorbereiten(20, true);
         Zeigen([&] {
@@ -301,13 +301,13 @@ private slots:
             Klick(P().Uebertragung().AbbrechenKnopf);
         });
         QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
-        kasse->Senden({0x06});
+        kasse->Senden({0xAB});
         QTRY_COMPARE_WITH_TIMEOUT(Protokollzeilen().size(), 2, 3000);
         const auto zeilen = Protokollzeilen();
         QCOMPARE(zeilen[0].mid(1), QStringList({"-", "20", "vorgabe", QString::fromStdString(kasse->Pfad()),
                                                 QString::number(1 + kasse->LetzterBlock()->bytes.size()), "programmiert"}));
         QCOMPARE(zeilen[1].mid(1), QStringList({"-", "20", "vorgabe", QString::fromStdString(kasse->Pfad()),
-                                                QString::number(1 + kasse->LetzterBlock()->bytes.size()), "bestaetigt"}));
+                                                QString::number(1 + kasse->LetzterBlock()->bytes.size()), "bestaetigt (0xAB)"}));
     }
 
     // A port that cannot be opened says why at once at activation, "Senden" stays available,

@@ -15,6 +15,7 @@ QString DateifehlerGrund(int fehlernummer) {
     case EISDIR: return QStringLiteral("Das ist ein Ordner.");
     case EIO: return QStringLiteral("Ein-/Ausgabefehler des Datenträgers.");
     case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case ELOOP: return QStringLiteral("Zu viele Ebenen von symbolischen Links.");
     case 0: return {};
     default: return QString::fromLocal8Bit(std::strerror(fehlernummer));
     }

@@ -1,6 +1,7 @@
 #include "core/daten/Datendatei.h"
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include "core/dateien/NormaleDatei.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/preise/Preis.h"
@@ -8,7 +9,7 @@
 DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
     DateiLesenErgebnis r;
     QFile f;
-    switch (NormaleDateiOeffnen(f, pfad)) {
+    switch (NormaleDateiOeffnen(f, pfad, &r.fehlernummer)) {
     case Oeffnung::Offen:
         break;
     case Oeffnung::KeineNormaleDatei:
@@ -16,12 +17,17 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
         r.fehlertext = KeineNormaleDatei(QFile::decodeName(pfad));
         return r;
     case Oeffnung::NichtDa:
-        // Missing or not openable: the caller falls back to its defaults without a word.
+        // The caller falls back to its defaults without a word.
         r.status = DateiLesenErgebnis::NichtDa;
+        return r;
+    case Oeffnung::Verweigert:
+        r.status = DateiLesenErgebnis::Verweigert;
+        r.fehlertext = QString::fromLocal8Bit(std::strerror(r.fehlernummer));
         return r;
     }
     // Never more than the long layout holds: what follows it is not looked at.
     const QByteArray bytes = f.read(qint64(LangeSatzLaenge));
+    r.laenge = bytes.size();
     if (f.error() != QFileDevice::NoError) {
         r.fehlernummer = errno;
         r.status = DateiLesenErgebnis::Fehler;

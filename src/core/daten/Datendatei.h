@@ -6,11 +6,14 @@
 
 // Reading a register data file from disk, opened for reading only.
 struct DateiLesenErgebnis {
-    // KeineDatei: a device, pipe, folder or socket, refused without opening it for long.
-    enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Fehler } status = Fehler;
+    // NichtDa: nothing of that name. KeineDatei: a device, pipe, folder or socket, refused
+    // without opening it for long. Verweigert: there, but it cannot be opened (no permission,
+    // a loop of symbolic links).
+    enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Verweigert, Fehler } status = Fehler;
     TKassenDaten daten;
-    QString fehlertext;  // for ZuKurz, KeineDatei and Fehler: the text of the error box
-    int fehlernummer = 0;  // for Fehler: the system's error number
+    QString fehlertext;  // for ZuKurz, KeineDatei, Verweigert and Fehler: the text of the error box
+    int fehlernummer = 0;  // for Verweigert and Fehler: the system's error number
+    qint64 laenge = 0;     // bytes read, at most the long layout's
 };
 // `pfad` as the system spells it: a name that is no valid text is still opened exactly.
 DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad);

@@ -46,8 +46,9 @@ DateiLesenErgebnis Kassendokument::VorgabeDatenLesen() {
     // Read-only is enough: an administrator's write-protected default file still counts.
     const DateiLesenErgebnis r = DatensatzLesen(VorgabeDateiName(KeyCount));
     if (r.status == DateiLesenErgebnis::Ok) VorgabeDaten = r.daten;
-    // A pipe or device in its place is as good as none.
-    if (r.status == DateiLesenErgebnis::NichtDa || r.status == DateiLesenErgebnis::KeineDatei)
+    // A pipe or device in its place, or a file it may not open, is as good as none.
+    if (r.status == DateiLesenErgebnis::NichtDa || r.status == DateiLesenErgebnis::KeineDatei ||
+        r.status == DateiLesenErgebnis::Verweigert)
         VorgabeDaten = EingebauteVorgabe(KeyCount);
     return r;
 }
@@ -58,6 +59,7 @@ Kassendokument::Ladung Kassendokument::Laden(const QByteArray& name) {
     l.status = r.status;
     l.fehlertext = r.fehlertext;
     l.fehlernummer = r.fehlernummer;
+    l.laenge = r.laenge;
     if (l.Abgelehnt()) return l;
     if (r.status == DateiLesenErgebnis::NichtDa) {
         Leeren();  // a missing file is no error: it starts out empty

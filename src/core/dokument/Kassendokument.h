@@ -37,22 +37,24 @@ public:
     // The default data file of a type, in the working directory.
     static QString VorgabeDateiName(int keyCount);
     // Reads VorgabeDaten from the type's default data file; a missing one (or one that is no
-    // regular file) gives the built-in texts. The result of the read, for its error text.
+    // regular file or cannot be opened) gives the built-in texts. The result of the read, for its error text.
     DateiLesenErgebnis VorgabeDatenLesen();
 
     // What a load brings besides the fields.
     struct Ladung {
         DateiLesenErgebnis::Status status = DateiLesenErgebnis::Fehler;
         QString fehlertext;      // when the load was refused: the fields are as they were
-        int fehlernummer = 0;    // the system's error number of a failed read
+        int fehlernummer = 0;    // the system's error number of a failed open or read
         bool zuGross = false;    // prices that did not fit their fields became zero
         int prozent = 0;         // the file's percentage, held to 0..100
+        qint64 laenge = 0;       // bytes read, at most the long layout's
         bool Abgelehnt() const {
             return status == DateiLesenErgebnis::ZuKurz || status == DateiLesenErgebnis::Fehler ||
-                   status == DateiLesenErgebnis::KeineDatei;
+                   status == DateiLesenErgebnis::KeineDatei || status == DateiLesenErgebnis::Verweigert;
         }
     };
-    // Puts a data file into the fields; a missing file clears them. `name` as the system spells it.
+    // Puts a data file into the fields; a missing file clears them, one that is there but cannot
+    // be opened is refused. `name` as the system spells it.
     Ladung Laden(const QByteArray& name);
     // Writes the fields with the percentage to `ziel`, the previous content to `sicherung` when
     // given; clears the changed flag when written.

@@ -1,4 +1,5 @@
 #include "core/kasse/Kassenbetrieb.h"
+#include <QScopeGuard>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,11 @@ Kassenlauf KasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& a
     if (ausgabe.bereit) ausgabe.bereit("Kasse bereit: " + leitung->pfad(), leitung->pfad());
 
     Kassenempfang kasse(vorgaben.kasse);
+    // However the run ends, stray bytes not yet summed up are told before it returns.
+    const auto rest = qScopeGuard([&] {
+        if (ausgabe.hinweis)
+            for (const std::string& h : kasse.abschliessen().hinweise) ausgabe.hinweis(h);
+    });
     uint8_t puffer[4096];
     for (;;) {
         pollfd p[2] = {{leitung->fd(), POLLIN, 0}, {haltFd, POLLIN, 0}};

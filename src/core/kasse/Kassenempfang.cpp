@@ -23,6 +23,13 @@ std::string Hex(uint8_t b) {
     return s;
 }
 
+// With a blank between groups of three digits: "12 345".
+std::string Tausender(uint64_t n) {
+    std::string s = std::to_string(n);
+    for (size_t i = s.size(); i > 3; i -= 3) s.insert(i - 3, 1, ' ');
+    return s;
+}
+
 std::string Typname(uint8_t typ) {
     return Hex(typ) + " (" + (ZwanzigTasten(typ) ? "20" : "32") + " Tasten" +
            (VorgabeTyp(typ) ? ", Vorgabetexte" : "") + ")";
@@ -66,6 +73,20 @@ std::chrono::seconds Kassenempfang::stille() const {
 std::optional<Kassenempfang::Uhr::time_point> Kassenempfang::frist() const {
     if (!laufend) return std::nullopt;
     return letzteZeit + stille();
+}
+
+Kassenempfang::Ergebnis Kassenempfang::abschliessen() {
+    Ergebnis e;
+    streubytesZusammenfassen("außerhalb eines Datenblocks", e);
+    return e;
+}
+
+void Kassenempfang::streubytesZusammenfassen(const char* wo, Ergebnis& e) {
+    const uint64_t weitere = streubytes > 1 ? streubytes - 1 : 0;
+    streubytes = 0;
+    if (weitere == 0) return;
+    e.hinweise.push_back("… " + Tausender(weitere) + (weitere == 1 ? " weiteres Byte " : " weitere Bytes ") + wo +
+                         " übergangen.");
 }
 
 void Kassenempfang::abbrechen() { laufend.reset(); }
@@ -115,10 +136,12 @@ void Kassenempfang::byteAufnehmen(uint8_t b, Uhr::time_point zeit, Ergebnis& e) 
 void Kassenempfang::typbyte(uint8_t b, Uhr::time_point zeit, Ergebnis& e) {
     if (b == 0x00) return;  // the sender wakes the line with zeros
     const uint8_t eigener = TypByte(v.tasten, v.vorgabe);
+    // Noise may run to megabytes: the first byte of a run is named, the others only counted.
     if (!IstTypbyte(b)) {
-        e.hinweise.push_back("Byte " + Hex(b) + " außerhalb eines Datenblocks übergangen.");
+        if (streubytes++ == 0) e.hinweise.push_back("Byte " + Hex(b) + " außerhalb eines Datenblocks übergangen.");
         return;
     }
+    streubytesZusammenfassen("vor dem Typbyte", e);
     if (!v.jederTyp && b != eigener) {
         e.hinweise.push_back("Typbyte " + Typname(b) + " nicht beantwortet: diese Kasse erwartet " + Typname(eigener) + ".");
         return;

@@ -87,6 +87,9 @@ public:
     // Two seconds and one tick, rounded up to whole seconds.
     std::chrono::seconds stille() const;
 
+    // At the end of a run: the stray bytes passed over since the last notice, summed up in one
+    // notice (a type byte sums them up by itself). Empty when there are none.
+    Ergebnis abschliessen();
     // Drops the block being received without a result and waits for a type byte again.
     void abbrechen();
     void antwortSetzen(std::vector<uint8_t> bytes);
@@ -106,10 +109,12 @@ private:
     void taktPruefen(Uhr::time_point zeit);
     void blockAbschliessen(Ergebnis& e);
     void stillePruefen(Uhr::time_point jetzt, Ergebnis& e);
+    void streubytesZusammenfassen(const char* wo, Ergebnis& e);
     std::chrono::milliseconds taktabstand() const;
 
     Vorgaben v;
     int typbytesGesehen = 0;
+    uint64_t streubytes = 0;  // stray bytes of the current run outside a block; the first has its notice
     std::optional<Block> laufend;
     std::optional<Uhr::time_point> anker;  // when the ticks began, as the pace check reckons it
     Uhr::time_point letzteZeit{};

@@ -59,6 +59,10 @@ private:
     void verbindungVerloren();
     void versuchBeenden(const QString& ergebnis);
     void protokollieren(const QString& ergebnis);
+    // What an attempt ended from outside logs: while its port could not be opened, the cause's
+    // first line, as the handshake logs it; otherwise "abgebrochen".
+    QString abbruchErgebnis() const;
+    QString ursachenzeile() const;
     void positionSetzen(int p);
     void phaseSetzen(Phase p, int ms);
     // Hands a report to the outer object's thread; there it is dropped when an activation
@@ -128,7 +132,7 @@ Uebertragung::Ablauf::Ablauf(Uebertragung* a) : aussen(a) {
 
 // An attempt that the program's end cuts short is logged like one cut short by the user.
 Uebertragung::Ablauf::~Ablauf() {
-    if (versuchLaeuft) protokollieren(QStringLiteral("abgebrochen"));
+    if (versuchLaeuft) protokollieren(abbruchErgebnis());
 }
 
 template <class Meldung>
@@ -176,6 +180,14 @@ void Uebertragung::Ablauf::protokollieren(const QString& ergebnis) {
     if (!fehler.isEmpty()) melden([fehler](Uebertragung* a) { emit a->protokollNichtGeschrieben(fehler); });
 }
 
+QString Uebertragung::Ablauf::ursachenzeile() const {
+    return QString::fromStdString(ursache.substr(0, ursache.find('\n')));
+}
+
+QString Uebertragung::Ablauf::abbruchErgebnis() const {
+    return !ursache.empty() && !comm->Connected() ? ursachenzeile() : QStringLiteral("abgebrochen");
+}
+
 void Uebertragung::Ablauf::versuchBeenden(const QString& ergebnis) {
     versuchLaeuft = false;
     protokollieren(ergebnis);
@@ -190,11 +202,11 @@ void Uebertragung::Ablauf::abbrechen() {
     // The handshake of a 20-key register may have switched hardware flow control on.
     if (comm->Connected() && comm->FlowControl() != cfcNone) comm->SetFlowControl(cfcNone);
     phaseSetzen(Phase::Abgebrochen, 0);
-    versuchBeenden(QStringLiteral("abgebrochen"));
+    versuchBeenden(abbruchErgebnis());
 }
 
 void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v, const QString& name) {
-    if (versuchLaeuft) versuchBeenden(QStringLiteral("abgebrochen"));
+    if (versuchLaeuft) versuchBeenden(abbruchErgebnis());
     lauf = neuerLauf;
     datei = name;
     keyCount = tasten;
@@ -218,7 +230,7 @@ void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorga
 void Uebertragung::Ablauf::versuchen(const FeldTexte& neueFelder) {
     if (versuche == 0) felder = neueFelder;
     antwortFrist->stop();  // a handshake still waiting is given up for the new attempt
-    if (versuchLaeuft) versuchBeenden(QStringLiteral("abgebrochen"));
+    if (versuchLaeuft) versuchBeenden(abbruchErgebnis());
     versuchLaeuft = true;
     bestaetigtProtokolliert = false;
     gesendet = 0;
@@ -276,8 +288,7 @@ void Uebertragung::Ablauf::antwortPruefen(bool fristAbgelaufen) {
     if (!fristAbgelaufen && comm->Connected()) return;
     antwortFrist->stop();
     phaseSetzen(Phase::KeineAntwort, 0);
-    versuchBeenden(ursache.empty() ? QStringLiteral("keine Antwort")
-                                   : QString::fromStdString(ursache.substr(0, ursache.find('\n'))));
+    versuchBeenden(ursache.empty() ? QStringLiteral("keine Antwort") : ursachenzeile());
 }
 
 // Timers wake up to a millisecond late; aiming that much before the tick and sleeping the
@@ -342,11 +353,11 @@ void Uebertragung::Ablauf::zeichenEmpfangen() {
         return;
     }
     uint8_t zeichen = 0;
-    comm->Read(&zeichen, 1);  // what the register sends after the handshake is not examined
-    if (position != maximum) return;
+    // Any byte after the handshake counts; none read is no confirmation.
+    if (comm->Read(&zeichen, 1) != 1 || position != maximum) return;
     if (!bestaetigtProtokolliert) {
         bestaetigtProtokolliert = true;
-        protokollieren(QStringLiteral("bestaetigt"));
+        protokollieren(BestaetigtErgebnis(zeichen));
     }
     melden([](Uebertragung* a) { emit a->kasseBestaetigt(); });
 }

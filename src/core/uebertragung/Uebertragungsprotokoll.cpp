@@ -31,6 +31,10 @@ QByteArray Protokollzeile(const Protokolleintrag& e) {
     return zeile + '\n';
 }
 
+QString BestaetigtErgebnis(uint8_t zeichen) {
+    return QStringLiteral("bestaetigt (0x%1)").arg(QString::number(zeichen, 16).toUpper().rightJustified(2, u'0'));
+}
+
 QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
     return ProgrammdateiFehler(pfad, ProgrammdateiAnhaengen(pfad, Protokollzeile(e)));
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 // The transfer log "Uebertragungen.log" of the program's directory: one line per attempt when
@@ -13,8 +14,11 @@ struct Protokolleintrag {
     bool vorgabeModus = false;
     std::string geraet;   // the device path as the system spells it
     int bytes = 0;        // bytes that went out in the attempt, the type byte included
-    QString ergebnis;     // "programmiert", "keine Antwort", "abgebrochen", ..., "bestaetigt"
+    QString ergebnis;     // "programmiert", "keine Antwort", "abgebrochen", ..., "bestaetigt (0x06)"
 };
+
+// The result of a confirmation: any byte counts, and the log shows which one came.
+QString BestaetigtErgebnis(uint8_t zeichen);
 
 // One UTF-8 line, fields separated by tabs, ending with '\n'. Tabs and line breaks inside a
 // field become blanks, so that every entry stays one line of seven fields.

@@ -25,6 +25,7 @@ TEST(Dateifehler, GermanReasonForTheCommonCauses) {
         {EISDIR, "Das ist ein Ordner."},
         {EIO, "Ein-/Ausgabefehler des Datenträgers."},
         {ENOTDIR, "Ein Teil des Pfades ist kein Ordner."},
+        {ELOOP, "Zu viele Ebenen von symbolischen Links."},
         {0, ""},
     };
     for (const auto& f : faelle) EXPECT_EQ(DateifehlerGrund(f.nummer).toStdString(), f.grund) << f.nummer;

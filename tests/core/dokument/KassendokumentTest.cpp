@@ -125,17 +125,18 @@ TEST_F(KassendokumentTest, LeerenUndVorgabetexte) {
 }
 
 // The default data file of the type in the working directory; the built-in texts where there
-// is none or something else stands in its place; a file too short to read is an error that
-// keeps the default data as they were.
+// is none, something else stands in its place or it cannot be opened; a file too short to read
+// is an error that keeps the default data as they were.
 TEST_F(KassendokumentTest, VorgabeDaten) {
     struct Fall {
         int tasten;
-        const char* anlegen;  // "datei", "fifo", "kurz" or nullptr
+        const char* anlegen;  // "datei", "fifo", "kurz", "schleife" (of symbolic links) or nullptr
         DateiLesenErgebnis::Status status;
         bool eingebaut;
     } faelle[] = {
         {20, nullptr, DateiLesenErgebnis::NichtDa, true}, {32, "datei", DateiLesenErgebnis::Ok, false},
         {20, "fifo", DateiLesenErgebnis::KeineDatei, true}, {32, "kurz", DateiLesenErgebnis::ZuKurz, false},
+        {32, "schleife", DateiLesenErgebnis::Verweigert, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.tasten);
@@ -148,6 +149,10 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
         }
         if (a == "kurz") DateiSchreiben(name, "x");
+        if (a == "schleife") {
+            ASSERT_TRUE(QFile::link(name, "ZURUECK.KAS"));
+            ASSERT_TRUE(QFile::link("ZURUECK.KAS", name));
+        }
         dok.KeyCount = uint8_t(f.tasten);
         dok.VorgabeDaten = Beispiel(3);
         EXPECT_EQ(dok.VorgabeDatenLesen().status, f.status);

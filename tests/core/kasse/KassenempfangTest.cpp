@@ -376,6 +376,20 @@ const Handshakefall Handshakefaelle[] = {
      true},
     {"fremdesByte", 32, false, Bereit, false, {0x41, 0}, {}, {"Byte 0x41 außerhalb eines Datenblocks übergangen."}, 0,
      false},
+    // A run of stray bytes is named by its first and summed up by the type byte that ends it;
+    // wake-up zeros within it neither count nor end it.
+    {"fremdeBytesZusammengefasst",
+     32,
+     false,
+     Bereit,
+     false,
+     {0x41, 0x42, 0, 0x43, 0x05, 0x44, 0x45, 0x08},
+     {0x1B},
+     {"Byte 0x41 außerhalb eines Datenblocks übergangen.", "… 2 weitere Bytes vor dem Typbyte übergangen.",
+      "Typbyte 0x05 (20 Tasten, Vorgabetexte) nicht beantwortet: diese Kasse erwartet 0x08 (32 Tasten).",
+      "Byte 0x44 außerhalb eines Datenblocks übergangen.", "… 1 weiteres Byte vor dem Typbyte übergangen."},
+     1,
+     true},
     {"stummeKasse", 32, false, {}, false, {0x08, 0x08}, {}, {}, 2, false},
     {"mehrereAntwortbytes", 32, false, {0x41, 0x1C}, false, {0x08}, {0x41, 0x1C}, {}, 1, true},
     {"jederTyp", 20, false, Bereit, true, {0x07}, {0x1B}, {}, 1, true},
@@ -383,6 +397,21 @@ const Handshakefall Handshakefaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kassenempfang, Handshake, ::testing::ValuesIn(Handshakefaelle),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Noise of any length gives one notice as it comes and, when the run ends without a type byte,
+// one line with the exact count; nothing is told twice.
+TEST(Kassenempfang, RauschenAmEndeZusammengefasst) {
+    Kassenempfang k(Register(32, false));
+    std::vector<uint8_t> rauschen(12346);
+    for (size_t i = 0; i < rauschen.size(); ++i) rauschen[i] = uint8_t(0x41 + i % 26);
+    Verlauf v;
+    v.dazu(k.empfangen(rauschen.data(), rauschen.size() / 2, T0));
+    v.dazu(k.empfangen(rauschen.data() + rauschen.size() / 2, rauschen.size() - rauschen.size() / 2, T0));
+    EXPECT_EQ(v.hinweise, std::vector<std::string>{"Byte 0x41 außerhalb eines Datenblocks übergangen."});
+    EXPECT_EQ(k.abschliessen().hinweise,
+              std::vector<std::string>{"… 12 345 weitere Bytes außerhalb eines Datenblocks übergangen."});
+    EXPECT_TRUE(k.abschliessen().hinweise.empty());
+}
 
 // The register that answers every type takes the block of the type it was given.
 TEST(Kassenempfang, JederTypNimmtDenBlockSeinesTyps) {

@@ -374,7 +374,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(zeilen(gut).size(), size_t(2), 3000);
         const QString bytes = QString::number(1 + gut.kasse.LetzterBlock()->bytes.size());
         QCOMPARE(OhneZeit(zeilen(gut)[0]), QStringList({"-", "20", "vorgabe", geraet, bytes, "programmiert"}));
-        QCOMPARE(OhneZeit(zeilen(gut)[1]), QStringList({"-", "20", "vorgabe", geraet, bytes, "bestaetigt"}));
+        QCOMPARE(OhneZeit(zeilen(gut)[1]), QStringList({"-", "20", "vorgabe", geraet, bytes, "bestaetigt (0x06)"}));
         const QDateTime zeit = QDateTime::fromString(zeilen(gut)[0][0], Qt::ISODate);
         QVERIFY(zeit.isValid());
         QVERIFY(qAbs(zeit.secsTo(QDateTime::currentDateTime())) < 600);

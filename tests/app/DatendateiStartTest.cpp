@@ -1,0 +1,79 @@
+// A start with a data file that is there but cannot be opened, as a user who may not read it
+// meets it: the real program in its own process, run as an unprivileged user, for whom
+// permission bits count.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "core/daten/KassenDaten.h"
+#include "support/Schreibsperren.h"
+#include "support/TestUmgebung.h"
+#include "support/Testdaten.h"
+
+namespace {
+
+struct Fall {
+    const char* name;
+    int modus;  // of the data file; -1: there is none
+    bool abgelehnt;
+};
+
+}  // namespace
+
+// Refused with the load error box (the system's text, then the file and the cause) and the
+// program ends; the same file readable, or none at all, starts the editor without a word.
+TEST(DatendateiStart, UnlesbareDateiWirdMitGrundAbgelehnt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
+    const Fall faelle[] = {{"gesperrt", 0, true}, {"lesbar", 0644, false}, {"fehlt", -1, false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QTemporaryDir home, arbeit;
+        for (const QTemporaryDir* d : {&home, &arbeit})
+            ASSERT_EQ(::chown(QFile::encodeName(d->path()).constData(), Nobody, Nobody), 0);
+        const QString datei = arbeit.filePath("Kunde.KAS");
+        if (f.modus >= 0) {
+            DateiSchreiben(datei, KassenDatenKodieren(BeispielDaten()));
+            ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(f.modus)), 0);
+        }
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("BONOMAT_HOME", home.path());
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("XDG_RUNTIME_DIR");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(arbeit.path());
+        p.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
+        });
+        p.start(BONOMAT_PROGRAMM, {datei});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const bool geendet = p.waitForFinished(f.abgelehnt ? 20000 : 1500);
+        if (!geendet) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(geendet, f.abgelehnt) << fehler.toStdString();
+        EXPECT_EQ(fehler.contains("Warnung:"), f.abgelehnt) << fehler.toStdString();
+        if (f.abgelehnt) {
+            const QString box = QStringLiteral("Warnung: %1 / %2: Keine Berechtigung.")
+                                    .arg(QString::fromLocal8Bit(std::strerror(EACCES)), datei);
+            EXPECT_TRUE(fehler.contains(box)) << fehler.toStdString();
+            EXPECT_EQ(p.exitCode(), 0);
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
