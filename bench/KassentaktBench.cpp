@@ -31,7 +31,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "core/kasse/Kassenbetrieb.h"
+#include "kasse/Kassenbetrieb.h"
 #include "core/uebertragung/Uebertragung.h"
 #include "support/Sendefelder.h"
 #include "support/TestUmgebung.h"

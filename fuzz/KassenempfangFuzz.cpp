@@ -7,7 +7,7 @@
 #include <vector>
 #include "Kassenstrom.h"
 #include "Pruefen.h"
-#include "core/kasse/Kassenempfang.h"
+#include "kasse/Kassenempfang.h"
 #include "core/preise/Preis.h"
 #include "core/uebertragung/Sendedaten.h"
 

@@ -1,5 +1,5 @@
 #include "cli/Befehle.h"
-#include "core/kasse/Kassenbetrieb.h"
+#include "kasse/Kassenbetrieb.h"
 #include "core/tabelle/Tastentabelle.h"
 
 int KasseNachbilden(const Aufruf& a, int haltFd) {

@@ -6,6 +6,8 @@
 #   - cli/ (the program without windows) includes nothing from gui/ or app/ and no header of
 #     QtWidgets or QtPrintSupport;
 #   - nothing includes cli/, a program of its own like app/;
+#   - kasse/ (the simulated register) includes nothing but core/ and no header of a Qt GUI
+#     module, and only cli/ includes it, so that the windowed program carries none of it;
 #   - no two folders of core/ include each other, directly or round a longer cycle.
 # QUELLEN: the folder holding the layers' folders.
 # QT_GUI_MODULE: Name=folder of each Qt module core must not use, separated by "|"
@@ -25,7 +27,7 @@ endif()
 string(REPLACE "|" ";" QT_GUI_MODULE "${QT_GUI_MODULE}")
 set(fehler 0)
 set(kernordner "")
-set(schichten "core|druckausgabe|gui|app|cli")
+set(schichten "core|kasse|druckausgabe|gui|app|cli")
 # The Qt modules of windows and printers, which only gui/ and app/ may use.
 set(fenstermodule QtWidgets QtPrintSupport)
 
@@ -82,10 +84,10 @@ foreach(datei IN LISTS dateien)
     endif()
 
     if(ziel STREQUAL "")
-      if(schicht MATCHES "^(core|druckausgabe|cli)$")
+      if(schicht MATCHES "^(core|kasse|druckausgabe|cli)$")
         qt_gui_modul("${name}" modul)
-        if(modul AND schicht STREQUAL "core")
-          fehler_melden("${datei} includes <${name}> of ${modul}: core has no windows (Qt Core at most)")
+        if(modul AND schicht MATCHES "^(core|kasse)$")
+          fehler_melden("${datei} includes <${name}> of ${modul}: ${schicht} has no windows (Qt Core at most)")
         elseif(modul IN_LIST fenstermodule)
           fehler_melden("${datei} includes <${name}> of ${modul}: ${schicht} has no widgets and no printer (Qt Gui at most)")
         endif()
@@ -105,6 +107,10 @@ foreach(datei IN LISTS dateien)
       fehler_melden("${datei} includes ${ziel}: gui uses nothing of app/")
     elseif(schicht STREQUAL "cli" AND zielschicht MATCHES "^(gui|app)$")
       fehler_melden("${datei} includes ${ziel}: cli uses nothing of gui/ or app/")
+    elseif(schicht STREQUAL "kasse" AND NOT zielschicht MATCHES "^(core|kasse)$")
+      fehler_melden("${datei} includes ${ziel}: kasse uses nothing but core/")
+    elseif(zielschicht STREQUAL "kasse" AND NOT schicht MATCHES "^(kasse|cli)$")
+      fehler_melden("${datei} includes ${ziel}: ${schicht} uses nothing of kasse/, which only cli/ uses")
     elseif(zielschicht STREQUAL "cli" AND NOT schicht STREQUAL "cli")
       fehler_melden("${datei} includes ${ziel}: ${schicht} uses nothing of cli/")
     elseif(ordner AND zielschicht STREQUAL "core")
@@ -170,6 +176,6 @@ endforeach()
 
 list(LENGTH dateien anzahl)
 if(fehler GREATER 0)
-  message(FATAL_ERROR "${fehler} include(s) against the layers app -> gui -> druckausgabe -> core, cli -> druckausgabe")
+  message(FATAL_ERROR "${fehler} include(s) against the layers app -> gui -> druckausgabe -> core, cli -> druckausgabe, kasse -> core")
 endif()
 message("layers kept in ${anzahl} files")

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "core/kasse/Kassenempfang.h"
-#include "core/kasse/Kassenleitung.h"
+#include "kasse/Kassenempfang.h"
+#include "kasse/Kassenleitung.h"
 
 // The register simulator on a pseudo-terminal, running in a thread of its own for the
 // transfer tests: it answers every type byte (0x05..0x08) with the answer bytes, takes and

@@ -1,4 +1,4 @@
-#include "core/kasse/Kassenempfang.h"
+#include "kasse/Kassenempfang.h"
 #include <algorithm>
 #include <cstdio>
 #include "core/preise/Preis.h"

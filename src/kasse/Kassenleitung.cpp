@@ -1,4 +1,4 @@
-#include "core/kasse/Kassenleitung.h"
+#include "kasse/Kassenleitung.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>

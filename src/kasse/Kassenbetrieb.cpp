@@ -1,11 +1,11 @@
-#include "core/kasse/Kassenbetrieb.h"
+#include "kasse/Kassenbetrieb.h"
 #include <QScopeGuard>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <optional>
-#include "core/kasse/Kassenleitung.h"
+#include "kasse/Kassenleitung.h"
 #include "core/uebertragung/Anschluss.h"
 
 namespace {

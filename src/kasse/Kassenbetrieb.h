@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
-#include "core/kasse/Kassenempfang.h"
+#include "kasse/Kassenempfang.h"
 
 // A register to try the transfer with, without one: it waits on its line for one transmission
 // and reports what it took.

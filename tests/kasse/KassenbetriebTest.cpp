@@ -8,8 +8,8 @@
 #include <future>
 #include <memory>
 #include <thread>
-#include "core/kasse/Kassenbetrieb.h"
-#include "core/kasse/Kassenleitung.h"
+#include "kasse/Kassenbetrieb.h"
+#include "kasse/Kassenleitung.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "core/uebertragung/Uebertragung.h"
 #include "support/GeraetEinstellungen.h"

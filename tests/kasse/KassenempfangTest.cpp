@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <functional>
-#include "core/kasse/Kassenempfang.h"
+#include "kasse/Kassenempfang.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "support/Testdaten.h"
 

@@ -1,0 +1,2 @@
+#include "core/daten/Daten.h"
+#include "kasse/Kasse.h"

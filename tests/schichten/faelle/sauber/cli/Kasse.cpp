@@ -1,0 +1,2 @@
+#include "kasse/Kasse.h"
+#include "core/preise/Preis.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <QByteArray>
+#include "core/daten/Daten.h"
