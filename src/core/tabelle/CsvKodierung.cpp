@@ -1,5 +1,6 @@
 #include "core/tabelle/CsvKodierung.h"
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdint>
 #include "core/daten/Cp1252.h"
 
@@ -21,53 +22,37 @@ CsvEntschluesselt Ungueltig(const Text& t, qsizetype stelle, const QString& grun
 
 QString ByteName(char b) { return QStringLiteral("0x") + QString::number(uint8_t(b), 16).toUpper().rightJustified(2, u'0'); }
 
-// The length of the strict UTF-8 sequence of two or more bytes at i, 0 when none starts there,
-// and its code point. Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
-int Utf8Folge(const QByteArray& b, qsizetype i, char32_t& punkt) {
-    const auto c = uint8_t(b[i]);
-    int folge = 0;
-    char32_t mindestens = 0;
-    if ((c & 0xE0) == 0xC0)
-        folge = 1, punkt = c & 0x1F, mindestens = 0x80;
-    else if ((c & 0xF0) == 0xE0)
-        folge = 2, punkt = c & 0x0F, mindestens = 0x800;
-    else if ((c & 0xF8) == 0xF0)
-        folge = 3, punkt = c & 0x07, mindestens = 0x10000;
-    else
-        return 0;
-    if (b.size() - i <= folge) return 0;
-    for (int j = 1; j <= folge; ++j) {
-        const auto f = uint8_t(b[i + j]);
-        if ((f & 0xC0) != 0x80) return 0;
-        punkt = (punkt << 6) | (f & 0x3F);
-    }
-    if (punkt < mindestens || punkt > 0x10FFFF || (punkt >= 0xD800 && punkt <= 0xDFFF)) return 0;
-    return folge + 1;
-}
+bool InCp1252(QChar c) { return c.unicode() >= 0x80 && UnicodeZuCp1252(c.unicode()) >= 0; }
 
-// Every character, a U+FEFF at the start too: QString::fromUtf8 would drop that one.
-QString Utf8Text(const QByteArray& b) {
-    QStringDecoder dekodierer(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return dekodierer.decode(b);
+// Where the bytes and the text decoded from them part: the start of the character there, which
+// is the first byte that starts no valid sequence, since the decoder gives each valid sequence
+// its own character.
+qsizetype ErsterFehler(const QByteArray& b, const QString& text) {
+    const QByteArray wieder = text.toUtf8();
+    const qsizetype gleich = std::mismatch(b.begin(), b.end(), wieder.begin(), wieder.end()).first - b.begin();
+    qsizetype anfang = gleich;
+    while (anfang > 0 && anfang < wieder.size() && (uint8_t(wieder[anfang]) & 0xC0) == 0x80) --anfang;
+    return anfang;
 }
-
-bool InCp1252(char32_t punkt) { return punkt <= 0xFFFF && UnicodeZuCp1252(char16_t(punkt)) >= 0; }
 
 struct Utf8Befund {
+    QString text;                 // every character, a U+FEFF at the start too
     qsizetype ungueltigBei = -1;  // the first byte that starts no valid sequence
     bool cp1252Zeichen = false;   // a multi-byte sequence of a character in Windows-1252
     bool andereZeichen = false;   // one of a character outside it
 };
 
+// Qt's decoder judges validity as strictly as UTF-8 demands (no overlong forms, no surrogates,
+// nothing above U+10FFFF; noncharacters pass) and puts one U+FFFD, which Windows-1252 lacks, for
+// each byte that starts no valid sequence, so the characters it decodes around them are those
+// of the valid sequences.
 Utf8Befund Utf8Pruefen(const QByteArray& b) {
-    Utf8Befund r;
-    for (qsizetype i = 0; i < b.size();) {
-        char32_t punkt = 0;
-        const int laenge = uint8_t(b[i]) < 0x80 ? 1 : Utf8Folge(b, i, punkt);
-        if (laenge == 0 && r.ungueltigBei < 0) r.ungueltigBei = i;
-        if (laenge > 1) (InCp1252(punkt) ? r.cp1252Zeichen : r.andereZeichen) = true;
-        i += laenge == 0 ? 1 : laenge;
-    }
+    QStringDecoder dekodierer(QStringConverter::Utf8,
+                              QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    Utf8Befund r{dekodierer.decode(b)};
+    if (dekodierer.hasError()) r.ungueltigBei = ErsterFehler(b, r.text);
+    r.cp1252Zeichen = std::any_of(r.text.begin(), r.text.end(), [](QChar c) { return InCp1252(c); });
+    r.andereZeichen = std::any_of(r.text.begin(), r.text.end(), [](QChar c) { return c.unicode() >= 0x80 && !InCp1252(c); });
     return r;
 }
 
@@ -77,7 +62,7 @@ CsvEntschluesselt Utf8MitBom(const QByteArray& b) {
         return Ungueltig(b, befund.ungueltigBei,
                          QStringLiteral("Die Datei ist als UTF-8 gekennzeichnet, das Byte %1 ist aber kein UTF-8.")
                              .arg(ByteName(b[befund.ungueltigBei])));
-    return {CsvKodierung::Utf8MitBom, Utf8Text(b), 0, {}};
+    return {CsvKodierung::Utf8MitBom, befund.text, 0, {}};
 }
 
 CsvEntschluesselt Utf16(const QByteArray& b, CsvKodierung kodierung) {
@@ -105,7 +90,7 @@ CsvEntschluesselt Utf16(const QByteArray& b, CsvKodierung kodierung) {
 
 CsvEntschluesselt OhneBom(const QByteArray& b) {
     const Utf8Befund befund = Utf8Pruefen(b);
-    if (befund.ungueltigBei < 0 && !befund.andereZeichen) return {CsvKodierung::Utf8, Utf8Text(b), 0, {}};
+    if (befund.ungueltigBei < 0 && !befund.andereZeichen) return {CsvKodierung::Utf8, befund.text, 0, {}};
     // Windows-1252 text yields a valid sequence of a Windows-1252 character only by chance
     // ("Ã¤" for ä); a file that has such sequences as well as invalid bytes holds both.
     if (befund.ungueltigBei >= 0 && befund.cp1252Zeichen)
