@@ -19,6 +19,13 @@ QString SichtbarerText(const QString& text) {
     return sichtbar;
 }
 
+QString zitat(const QString& wert) {
+    constexpr qsizetype Hoechstens = 40;
+    QString z = SichtbarerText(wert.left(Hoechstens));
+    if (wert.size() > Hoechstens) z += QChar(0x2026);
+    return QLatin1Char('"') + z + QLatin1Char('"');
+}
+
 QString SichtbarerText(const std::string& cp1252) { return SichtbarerText(Cp1252ZuText(cp1252)); }
 
 std::string OhneEndBlanks(const std::string& text) {

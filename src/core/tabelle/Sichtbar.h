@@ -7,6 +7,8 @@
 // \xHH (\x07, \x1B, \x7F, \x81), printable ASCII, so columns still line up by characters.
 QString SichtbarerText(const std::string& cp1252);
 QString SichtbarerText(const QString& text);
+// A value in a message: in quotes, visible as above, cut after 40 characters with an ellipsis.
+QString zitat(const QString& wert);
 
 // A field text without its trailing blanks: fields hold what was typed, cleared ones blanks.
 std::string OhneEndBlanks(const std::string& text);
