@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include "kasse/Kassenleitung.h"
-#include "core/uebertragung/Anschluss.h"
+#include "core/dateien/Systemfehler.h"
 
 namespace {
 
@@ -23,15 +23,9 @@ std::optional<std::string> LinkZiel(const std::string& pfad) {
     return ziel;
 }
 
+// For a link, ENOENT means its folder is missing: the device it leads to need not exist.
 std::string LinkFehler(int fehler) {
-    switch (fehler) {
-        case ENOENT: return "der Ordner fehlt";
-        case ENOTDIR: return "ein Teil des Pfads ist kein Ordner";
-        case EACCES:
-        case EPERM: return "keine Berechtigung";
-        case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-        default: return Fehlergrund(fehler);
-    }
+    return fehler == ENOENT ? "der Ordner fehlt" : systemfehlerText(fehler).toStdString();
 }
 
 // The symbolic link to the device for as long as the register runs. It replaces only a
@@ -81,7 +75,7 @@ bool Lesbar(int fd) {
 
 Kassenlauf Verloren(const std::string& pfad, int fehler) {
     return {Kassenende::Anschlussfehler,
-            "Verbindung über " + pfad + " verloren" + (fehler ? " (" + Fehlergrund(fehler) + ")." : std::string("."))};
+            "Verbindung über " + pfad + " verloren" + (fehler ? " (" + systemfehlerText(fehler).toStdString() + ")." : std::string("."))};
 }
 
 }  // namespace

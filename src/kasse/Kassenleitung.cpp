@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+#include "core/dateien/Systemfehler.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/TCommTermios.h"
 
@@ -69,7 +70,7 @@ void Kassenleitung::schliessen() {
 std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-        fehler = "Kein Pseudo-Terminal verfügbar (" + Fehlergrund(errno) + ").";
+        fehler = "Kein Pseudo-Terminal verfügbar (" + systemfehlerText(errno).toStdString() + ").";
         if (master >= 0) ::close(master);
         return std::nullopt;
     }
@@ -77,14 +78,14 @@ std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) 
     const std::string pfad = name ? name : "";
     const int slave = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave < 0) {
-        fehler = "Pseudo-Terminal " + pfad + " kann nicht geöffnet werden (" + Fehlergrund(errno) + ").";
+        fehler = "Pseudo-Terminal " + pfad + " kann nicht geöffnet werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(master);
         return std::nullopt;
     }
     // Both ends raw, or input waits for a newline. Rate and format stay the pseudo-terminal's own:
     // the program sets its line itself.
     if (!Einstellen(master, 0, false) || !Einstellen(slave, 0, false)) {
-        fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
+        fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(slave);
         ::close(master);
         return std::nullopt;
@@ -100,7 +101,7 @@ std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std:
         return std::nullopt;
     }
     if (!Einstellen(fd, 9600, true)) {
-        fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + Fehlergrund(errno) + ").";
+        fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(fd);
         return std::nullopt;
     }

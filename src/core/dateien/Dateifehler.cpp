@@ -1,24 +1,17 @@
 #include "core/dateien/Dateifehler.h"
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
+#include "core/dateien/Systemfehler.h"
 
 QString DateifehlerGrund(int fehlernummer) {
-    switch (fehlernummer) {
-    case ENOENT: return QStringLiteral("Datei oder Ordner nicht gefunden.");
-    case EACCES:
-    case EPERM: return QStringLiteral("Keine Berechtigung.");
-    case EROFS: return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Der Datenträger ist voll.");
-    case EFBIG: return QStringLiteral("Die Datei ist zu groß.");
-    case EISDIR: return QStringLiteral("Das ist ein Ordner.");
-    case EIO: return QStringLiteral("Ein-/Ausgabefehler des Datenträgers.");
-    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
-    case ELOOP: return QStringLiteral("Zu viele Ebenen von symbolischen Links.");
-    case 0: return {};
-    default: return QString::fromLocal8Bit(std::strerror(fehlernummer));
-    }
+    // A file's input/output error is one of its disk.
+    if (fehlernummer == EIO) return QStringLiteral("Ein-/Ausgabefehler des Datenträgers.");
+    return systemfehlerSatz(fehlernummer);
+}
+
+QString grundOderText(int fehlernummer, const QString& fehlertext) {
+    const QString grund = DateifehlerGrund(fehlernummer);
+    return grund.isEmpty() ? fehlertext : grund;
 }
 
 QString DateifehlerZeile(const QString& datei, const QString& grund) {

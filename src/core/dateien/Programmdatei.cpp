@@ -87,6 +87,5 @@ QString ProgrammdateiFehler(const QString& pfad, const SchreibErgebnis& r) {
     if (r.status == SchreibErgebnis::Ok) return {};
     // The refusal of a name that is no regular file names it already.
     if (r.fehlertext == KeineNormaleDatei(pfad)) return r.fehlertext;
-    const QString grund = DateifehlerGrund(r.fehlernummer);
-    return DateifehlerZeile(pfad, grund.isEmpty() ? r.fehlertext : grund);
+    return DateifehlerZeile(pfad, grundOderText(r.fehlernummer, r.fehlertext));
 }

@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include "core/dateien/Programmdatei.h"
+#include "core/dateien/Systemfehler.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::string Belegt(const std::string& pfad) {
 }
 
 std::string Sonstiges(const std::string& pfad, int fehler) {
-    return "Anschluss " + pfad + " kann nicht geöffnet werden (" + Fehlergrund(fehler) + ").";
+    return "Anschluss " + pfad + " kann nicht geöffnet werden (" + systemfehlerText(fehler).toStdString() + ").";
 }
 
 }  // namespace
@@ -194,26 +194,4 @@ std::string AnschlussPruefen(const std::string& pfad) {
     ::ioctl(f, TIOCNXCL);
     ::close(f);
     return "Anschluss bereit.";
-}
-
-std::string Fehlergrund(int fehler) {
-    switch (fehler) {
-        case EIO: return "Eingabe-/Ausgabefehler";
-        case ENXIO: return "Kein solches Gerät oder keine solche Adresse";
-        case ENODEV: return "Kein passendes Gerät gefunden";
-        case EBUSY: return "Das Gerät oder die Ressource ist belegt";
-        case ENOTDIR: return "Ist kein Verzeichnis";
-        case ELOOP: return "Zu viele Ebenen aus symbolischen Verknüpfungen";
-        case ENAMETOOLONG: return "Dateiname zu lang";
-        case EMFILE: return "Zu viele offene Dateien";
-        case ENFILE: return "Zu viele offene Dateien im System";
-        case EROFS: return "Dateisystem ist nur lesbar";
-        case EAGAIN: return "Die Ressource ist zur Zeit nicht verfügbar";
-        case EINVAL: return "Das Argument ist ungültig";
-        case ENOTTY: return "Unpassender IOCTL (I/O-Control) für das Gerät";
-        case EINTR: return "Unterbrechung während des Betriebssystemaufrufs";
-        case ENOMEM: return "Nicht genügend Hauptspeicher verfügbar";
-        case ENOLCK: return "Keine Sperren verfügbar";
-        default: return std::strerror(fehler);
-    }
 }

@@ -49,5 +49,3 @@ std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& fehler)
 // Opens and closes the device: "Anschluss bereit." or the cause. A device that this program
 // itself holds counts as ready.
 std::string AnschlussPruefen(const std::string& pfad);
-// The system's reason for an errno, in German where known.
-std::string Fehlergrund(int fehler);

@@ -2,9 +2,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include "core/dateien/Dateifehler.h"
 #include "core/dateien/SicheresSchreiben.h"
+#include "core/dateien/Systemfehler.h"
 #include "support/Schreibsperren.h"
 #include "support/TestUmgebung.h"
 
@@ -31,6 +33,38 @@ TEST(Dateifehler, GermanReasonForTheCommonCauses) {
     for (const auto& f : faelle) EXPECT_EQ(DateifehlerGrund(f.nummer).toStdString(), f.grund) << f.nummer;
     // Rarer causes keep the system's own words rather than none.
     EXPECT_FALSE(DateifehlerGrund(EMLINK).isEmpty());
+}
+
+// One wording for each cause, whatever failed: a file, a port or a link.
+TEST(Systemfehler, OneWordingForEachCause) {
+    const struct {
+        int nummer;
+        const char* text;
+    } faelle[] = {
+        {ENOENT, "Datei oder Ordner nicht gefunden"},
+        {EPERM, "Keine Berechtigung"},
+        {EIO, "Eingabe-/Ausgabefehler"},
+        {ENOTDIR, "Ein Teil des Pfades ist kein Ordner"},
+        {ELOOP, "Zu viele Ebenen von symbolischen Links"},
+        {EROFS, "Das Dateisystem ist schreibgeschützt"},
+        {ENXIO, "Kein solches Gerät oder keine solche Adresse"},
+        {ENOLCK, "Keine Sperren verfügbar"},
+        {0, ""},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(systemfehlerText(f.nummer).toStdString(), f.text) << f.nummer;
+        EXPECT_EQ(systemfehlerSatz(f.nummer).toStdString(), f.nummer ? f.text + std::string(".") : "") << f.nummer;
+    }
+    // The rarer causes in the system's own words, as they stand.
+    EXPECT_EQ(systemfehlerText(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
+    EXPECT_EQ(systemfehlerSatz(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
+    EXPECT_EQ(DateifehlerGrund(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
+}
+
+// A failure without an errno (a refused name, a write that Qt reports) gives its own text.
+TEST(Dateifehler, ReasonElseTheFailuresText) {
+    EXPECT_EQ(grundOderText(EACCES, "Permission denied"), "Keine Berechtigung.");
+    EXPECT_EQ(grundOderText(0, "X ist keine normale Datei."), "X ist keine normale Datei.");
 }
 
 TEST(Dateifehler, LineNamesTheFullFile) {

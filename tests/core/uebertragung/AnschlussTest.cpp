@@ -162,8 +162,6 @@ TEST(Anschluss, AndereFehler) {
     EXPECT_EQ(Ursachentext("/dev/ttyS0", {Oeffnungsfehler::Gesperrt, ENOLCK}),
               "Anschluss /dev/ttyS0 kann nicht geöffnet werden (Keine Sperren verfügbar).");
     EXPECT_EQ(Ursachentext("/dev/ttyS0", {}), "");
-    EXPECT_EQ(Fehlergrund(ENXIO), "Kein solches Gerät oder keine solche Adresse");
-    EXPECT_EQ(Fehlergrund(EDOM), std::string(std::strerror(EDOM)));
 }
 
 // BONOMAT_COM<n> first, then the device chosen, then /dev/ttyS<n-1>; the choice is kept in its
