@@ -66,7 +66,7 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
         return std::nullopt;
     case DateiLesenErgebnis::Verweigert:
     case DateiLesenErgebnis::Fehler:
-        Melden(DateifehlerZeile(anzeige, l.fehlernummer ? DateifehlerGrund(l.fehlernummer) : l.fehlertext));
+        Melden(DateifehlerZeile(anzeige, grundOderText(l.fehlernummer, l.fehlertext)));
         return std::nullopt;
     }
     // Read as the old layout, as the program reads it; but a long file cut short looks the same.
@@ -96,7 +96,7 @@ bool SchreibergebnisMelden(const QByteArray& ziel, const SchreibErgebnis& r, con
             Melden(QStringLiteral("Hinweis: ") + KeineSicherung(QFile::decodeName(sicherung), r.sicherungFehlernummer));
         return true;
     }
-    Melden(DateifehlerZeile(QFile::decodeName(ziel), r.fehlernummer ? DateifehlerGrund(r.fehlernummer) : r.fehlertext));
+    Melden(DateifehlerZeile(QFile::decodeName(ziel), grundOderText(r.fehlernummer, r.fehlertext)));
     return false;
 }
 

@@ -45,7 +45,6 @@ QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCou
     const QByteArray voll = pfad.startsWith('/') ? pfad : QFile::encodeName(QDir::currentPath()) + '/' + pfad;
     const SchreibErgebnis r = DateiSicherSchreiben(voll, pdf);
     if (r.status == SchreibErgebnis::Ok) return {};
-    const QString grund = DateifehlerGrund(r.fehlernummer);
     return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")
-        .arg(datei, grund.isEmpty() ? r.fehlertext : grund);
+        .arg(datei, grundOderText(r.fehlernummer, r.fehlertext));
 }

@@ -514,9 +514,8 @@ Editorfenster::Speicherung Editorfenster::Speichern() {
     }
     const SchreibErgebnis r = dokument.Speichern(ziel, sicherung, einstellungen.Prozentsatz);
     if (r.status != SchreibErgebnis::Ok) {
-        const QString grund = DateifehlerGrund(r.fehlernummer);
         dialoge.Warnung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
-                        DateifehlerZeile(ziel, grund.isEmpty() ? r.fehlertext : grund));
+                        DateifehlerZeile(ziel, grundOderText(r.fehlernummer, r.fehlertext)));
         return Speicherung::Fehlgeschlagen;
     }
     // The data are safe; the user should still know that the old content is not kept.

@@ -147,8 +147,8 @@ bool Einstellungsfenster::SaveIni() {
     const SchreibErgebnis r = EinstellungenSichern(stand);
     if (r.status != SchreibErgebnis::Ok) {
         // The system's text first, then which file and why, as for the data files.
-        const QString grund = DateifehlerGrund(r.fehlernummer);
-        dialoge.Warnung(this, r.fehlertext, DateifehlerZeile(EinstellungenDateiPfad(), grund.isEmpty() ? r.fehlertext : grund));
+        dialoge.Warnung(this, r.fehlertext,
+                        DateifehlerZeile(EinstellungenDateiPfad(), grundOderText(r.fehlernummer, r.fehlertext)));
         return false;
     }
     Uebernehmen(stand);
