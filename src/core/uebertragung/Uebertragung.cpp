@@ -108,7 +108,8 @@ Uebertragung::Ablauf::Ablauf(Uebertragung* a, std::unique_ptr<Leitungstreiber> t
     connect(tickTimer, &QTimer::timeout, this, [this] { tick(); });
     connect(antwortFrist, &QTimer::timeout, this, [this] { antwortPruefen(true); });
 
-    anschluss = &(new Anschlusszustellung(std::move(treiber), this))->anschluss();
+    auto* zustellung = new Anschlusszustellung(std::move(treiber), this);
+    anschluss = &zustellung->anschluss();
     anschluss->beiZeichenEmpfang([this](uint32_t) { zeichenEmpfangen(); });
 }
 
