@@ -8,7 +8,7 @@
 #include <utility>
 #include "core/dateien/Systemfehler.h"
 #include "core/uebertragung/Anschluss.h"
-#include "core/uebertragung/TCommTermios.h"
+#include "core/uebertragung/LeitungstreiberPosix.h"
 
 namespace {
 
@@ -17,17 +17,13 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds Nachsehen{5};  // how often abgeholt() looks again
 
-// Raw, 8 data bits, no parity, no flow control, at `rate` (0: the rate the device has) with one
-// or two stop bits.
-bool Einstellen(int fd, uint32_t rate, bool zweiStopbits) {
+// Raw, as the transfer sets its line; nothing given keeps the device's rate with one stop bit
+// and no flow control.
+bool Einstellen(int fd, std::optional<Leitungseinstellung> einstellung = std::nullopt) {
     termios2 t{};
     if (::ioctl(fd, TCGETS2, &t) != 0) return false;
-    TDcb dcb;
-    dcb.BaudRate = rate ? rate : t.c_ospeed;
-    dcb.Flags = DCB_BINARY;
-    dcb.ByteSize = 8;
-    dcb.StopBits = zweiStopbits ? 2 : 0;
-    return DcbAufTermios(dcb, t) && ::ioctl(fd, TCSETS2, &t) == 0;
+    LeitungstreiberPosix::termiosSetzen(einstellung.value_or(Leitungseinstellung{t.c_ospeed}), t);
+    return ::ioctl(fd, TCSETS2, &t) == 0;
 }
 
 int Restzeit(Uhr::time_point ende) {
@@ -84,7 +80,7 @@ std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) 
     }
     // Both ends raw, or input waits for a newline. Rate and format stay the pseudo-terminal's own:
     // the program sets its line itself.
-    if (!Einstellen(master, 0, false) || !Einstellen(slave, 0, false)) {
+    if (!Einstellen(master) || !Einstellen(slave)) {
         fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(slave);
         ::close(master);
@@ -100,7 +96,7 @@ std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std:
         fehler = Ursachentext(pfad, oeffnung);
         return std::nullopt;
     }
-    if (!Einstellen(fd, 9600, true)) {
+    if (!Einstellen(fd, leitungZurKasse(Flusskontrolle::Keine))) {
         fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(fd);
         return std::nullopt;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <thread>
-#include "core/uebertragung/CommZustellung.h"
+#include "core/uebertragung/Anschlusszustellung.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 
@@ -35,7 +35,7 @@ QTimer* EinmalTimer(QObject* eltern) {
 // Lives in the engine's thread; everything in it runs there.
 class Uebertragung::Ablauf : public QObject {
 public:
-    explicit Ablauf(Uebertragung* aussen);
+    Ablauf(Uebertragung* aussen, std::unique_ptr<Leitungstreiber> treiber);
     ~Ablauf() override;
 
     void aktivieren(uint64_t neuerLauf, int tasten, bool vorgabe, Vorgaben v, const QString& datei);
@@ -54,7 +54,7 @@ private:
     void tickPlanen(Uhr::duration bis);
     void zeichenEmpfangen();
     // Opens the port anew and reports why it failed, if it did.
-    bool portEinstellen(TFlowControl flowControl);
+    bool portEinstellen(Flusskontrolle fluss);
     bool byteSchreiben(int index);
     void verbindungVerloren();
     void versuchBeenden(const QString& ergebnis);
@@ -71,8 +71,7 @@ private:
     void melden(Meldung meldung);
 
     Uebertragung* aussen;
-    CommZustellung* zustellung;
-    TComm* comm;
+    SeriellerAnschluss* anschluss;
     QTimer *zusammenstellTimer, *verbindungsTimer, *tickTimer, *antwortFrist;  // one-shot
 
     uint64_t lauf = 0;
@@ -99,7 +98,7 @@ private:
     Uhr::time_point naechsterTick;
 };
 
-Uebertragung::Ablauf::Ablauf(Uebertragung* a) : aussen(a) {
+Uebertragung::Ablauf::Ablauf(Uebertragung* a, std::unique_ptr<Leitungstreiber> treiber) : aussen(a) {
     zusammenstellTimer = EinmalTimer(this);
     verbindungsTimer = EinmalTimer(this);
     tickTimer = EinmalTimer(this);
@@ -109,25 +108,9 @@ Uebertragung::Ablauf::Ablauf(Uebertragung* a) : aussen(a) {
     connect(tickTimer, &QTimer::timeout, this, [this] { tick(); });
     connect(antwortFrist, &QTimer::timeout, this, [this] { antwortPruefen(true); });
 
-    zustellung = new CommZustellung(this);
-    comm = &zustellung->Comm();
-    comm->SetPort(1);
-    comm->SetBaudRate(cbr9600);
-    comm->SetByteSize(8);
-    comm->SetParity(cpNONE);
-    comm->SetStopBits(csbONE);
-    comm->SetFlowControl(cfcNone);
-    comm->SetXonChar(0);
-    comm->SetXoffChar(0);
-    comm->SetErrorChar(0);
-    comm->SetEofChar(0);
-    comm->SetEvtChar(0);
-    comm->SetXOnLimit(0);
-    comm->SetXOffLimit(0);
-    comm->SetInBufSize(2048);
-    comm->SetOutBufSize(2048);
-    comm->SetEventMask({cevRXCHAR});
-    comm->OnCharReceived = [this](TComm*, uint32_t) { zeichenEmpfangen(); };
+    auto* zustellung = new Anschlusszustellung(std::move(treiber), this);
+    anschluss = &zustellung->anschluss();
+    anschluss->beiZeichenEmpfang([this](uint32_t) { zeichenEmpfangen(); });
 }
 
 // An attempt that the program's end cuts short is logged like one cut short by the user.
@@ -158,17 +141,13 @@ void Uebertragung::Ablauf::positionSetzen(int p) {
     melden([p = position](Uebertragung* a) { emit a->positionGeaendert(p); });
 }
 
-bool Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
-    comm->Close();
-    comm->SetPort(uint8_t(vorgaben.comNummer));
-    comm->SetGeraet(vorgaben.geraet);
-    comm->SetBaudRate(cbr9600);
-    comm->SetParity(cpNONE);
-    comm->SetByteSize(8);
-    comm->SetStopBits(csbTWO);
-    comm->SetFlowControl(flowControl);
-    const bool offen = comm->Open();
-    ursache = Ursachentext(comm->Geraet(), comm->LetzterOeffnungsfehler());
+bool Uebertragung::Ablauf::portEinstellen(Flusskontrolle fluss) {
+    anschluss->schliessen();
+    anschluss->portSetzen(uint8_t(vorgaben.comNummer));
+    anschluss->geraetSetzen(vorgaben.geraet);
+    anschluss->einstellen(leitungZurKasse(fluss));
+    const bool offen = anschluss->oeffnen();
+    ursache = Ursachentext(anschluss->geraet(), anschluss->oeffnungsfehler());
     melden([u = QString::fromStdString(ursache)](Uebertragung* a) { emit a->anschlussGeprueft(u); });
     return offen;
 }
@@ -176,7 +155,7 @@ bool Uebertragung::Ablauf::portEinstellen(TFlowControl flowControl) {
 void Uebertragung::Ablauf::protokollieren(const QString& ergebnis) {
     if (protokoll.isEmpty()) return;
     const QString fehler = ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, keyCount, vorgabeModus,
-                                                          comm->Geraet(), gesendet, ergebnis});
+                                                          anschluss->geraet(), gesendet, ergebnis});
     if (!fehler.isEmpty()) melden([fehler](Uebertragung* a) { emit a->protokollNichtGeschrieben(fehler); });
 }
 
@@ -185,7 +164,7 @@ QString Uebertragung::Ablauf::ursachenzeile() const {
 }
 
 QString Uebertragung::Ablauf::abbruchErgebnis() const {
-    return !ursache.empty() && !comm->Connected() ? ursachenzeile() : QStringLiteral("abgebrochen");
+    return !ursache.empty() && !anschluss->offen() ? ursachenzeile() : QStringLiteral("abgebrochen");
 }
 
 void Uebertragung::Ablauf::versuchBeenden(const QString& ergebnis) {
@@ -200,7 +179,8 @@ void Uebertragung::Ablauf::abbrechen() {
     tickTimer->stop();
     antwortFrist->stop();
     // The handshake of a 20-key register may have switched hardware flow control on.
-    if (comm->Connected() && comm->FlowControl() != cfcNone) comm->SetFlowControl(cfcNone);
+    if (anschluss->offen() && anschluss->einstellung().flusskontrolle != Flusskontrolle::Keine)
+        anschluss->einstellen(leitungZurKasse(Flusskontrolle::Keine));
     phaseSetzen(Phase::Abgebrochen, 0);
     versuchBeenden(abbruchErgebnis());
 }
@@ -221,9 +201,9 @@ void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorga
     verbindungsTimer->stop();
     tickTimer->stop();
     antwortFrist->stop();
-    portEinstellen(cfcNone);
+    portEinstellen(Flusskontrolle::Keine);
     const uint8_t nullen[5] = {};
-    comm->Write(nullen, 5);
+    anschluss->schreiben(nullen, 5);
     versuche = 0;
 }
 
@@ -258,9 +238,9 @@ void Uebertragung::Ablauf::zusammenstellen() {
 void Uebertragung::Ablauf::verbinden() {
     verbindungsTimer->stop();
     // The 20-key register is tried with and without hardware flow control in turn.
-    portEinstellen(keyCount == 20 && versuche % 2 == 1 ? cfcHardware : cfcNone);
+    portEinstellen(keyCount == 20 && versuche % 2 == 1 ? Flusskontrolle::Hardware : Flusskontrolle::Keine);
     positionSetzen(2);
-    if (comm->Write(&sendepuffer[0], 1) == 1) ++gesendet;
+    if (anschluss->schreiben(&sendepuffer[0], 1) == 1) ++gesendet;
     antwort = 0;
     phaseSetzen(Phase::AntwortAbwarten, int(AntwortGrenze.count()));
     antwortFrist->start(AntwortGrenze);
@@ -272,7 +252,7 @@ void Uebertragung::Ablauf::verbinden() {
 bool Uebertragung::Ablauf::antwortGelesen() {
     do {
         if (IstKassenAntwort(antwort, keyCount)) return true;
-    } while (comm->Read(&antwort, 1) == 1);
+    } while (anschluss->lesen(&antwort, 1) == 1);
     return false;
 }
 
@@ -285,7 +265,7 @@ void Uebertragung::Ablauf::antwortPruefen(bool fristAbgelaufen) {
         phaseSetzen(Phase::Senden, ErsterTickMs);
         return;
     }
-    if (!fristAbgelaufen && comm->Connected()) return;
+    if (!fristAbgelaufen && anschluss->offen()) return;
     antwortFrist->stop();
     phaseSetzen(Phase::KeineAntwort, 0);
     versuchBeenden(ursache.empty() ? QStringLiteral("keine Antwort") : ursachenzeile());
@@ -333,7 +313,7 @@ void Uebertragung::Ablauf::tick() {
 }
 
 bool Uebertragung::Ablauf::byteSchreiben(int index) {
-    if (comm->Write(&sendepuffer[size_t(index)], 1) != 1) return false;
+    if (anschluss->schreiben(&sendepuffer[size_t(index)], 1) != 1) return false;
     ++gesendet;
     return true;
 }
@@ -342,7 +322,7 @@ bool Uebertragung::Ablauf::byteSchreiben(int index) {
 // have the whole block, so the attempt ends here instead of pretending to go on.
 void Uebertragung::Ablauf::verbindungVerloren() {
     tickTimer->stop();
-    comm->Close();
+    anschluss->schliessen();
     phaseSetzen(Phase::VerbindungVerloren, 0);
     versuchBeenden(QStringLiteral("Verbindung zur Kasse verloren"));
 }
@@ -354,7 +334,7 @@ void Uebertragung::Ablauf::zeichenEmpfangen() {
     }
     uint8_t zeichen = 0;
     // Any byte after the handshake counts; none read is no confirmation.
-    if (comm->Read(&zeichen, 1) != 1 || position != maximum) return;
+    if (anschluss->lesen(&zeichen, 1) != 1 || position != maximum) return;
     if (!bestaetigtProtokolliert) {
         bestaetigtProtokolliert = true;
         protokollieren(BestaetigtErgebnis(zeichen));
@@ -363,10 +343,13 @@ void Uebertragung::Ablauf::zeichenEmpfangen() {
 }
 
 Uebertragung::Stand Uebertragung::Ablauf::stand() const {
-    return Stand{phase, versuche, position, maximum, schrittMs, zusammenstellenMs, comm->Connected(), gesendet};
+    return Stand{phase, versuche, position, maximum, schrittMs, zusammenstellenMs, anschluss->offen(), gesendet};
 }
 
-Uebertragung::Uebertragung(QObject* parent) : QObject(parent), ablauf(new Ablauf(this)) {
+Uebertragung::Uebertragung(QObject* parent) : Uebertragung(systemLeitungstreiber(), parent) {}
+
+Uebertragung::Uebertragung(std::unique_ptr<Leitungstreiber> treiber, QObject* parent)
+    : QObject(parent), ablauf(new Ablauf(this, std::move(treiber))) {
     faden.setObjectName(QStringLiteral("Uebertragung"));
     ablauf->moveToThread(&faden);
     // Deleted in its own thread, where its timers and its port belong.

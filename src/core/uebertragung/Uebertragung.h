@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include "core/daten/FeldTexte.h"
+#include "core/uebertragung/Leitungstreiber.h"
 
 // The transfer to the register, run in a thread of its own with its own event loop: it
 // composes the transmission, wakes the register with the type byte, waits for its answer and
@@ -62,6 +63,8 @@ public:
     static constexpr std::chrono::milliseconds AntwortGrenze{2000};
 
     explicit Uebertragung(QObject* parent = nullptr);
+    // On another line driver than the system's (tests).
+    explicit Uebertragung(std::unique_ptr<Leitungstreiber> treiber, QObject* parent = nullptr);
     ~Uebertragung() override;  // stops the thread; the port is closed there
 
     // Stops everything, opens the port at 9600 baud 8N2 without flow control, writes five

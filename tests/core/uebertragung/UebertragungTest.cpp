@@ -10,6 +10,7 @@
 #include "support/Geraeteleitung.h"
 #include "support/PtyKasse.h"
 #include "support/Sendefelder.h"
+#include "support/TestLeitung.h"
 #include "support/TestUmgebung.h"
 
 using namespace std::chrono_literals;
@@ -68,6 +69,21 @@ bool HandshakesAbwarten(const Strecken& strecken) {
         return std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->handshakeVorbei(); });
     }, 8000);
 }
+
+// An engine on a TestLeitung, without any device: it records the phases and the causes the
+// engine reports.
+struct Testablauf {
+    Testablauf() : kern(std::make_unique<Uebertragung>(leitung.treiber())) {
+        QObject::connect(kern.get(), &Uebertragung::phaseGeaendert, [this](Phase p) { phasen.push_back(p); });
+        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft, [this](const QString& u) { ursachen.push_back(u); });
+    }
+    Phase phase() const { return phasen.empty() ? Phase::Bereit : phasen.back(); }
+
+    TestLeitung leitung;  // outlives the engine and its driver
+    std::unique_ptr<Uebertragung> kern;
+    std::vector<Phase> phasen;
+    std::vector<QString> ursachen;  // one per opening of the port
+};
 
 // The log's lines, each split into its seven fields.
 std::vector<QStringList> Protokoll(const QString& pfad) {
@@ -381,6 +397,70 @@ private slots:
         gut.kasse.Senden({0x41});  // a second character is no second confirmation in the log
         QTRY_COMPARE_WITH_TIMEOUT(gut.bestaetigungen, 2, 3000);
         QCOMPARE(zeilen(gut).size(), size_t(2));
+    }
+
+    // The engine's use of its line, without a device: what goes out, the settings of each
+    // opening, and how the handshake and the data phase end. The cases side by side.
+    void ablaufAnDerTestleitung() {
+        using F = Flusskontrolle;
+        const Leitungseinstellung ohne{9600, 2, F::Keine}, mit{9600, 2, F::Hardware};
+        struct Fall {
+            const char* name;
+            int tasten;
+            std::vector<uint8_t> antwort;
+            Oeffnungsfehler fehler;
+            size_t schreibgrenze;
+            Phase ende;
+            std::vector<uint8_t> anfang;  // the first bytes written
+            std::vector<Leitungseinstellung> einstellungen;
+            QString ursache;  // of the handshake's opening
+        };
+        const size_t offen = std::numeric_limits<size_t>::max();
+        const std::vector<uint8_t> nullen(5, 0x00);
+        auto bisTyp = [&](uint8_t typ) {
+            std::vector<uint8_t> v = nullen;
+            v.push_back(typ);
+            return v;
+        };
+        const std::vector<Fall> faelle = {
+            {"answered", 32, {0x1B}, {}, offen, Phase::Senden, bisTyp(0x08), {ohne, ohne}, ""},
+            {"20 keys, first attempt with handshake", 20, {0x1B}, {}, offen, Phase::Senden, bisTyp(0x06), {ohne, mit}, ""},
+            {"not answered", 32, {}, {}, offen, Phase::KeineAntwort, bisTyp(0x08), {ohne, ohne}, ""},
+            {"wrong answer", 20, {0x1C}, {}, offen, Phase::KeineAntwort, bisTyp(0x06), {ohne, mit}, ""},
+            {"port busy", 32, {0x1B}, {Oeffnungsfehler::Gesperrt, EWOULDBLOCK}, offen, Phase::KeineAntwort, {}, {},
+             "Anschluss /dev/testleitung wird von einem anderen Programm benutzt."},
+            {"line lost after ten data bytes", 32, {0x1B}, {}, 5 + 1 + 10, Phase::VerbindungVerloren, bisTyp(0x08),
+             {ohne, ohne}, ""},
+        };
+        std::vector<std::unique_ptr<Testablauf>> ablaeufe;
+        for (const Fall& f : faelle) {
+            auto& a = *ablaeufe.emplace_back(std::make_unique<Testablauf>());
+            a.leitung.antwortSetzen(f.antwort);
+            a.leitung.oeffnungsfehlerSetzen(f.fehler);
+            a.leitung.schreibgrenzeSetzen(f.schreibgrenze);
+            a.kern->aktivieren(f.tasten, false, {1, 1, "/dev/testleitung"});
+            a.kern->versuchen(SendeFelder("KOPF"));
+        }
+        for (size_t i = 0; i < faelle.size(); ++i) {
+            const Fall& f = faelle[i];
+            Testablauf& a = *ablaeufe[i];
+            QVERIFY2(QTest::qWaitFor([&] { return a.phase() == f.ende; }, 8000), f.name);
+            const std::vector<uint8_t> geschrieben = a.leitung.geschrieben();
+            QVERIFY2(geschrieben.size() >= f.anfang.size(), f.name);
+            QVERIFY2(std::equal(f.anfang.begin(), f.anfang.end(), geschrieben.begin()), f.name);
+            QVERIFY2(a.leitung.einstellungen() == f.einstellungen, f.name);
+            QCOMPARE(a.ursachen.size(), size_t(2));
+            QCOMPARE(a.ursachen.back(), f.ursache);
+            const Uebertragung::Stand stand = a.kern->stand();
+            QCOMPARE(stand.verbunden, f.fehler.stufe == Oeffnungsfehler::Keiner && f.ende != Phase::VerbindungVerloren);
+            QCOMPARE(a.leitung.offen(), stand.verbunden);
+            QCOMPARE(a.leitung.dtr(), stand.verbunden);
+            if (f.ende == Phase::VerbindungVerloren) {
+                QCOMPARE(geschrieben.size(), f.schreibgrenze);
+                QCOMPARE(stand.gesendet, 1 + 10);
+                QCOMPARE(stand.position, 2 + 10);
+            }
+        }
     }
 
     // Ending the program in the middle of a transfer stops the thread and closes the port:
