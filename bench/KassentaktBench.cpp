@@ -35,6 +35,7 @@
 #include "core/uebertragung/Uebertragung.h"
 #include "support/Sendefelder.h"
 #include "support/TestUmgebung.h"
+#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ public:
         Messung m{layout, lauf.get(), {}, 0, Ms(block.vorsprung), 0};
         kern.reset();
         const auto writes = schreibzeiten.Von(nummer);  // the type byte, then the data bytes
-        const size_t jeTakt = layout.tasten == 20 ? 2 : 1;
-        const auto P = std::chrono::milliseconds(30);
+        const Kassentyp typ = Kassentyp::ausTastenzahl(layout.tasten);
+        const auto jeTakt = size_t(Sendeformat::bytesJeTakt(typ));
+        const auto P = Sendeformat::taktabstand(1);
         for (size_t k = 0; k < block.takte.size(); ++k) {
             const size_t w = 1 + k * jeTakt + jeTakt - 1;  // the tick's last write
             if (w < writes.size()) m.spaet.push_back(Ms(block.takte[k] - writes[w]));

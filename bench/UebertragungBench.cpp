@@ -23,6 +23,7 @@
 #include "gui/Einstellungsfenster.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
+#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     qputenv("BONOMAT_COM1", QByteArray::fromStdString(kasse.Pfad()));
     P().Einstellungen().werte.ComNummer = 1;
     P().Einstellungen().werte.Verzoegerung = 1;
-    const double nominal = 1 * 10 + 20;
+    const double nominal = double(Sendeformat::taktabstand(1).count());
     P().Editor().Dokument().KeyCount = 32;
     P().Editor().Dokument().VorgabeModus = true;
     FeldTexte felder;
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
     // Part of every gap: the next tick is counted from the end of the writes.
     std::printf("write call: median %.1f us, 90th percentile %.1f us\n", schreibdauer[schreibdauer.size() / 2],
                 schreibdauer[schreibdauer.size() * 9 / 10]);
-    std::printf("first tick after the type byte at the register: %.1f ms (nominal 330 + answer)\n",
-                Ms(ankunft.front() - zeiten[typ]));
+    std::printf("first tick after the type byte at the register: %.1f ms (nominal %d + answer)\n",
+                Ms(ankunft.front() - zeiten[typ]), int(Sendeformat::ersterTakt.count()));
     std::printf("CPU during the whole showing: %.0f ms for %.0f ms\n", cpuUebertragung,
                 Ms(ankunft.back() - zeiten.front()));
     std::printf("GUI timer of 10 ms, latest: %.1f ms during the handshake, %.1f ms during the data phase\n",

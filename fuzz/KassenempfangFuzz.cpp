@@ -10,6 +10,7 @@
 #include "kasse/Kassenempfang.h"
 #include "core/preise/Preis.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void ErgebnisPruefen(const Kassenempfang::Ergebnis& e, const Kassenempfang::Vorg
         Pruefen(b.laenge == Kassenempfang::BlockLaenge(b.typ), "the block's length is its type's");
         Pruefen(b.bytes.size() <= b.laenge, "never more than a block's length");
         Pruefen(b.vollstaendig == (b.bytes.size() == b.laenge), "complete means all bytes");
-        Pruefen(v.jederTyp || TypByte(v.tasten, v.vorgabe) == b.typ, "only its own type is taken");
+        Pruefen(v.jederTyp || Sendeformat::typByte({Kassentyp::ausTastenzahl(v.tasten), v.vorgabe}) == b.typ, "only its own type is taken");
         if (!b.ok()) continue;
         ++gute;
         Pruefen(b.vollstaendig && b.summeOk && b.terminatorOk && b.padOk && b.taktOk, "a good block passed every check");
@@ -41,7 +42,7 @@ void ErgebnisPruefen(const Kassenempfang::Ergebnis& e, const Kassenempfang::Vorg
         if (!PreiseDarstellbar(b.felder)) continue;
         std::vector<uint8_t> neu = SendedatenZusammenstellen(b.felder, b.tasten, b.vorgabe);
         neu.erase(neu.begin());
-        if (b.tasten == 20) neu.push_back(0x00);
+        if (Sendeformat::hatFuellbyte(Kassentyp::ausTastenzahl(b.tasten))) neu.push_back(Sendeformat::fuellbyte);
         Pruefen(BlockFelder(neu, b.tasten, b.vorgabe) == b.felder, "decoded fields compose to the same fields");
     }
     Pruefen(bestaetigungen == gute, "every good block confirmed, no other");

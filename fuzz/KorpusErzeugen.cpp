@@ -21,6 +21,7 @@
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/tabelle/CsvTabelle.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
@@ -158,11 +159,12 @@ void Kassenstroeme(const std::string& ordner) {
     for (int tasten : {20, 32}) {
         for (bool vorgabe : {false, true}) {
             std::vector<uint8_t> sendung = SendedatenZusammenstellen(felder, tasten, vorgabe);
-            if (tasten == 20) sendung.push_back(0x00);
-            const size_t jeTakt = tasten == 20 ? 2 : 1;
+            const Kassentyp typ = Kassentyp::ausTastenzahl(tasten);
+            if (Sendeformat::hatFuellbyte(typ)) sendung.push_back(Sendeformat::fuellbyte);
+            const auto jeTakt = size_t(Sendeformat::bytesJeTakt(typ));
             for (const char* art : {"gut", "summe", "eilig"}) {
                 std::vector<uint8_t> block(sendung.begin() + 1, sendung.end());
-                if (std::string(art) == "summe") block[block.size() - (tasten == 20 ? 3 : 2)] ^= 0x5A;
+                if (std::string(art) == "summe") block[Sendeformat::Aufbau{{typ, vorgabe}}.pruefsumme() - 1] ^= 0x5A;
                 Kassenstrom s;
                 s.tasten = tasten;
                 s.vorgabe = vorgabe;
@@ -170,7 +172,9 @@ void Kassenstroeme(const std::string& ordner) {
                 s.stuecke.push_back({10, {sendung[0]}});
                 for (size_t i = 0; i < block.size(); i += jeTakt) {
                     Kassenstrom::Stueck st;
-                    st.abstandMs = i == 0 ? 340 : (std::string(art) == "eilig" ? 20 : 30);
+                    // the first tick a little late, then delay 1's pace, or 10 ms too fast
+                    const auto abstand = i == 0 ? Sendeformat::ersterTakt + std::chrono::milliseconds(10) : Sendeformat::taktabstand(1);
+                    st.abstandMs = int(abstand.count()) - (i > 0 && std::string(art) == "eilig" ? 10 : 0);
                     st.bytes.assign(block.begin() + long(i), block.begin() + long(std::min(block.size(), i + jeTakt)));
                     s.stuecke.push_back(std::move(st));
                 }

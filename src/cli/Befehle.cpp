@@ -26,8 +26,8 @@ bool Ausgeben(const QByteArray& utf8) {
     return std::fflush(stdout) == 0 && n == size_t(utf8.size());
 }
 
-std::optional<Kassentyp> KassentypLesen(const Aufruf& a) {
-    Kassentyp t;
+std::optional<Kassenwahl> KassentypLesen(const Aufruf& a) {
+    Kassenwahl t;
     t.vorgabeModus = a.Gesetzt(QStringLiteral("--vorgabe"));
     if (const auto w = a.Wert(QStringLiteral("--tasten"))) {
         const QString s = w->trimmed();
@@ -47,7 +47,7 @@ std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was) {
     return std::nullopt;
 }
 
-std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassentyp& typ) {
+std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassenwahl& typ) {
     Kassendokument dokument;
     dokument.KeyCount = uint8_t(typ.keyCount);
     dokument.VorgabeModus = typ.vorgabeModus;

@@ -22,11 +22,11 @@ void Melden(const QString& text);
 bool Ausgeben(const QByteArray& utf8);
 
 // The register type and layout the common options choose.
-struct Kassentyp {
+struct Kassenwahl {
     int keyCount = 32;
     bool vorgabeModus = false;
 };
-std::optional<Kassentyp> KassentypLesen(const Aufruf& a);
+std::optional<Kassenwahl> KassentypLesen(const Aufruf& a);
 
 // A data file read as the program reads it. A missing or unreadable file is an error: a typing
 // error must never turn into blank keys.
@@ -34,7 +34,7 @@ struct Kassendatei {
     FeldTexte felder;
     int prozent = 0;
 };
-std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassentyp& typ);
+std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassenwahl& typ);
 
 // The single file argument of a command, or the usage error said.
 std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was);

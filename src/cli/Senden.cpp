@@ -28,7 +28,8 @@ std::string GeraetAusAngabe(const QByteArray& angabe) {
 int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, const QByteArray& ziel) {
     std::vector<uint8_t> bytes = SendedatenZusammenstellen(felder, keyCount, vorgabeModus);
     const size_t block = bytes.size() - 1;
-    if (keyCount == 20) bytes.push_back(0x00);  // the pad byte the 20-key register takes
+    const bool fuellbyte = Sendeformat::hatFuellbyte(Kassentyp::ausTastenzahl(keyCount));
+    if (fuellbyte) bytes.push_back(Sendeformat::fuellbyte);
     if (!DateiSchreiben(ziel, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))))
         return Dateifehler;
     Melden(QStringLiteral("%1 Bytes nach %2 geschrieben: Typbyte 0x%3, Datenblock %4 Bytes%5. Nichts gesendet.")
@@ -36,7 +37,7 @@ int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, cons
                .arg(QFile::decodeName(ziel))
                .arg(bytes[0], 2, 16, QLatin1Char('0'))
                .arg(block)
-               .arg(keyCount == 20 ? QStringLiteral(", Füllbyte 0x00") : QString()));
+               .arg(fuellbyte ? QStringLiteral(", Füllbyte 0x%1").arg(Sendeformat::fuellbyte, 2, 16, QLatin1Char('0')) : QString()));
     return Erfolg;
 }
 

@@ -19,7 +19,9 @@
 #include "core/daten/Cp1252.h"
 #include "core/daten/Datendatei.h"
 #include "core/einstellungen/Dialogordner.h"
+#include "core/daten/Kassentyp.h"
 #include "core/preise/Preis.h"
+#include "core/preise/Preisfeld.h"
 #include "core/preise/Tastenregeln.h"
 #include "gui/Bilder.h"
 #include "gui/Dialoge.h"
@@ -256,6 +258,8 @@ void Editorfenster::VorgabeModusLayout() {
 // and the header, and where the grid's navigation step joins them.
 
 namespace {
+Preisspalte preisspalteVon(int n) { return istNormalpreisFeld(n) ? Preisspalte::Normalpreis : Preisspalte::BedPreis; }
+
 bool FensterWechsel(Qt::FocusReason r) {
     // Focus that leaves or returns with the whole window is no entry or exit of a field.
     return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
@@ -363,7 +367,8 @@ void Editorfenster::PreisfeldBetreten(QLineEdit* feld) {
 }
 
 void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
-    if (feld == Edit(PreisFeld(22))) {
+    const int n = FeldNummer(feld);
+    if (IstPreisFeld(n) && klickLiestPreisNeu(tasteVonFeld(n), preisspalteVon(n))) {
         PreisfeldVerlassen(feld);
         return;
     }
@@ -375,16 +380,14 @@ void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
 
 void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
     const int n = FeldNummer(feld);
-    const PreisEingabe e = PreisEingabeLesen(FeldText(n));
-    if (e.zuGross) dialoge.Piep();
-    FeldSetzen(n, e.text);
+    const int bedFeld = BedPreisFeld(tasteVonFeld(n));
+    const PreisfeldAbschluss a = preisfeldVerlassen(preisspalteVon(n), FeldText(n), einstellungen.Prozentsatz, FeldText(bedFeld));
+    if (a.eingabe.zuGross) dialoge.Piep();
+    FeldSetzen(n, a.eingabe.text);
     if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
-    if (n <= 33) {
-        const std::string bed = BedPreisText(e.betrag, einstellungen.Prozentsatz);
-        const int bedFeld = n + 32;
-        const std::string alt = FeldText(bedFeld);
-        if (alt != NullPreisText && alt != bed) dialoge.Piep();
-        FeldSetzen(bedFeld, bed);
+    if (a.bedPreis) {
+        if (a.bedPreisUeberschrieben) dialoge.Piep();
+        FeldSetzen(bedFeld, *a.bedPreis);
     }
     raster->Gescrollt = false;
 }
@@ -418,13 +421,12 @@ void Editorfenster::PreiseNullen() {
 // Register type and default data: the title and picture of the type.
 
 QString Editorfenster::TypTitel() const {
-    return QStringLiteral("TARVIK %1 - Tasten - Bonomat").arg(dokument.KeyCount == 32 ? 32 : 20);
+    return Kassentyp::ausTastenzahl(dokument.KeyCount).titel();
 }
 
 void Editorfenster::KassentypSetzen() {
-    const bool gross = dokument.KeyCount == 32;
     setWindowTitle(TypTitel());
-    Typbild->setPixmap(KassenBild(gross ? 32 : 20, Typbild->width(), Typbild->height()));
+    Typbild->setPixmap(KassenBild(Kassentyp::ausTastenzahl(dokument.KeyCount).tastenZahl(), Typbild->width(), Typbild->height()));
     KassentypOk = true;
 
     const DateiLesenErgebnis r = dokument.VorgabeDatenLesen();

@@ -311,53 +311,21 @@ void Tastenraster::VorgabeModusLayout() {
     }
 }
 
-// In default-text mode the prices and text columns 2..5 are hidden; the step then lands on
-// key 1's first text rather than on a field the user cannot see.
-QLineEdit* Tastenraster::SichtbaresZiel(QLineEdit* ziel) const {
-    if (!dokument.VorgabeModus) return ziel;
-    const int n = FeldNummer(ziel);
-    if (IstPreisFeld(n) || n > TextFeld(1, 32)) return Edit(TextFeld(1, 1));
-    return ziel;
+Rasterstand Tastenraster::stand() const {
+    return {Kassentyp::ausTastenzahl(dokument.KeyCount), ZeilenLeiste->value(), Gescrollt, einstellungen.FuenfTexte,
+            dokument.VorgabeModus};
+}
+
+QLineEdit* Tastenraster::schrittAusfuehren(const Rasterschritt& schritt) {
+    if (!schritt.ziel) return nullptr;
+    positionVorSchritt = ZeilenLeiste->value();
+    PositionSetzen(schritt.position);
+    if (schritt.spalten) SpaltenLeiste->setValue(*schritt.spalten);
+    return Edit(schritt.ziel);
 }
 
 QLineEdit* Tastenraster::Navigationsschritt(QLineEdit* feld) {
-    const int n = FeldNummer(feld);
-    if (!IstTextFeld(n)) return nullptr;
-    const int t = (n - 66) / 32 + 1, r = (n - 66) % 32 + 1;
-    const int K = dokument.KeyCount, P = ZeilenLeiste->value();
-    const bool fuenf = einstellungen.FuenfTexte;
-    int neuP = 0, neuH = -1;
-    QLineEdit* ziel = nullptr;
-
-    if (r >= 15 && r < K) {
-        if (P == r && (t > 1 || r > 20 || !Gescrollt)) {
-            neuP = r + 1;
-            ziel = Edit(t == 1 ? (dokument.VorgabeModus ? TextFeld(1, r + 1) : PreisFeld(r + 1)) : TextFeld(t, r + 1));
-        }
-    } else if (r == K) {
-        const bool bedingung = t == 1 ? (K == 32 ? P == 32 : !Gescrollt) : (K != 32 || P == 32);
-        if (bedingung) {
-            neuP = 15;
-            switch (t) {
-            case 1: ziel = Edit(fuenf ? TextFeld(2, 1) : PreisFeld(1)); break;
-            case 2: ziel = Edit(TextFeld(3, 1)); break;
-            case 3: ziel = Edit(TextFeld(4, 1)); break;
-            case 4: ziel = Edit(TextFeld(5, 1)); neuH = 1; break;
-            default: ziel = Edit(PreisFeld(1)); neuH = 0; break;
-            }
-        }
-    }
-    if (!ziel) return nullptr;
-    positionVorSchritt = P;
-    PositionSetzen(neuP);
-    if (neuH >= 0) SpaltenLeiste->setValue(neuH);
-    return SichtbaresZiel(ziel);
+    return schrittAusfuehren(rasterschrittNachTextfeld(FeldNummer(feld), stand()));
 }
 
-QLineEdit* Tastenraster::KopfNavigation() {
-    const int P = ZeilenLeiste->value();
-    if (P == 15 || Gescrollt) return nullptr;
-    positionVorSchritt = P;
-    PositionSetzen(15);
-    return SichtbaresZiel(Edit(PreisFeld(1)));
-}
+QLineEdit* Tastenraster::KopfNavigation() { return schrittAusfuehren(rasterschrittNachKopf(stand())); }

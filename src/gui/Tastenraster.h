@@ -1,6 +1,7 @@
 #pragma once
 #include <QGroupBox>
 #include <array>
+#include "core/daten/Rasterschritt.h"
 #include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
@@ -65,7 +66,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QLineEdit* SichtbaresZiel(QLineEdit* ziel) const;
+    Rasterstand stand() const;
+    QLineEdit* schrittAusfuehren(const Rasterschritt& schritt);
     Kassendokument& dokument;
     const TEinstellungen& einstellungen;
     std::array<QLineEdit*, 226> edits{};

@@ -2,20 +2,16 @@
 #include <algorithm>
 #include <cstdio>
 #include "core/preise/Preis.h"
-#include "core/uebertragung/Sendedaten.h"
+#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds ErsterTakt{330};  // the sender's first tick after the answer
 constexpr milliseconds Grundstille{2000};
-constexpr uint8_t Terminator = 0x1B;
+using Sendeformat::terminator;
 constexpr int64_t Ankerfenster = 8;  // 210 ms of ticks at delay 1
 
-bool IstTypbyte(uint8_t b) { return b >= 0x05 && b <= 0x08; }
-bool ZwanzigTasten(uint8_t typ) { return typ == 0x05 || typ == 0x06; }
-bool VorgabeTyp(uint8_t typ) { return typ == 0x05 || typ == 0x07; }
 
 std::string Hex(uint8_t b) {
     char s[8];
@@ -31,8 +27,8 @@ std::string Tausender(uint64_t n) {
 }
 
 std::string Typname(uint8_t typ) {
-    return Hex(typ) + " (" + (ZwanzigTasten(typ) ? "20" : "32") + " Tasten" +
-           (VorgabeTyp(typ) ? ", Vorgabetexte" : "") + ")";
+    const Sendeformat::Art art = *Sendeformat::artVonTypByte(typ);
+    return Hex(typ) + " (" + std::to_string(art.typ.tastenZahl()) + " Tasten" + (art.vorgabe ? ", Vorgabetexte" : "") + ")";
 }
 
 // The check that failed, compared as "received, expected".
@@ -55,16 +51,11 @@ int32_t Hundertstel(const std::vector<uint8_t>& b, size_t ab) {
 Kassenempfang::Kassenempfang(Vorgaben vorgaben) : v(std::move(vorgaben)) {}
 
 size_t Kassenempfang::BlockLaenge(uint8_t typ) {
-    switch (typ) {
-        case 0x05: return 264;   // 20 keys, default texts
-        case 0x06: return 1390;  // 20 keys
-        case 0x07: return 407;   // 32 keys, default texts
-        case 0x08: return 2205;  // 32 keys
-        default: return 0;
-    }
+    const std::optional<Sendeformat::Art> art = Sendeformat::artVonTypByte(typ);
+    return art ? Sendeformat::Aufbau{*art}.datenblockLaenge() : 0;
 }
 
-milliseconds Kassenempfang::taktabstand() const { return milliseconds(v.verzoegerung * 10 + 20); }
+milliseconds Kassenempfang::taktabstand() const { return Sendeformat::taktabstand(v.verzoegerung); }
 
 std::chrono::seconds Kassenempfang::stille() const {
     return std::chrono::ceil<std::chrono::seconds>(Grundstille + taktabstand());
@@ -127,7 +118,7 @@ void Kassenempfang::byteAufnehmen(uint8_t b, Uhr::time_point zeit, Ergebnis& e) 
         typbyte(b, zeit, e);
         return;
     }
-    const size_t jeTakt = laufend->tasten == 20 ? 2 : 1;
+    const auto jeTakt = size_t(Sendeformat::bytesJeTakt(Kassentyp::ausTastenzahl(laufend->tasten)));
     if (laufend->bytes.size() % jeTakt == 0) taktPruefen(zeit);
     laufend->bytes.push_back(b);
     if (laufend->bytes.size() == laufend->laenge) blockAbschliessen(e);
@@ -135,9 +126,10 @@ void Kassenempfang::byteAufnehmen(uint8_t b, Uhr::time_point zeit, Ergebnis& e) 
 
 void Kassenempfang::typbyte(uint8_t b, Uhr::time_point zeit, Ergebnis& e) {
     if (b == 0x00) return;  // the sender wakes the line with zeros
-    const uint8_t eigener = TypByte(v.tasten, v.vorgabe);
+    const uint8_t eigener = Sendeformat::typByte({Kassentyp::ausTastenzahl(v.tasten), v.vorgabe});
+    const std::optional<Sendeformat::Art> art = Sendeformat::artVonTypByte(b);
     // Noise may run to megabytes: the first byte of a run is named, the others only counted.
-    if (!IstTypbyte(b)) {
+    if (!art) {
         if (streubytes++ == 0) e.hinweise.push_back("Byte " + Hex(b) + " außerhalb eines Datenblocks übergangen.");
         return;
     }
@@ -151,8 +143,8 @@ void Kassenempfang::typbyte(uint8_t b, Uhr::time_point zeit, Ergebnis& e) {
     e.senden.insert(e.senden.end(), v.antwort.begin(), v.antwort.end());
     Block neu;
     neu.typ = b;
-    neu.tasten = ZwanzigTasten(b) ? 20 : 32;
-    neu.vorgabe = VorgabeTyp(b);
+    neu.tasten = art->typ.tastenZahl();
+    neu.vorgabe = art->vorgabe;
     neu.laenge = BlockLaenge(b);
     neu.antwortZeit = zeit;
     neu.bytes.reserve(neu.laenge);
@@ -176,7 +168,7 @@ void Kassenempfang::taktPruefen(Uhr::time_point zeit) {
         anker = std::max(anker.value_or(fenster), fenster);
     }
     b.takte.push_back(zeit);
-    auto faellig = b.antwortZeit + ErsterTakt + taktabstand() * nummer;
+    auto faellig = b.antwortZeit + Sendeformat::ersterTakt + taktabstand() * nummer;
     if (anker) faellig = std::max(faellig, *anker + taktabstand() * nummer);
     const auto vorsprung = faellig - zeit;
     if (nummer == 0 || vorsprung > b.vorsprung) b.vorsprung = vorsprung;
@@ -190,21 +182,22 @@ void Kassenempfang::blockAbschliessen(Ergebnis& e) {
     Block b = std::move(*laufend);
     laufend.reset();
     b.vollstaendig = true;
-    const bool zwanzig = b.tasten == 20;
-    const size_t ende = zwanzig ? b.laenge - 2 : b.laenge - 1;  // the terminator's index
+    const Sendeformat::Aufbau aufbau{{Kassentyp::ausTastenzahl(b.tasten), b.vorgabe}};
+    const bool fuellbyte = Sendeformat::hatFuellbyte(aufbau.art.typ);
+    const size_t ende = aufbau.terminatorStelle() - 1;  // the block starts at wire byte 1
     uint8_t summe = 0;
     for (size_t j = 0; j + 1 < ende; ++j) summe = uint8_t(summe + b.bytes[j]);
     b.summeOk = summe == b.bytes[ende - 1];
-    b.terminatorOk = b.bytes[ende] == Terminator;
-    b.padOk = !zwanzig || b.bytes[ende + 1] == 0x00;
+    b.terminatorOk = b.bytes[ende] == terminator;
+    b.padOk = !fuellbyte || b.bytes[ende + 1] == Sendeformat::fuellbyte;
     // The structure before the pace: a block out of step makes every later check meaningless.
     const std::string taktGrund = std::move(b.grund);
     if (!b.terminatorOk)
-        b.grund = Falsch("Endezeichen", b.bytes[ende], Terminator);
+        b.grund = Falsch("Endezeichen", b.bytes[ende], terminator);
     else if (!b.summeOk)
         b.grund = Falsch("Prüfsumme", b.bytes[ende - 1], summe);
     else if (!b.padOk)
-        b.grund = Falsch("Füllbyte nach dem Endezeichen", b.bytes[ende + 1], 0x00);
+        b.grund = Falsch("Füllbyte nach dem Endezeichen", b.bytes[ende + 1], Sendeformat::fuellbyte);
     else
         b.grund = taktGrund;
     b.felder = BlockFelder(b.bytes, b.tasten, b.vorgabe);
@@ -213,24 +206,26 @@ void Kassenempfang::blockAbschliessen(Ergebnis& e) {
 }
 
 FeldTexte BlockFelder(const std::vector<uint8_t>& block, int tasten, bool vorgabe) {
+    using namespace Sendeformat;
     FeldTexte f;
     for (int k = 1; k <= 32; ++k) {
         f[size_t(PreisFeld(k))] = NullPreisText;
         f[size_t(BedPreisFeld(k))] = NullPreisText;
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = std::string(12, ' ');
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = std::string(textLaenge, ' ');
     }
-    f[1] = Zeichen(block, 0, 20);
-    const size_t K = size_t(tasten);
-    if (vorgabe) {
-        for (size_t k = 1; k <= K; ++k) f[size_t(TextFeld(1, int(k)))] = Zeichen(block, 20 + 12 * (k - 1), 12);
-        return f;
-    }
-    const size_t preise = 20 + 7, bedPreise = preise + 4 * K, texte = bedPreise + 4 * K;
-    for (size_t k = 1; k <= K; ++k) {
-        f[size_t(PreisFeld(int(k)))] = PreisZuText(Hundertstel(block, preise + 4 * (k - 1)));
-        f[size_t(BedPreisFeld(int(k)))] = PreisZuText(Hundertstel(block, bedPreise + 4 * (k - 1)));
-        for (size_t t = 1; t <= 5; ++t)
-            f[size_t(TextFeld(int(t), int(k)))] = Zeichen(block, texte + 12 * (K * (t - 1) + k - 1), 12);
+    const Aufbau a{{Kassentyp::ausTastenzahl(tasten), vorgabe}};
+    // Wire byte w is block[w - 1]: the type byte is not part of the block.
+    const auto text = [&block](size_t wire, size_t laenge) { return Zeichen(block, wire - 1, laenge); };
+    const auto preis = [&block](size_t wire) { return PreisZuText(Hundertstel(block, wire - 1)); };
+    f[1] = text(Aufbau::kopf(), kopfLaenge);
+    const int K = a.art.typ.tastenZahl();
+    for (int k = 1; k <= K; ++k) {
+        const size_t vor = size_t(k - 1);
+        for (int t = 1; t <= (vorgabe ? 1 : 5); ++t)
+            f[size_t(TextFeld(t, k))] = text(a.texte(t) + textLaenge * vor, textLaenge);
+        if (vorgabe) continue;
+        f[size_t(PreisFeld(k))] = preis(a.preise() + preisLaenge * vor);
+        f[size_t(BedPreisFeld(k))] = preis(a.bedPreise() + preisLaenge * vor);
     }
     return f;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/daten/FeldTexte.h"
+#include "core/uebertragung/Sendeformat.h"
 
 // How much earlier than its time a data tick may be seen before it counts as too early. A tick
 // is due whole periods after an earlier one, and the register reckons from when it saw that
@@ -44,7 +45,7 @@ public:
         bool jederTyp = false;
         int verzoegerung = 1;   // the sender's delay: a tick every verzoegerung*10+20 ms
         std::chrono::milliseconds toleranz = TaktToleranz;
-        std::vector<uint8_t> antwort{0x1B};  // sent for the type byte; empty: keeps silent
+        std::vector<uint8_t> antwort{Sendeformat::antwort};  // sent for the type byte; empty: keeps silent
         uint8_t bestaetigung = 0x06;         // sent after a block that passed; 0: nothing
     };
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include "kasse/Kassenempfang.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "support/Goldsendungen.h"
 #include "support/Testdaten.h"
 
 namespace {
@@ -103,7 +104,7 @@ Verlauf Zufuehren(Kassenempfang& k, const Sendung& s) {
     Verlauf v;
     const uint8_t nullen[5] = {};
     v.dazu(k.empfangen(nullen, 5, T0));
-    const uint8_t typ = TypByte(s.tasten, s.vorgabe);
+    const uint8_t typ = Sendeformat::typByte({Kassentyp::ausTastenzahl(s.tasten), s.vorgabe});
     v.dazu(k.empfangen(&typ, 1, s.typZeit));
     Uhr::time_point zuletzt = s.typZeit;
     for (const Takt& t : s.takte) {
@@ -139,7 +140,7 @@ TEST_P(Bloecke, GeprueftUndBestaetigt) {
     const Block& b = v.bloecke[0];
     EXPECT_EQ(b.grund, f.grund);
     EXPECT_EQ(b.ok(), f.grund.empty());
-    EXPECT_EQ(b.typ, TypByte(f.tasten, f.vorgabe));
+    EXPECT_EQ(b.typ, Sendeformat::typByte({Kassentyp::ausTastenzahl(f.tasten), f.vorgabe}));
     EXPECT_EQ(b.tasten, f.tasten);
     EXPECT_EQ(b.vorgabe, f.vorgabe);
     EXPECT_EQ(b.laenge, Kassenempfang::BlockLaenge(b.typ));
@@ -486,6 +487,44 @@ TEST(Kassenempfang, BlockFelderGrenzwerte) {
             EXPECT_EQ(d[size_t(PreisFeld(k))], preise ? f[size_t(PreisFeld(k))] : "    0,00") << k;
             EXPECT_EQ(d[size_t(BedPreisFeld(k))], preise ? f[size_t(BedPreisFeld(k))] : "    0,00") << k;
             EXPECT_EQ(d[size_t(TextFeld(1, k))], k <= tasten ? f[size_t(TextFeld(1, k))] : std::string(12, ' ')) << k;
+        }
+    }
+}
+
+// The hand-written transmissions at a hand-written pace: the register answers 0x1B, takes the
+// block, decodes the record and confirms with 0x06 exactly when the ticks keep the pace of
+// their delay (330 ms to the first, delay * 10 + 20 ms between), less the 10 ms tolerance.
+struct Goldtakt {
+    const char* name;
+    int verzoegerung;
+    milliseconds erster, abstand;
+    bool ok;
+};
+
+TEST(Kassenempfang, GoldsendungenImGoldtakt) {
+    const Goldtakt takte[] = {
+        {"Verzögerung 1", 1, milliseconds(330), milliseconds(30), true},
+        {"Verzögerung 5", 5, milliseconds(330), milliseconds(70), true},
+        {"erster Takt zu früh", 1, milliseconds(300), milliseconds(30), false},
+        {"Verzögerung 5 im Takt von 3", 5, milliseconds(330), milliseconds(50), false},
+    };
+    for (const Goldsendung& g : Goldsendungen()) {
+        for (const Goldtakt& t : takte) {
+            SCOPED_TRACE(std::string(g.name) + ", " + t.name);
+            Kassenempfang::Vorgaben vorgaben = Register(g.tasten, g.vorgabe);
+            vorgaben.verzoegerung = t.verzoegerung;
+            Kassenempfang k(vorgaben);
+            Verlauf v;
+            v.dazu(k.empfangen(g.bytes.data(), 1, T0));
+            for (size_t i = 1, takt = 0; i < g.bytes.size(); i += g.jeTakt, ++takt)
+                v.dazu(k.empfangen(g.bytes.data() + i, g.jeTakt, T0 + t.erster + t.abstand * int64_t(takt)));
+            ASSERT_EQ(v.bloecke.size(), 1u);
+            EXPECT_EQ(v.bloecke[0].ok(), t.ok) << v.bloecke[0].grund;
+            const std::vector<uint8_t> antwort = t.ok ? std::vector<uint8_t>{0x1B, 0x06} : std::vector<uint8_t>{0x1B};
+            EXPECT_EQ(v.senden, antwort);
+            FeldTexte erwartet = GoldFelder();
+            if (g.vorgabe) erwartet[2] = erwartet[34] = "    0,00";  // the prices do not go
+            EXPECT_EQ(v.bloecke[0].felder, erwartet);
         }
     }
 }

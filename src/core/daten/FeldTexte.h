@@ -12,6 +12,10 @@ constexpr bool IstTextFeld(int n) { return n >= 66 && n <= 225; }
 constexpr int PreisFeld(int k) { return 1 + k; }
 constexpr int BedPreisFeld(int k) { return 33 + k; }
 constexpr int TextFeld(int t, int k) { return 65 + 32 * (t - 1) + k; }
+// Which key field n (2..225) belongs to, and which text t a text field is.
+constexpr int tasteVonFeld(int n) { return (n - 2) % 32 + 1; }
+constexpr int textVonFeld(int n) { return (n - TextFeld(1, 1)) / 32 + 1; }
+constexpr bool istNormalpreisFeld(int n) { return n >= PreisFeld(1) && n <= PreisFeld(32); }
 
 // The seven fields of key k: price, Bed. price, texts 1..5.
 constexpr std::array<int, 7> TastenFelder(int k) {

@@ -1,6 +1,7 @@
 #include "core/dokument/Kassendokument.h"
 #include <QFile>
 #include <algorithm>
+#include "core/daten/Kassentyp.h"
 #include "core/preise/Preis.h"
 
 void Kassendokument::FeldSetzen(int n, const std::string& cp1252) {
@@ -39,7 +40,7 @@ void Kassendokument::VorgabetexteEinsetzen() {
 }
 
 QString Kassendokument::VorgabeDateiName(int keyCount) {
-    return keyCount == 32 ? QStringLiteral("VORGAB32.KAS") : QStringLiteral("VORGABE.KAS");
+    return Kassentyp::ausTastenzahl(keyCount).vorgabeDateiName();
 }
 
 DateiLesenErgebnis Kassendokument::VorgabeDatenLesen() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/preise/Preis.h"
+#include "core/preise/Preisfeld.h"
 #include "core/preise/Tastenregeln.h"
 #include "core/tabelle/CsvKodierung.h"
 #include "core/tabelle/CsvLeser.h"
@@ -123,11 +124,11 @@ public:
             const TastenZeile& z = tasten[size_t(k - 1)];
             if (z.zeile == 0) continue;
             f[size_t(PreisFeld(k))] = PreisZuText(z.preis);
-            // The editor reads the typed digits as hundredths and derives the Bed. price from
-            // the amount so read; the same path gives the same rounding.
+            // Without one of its own, the Bed. price is what the editor writes when these digits
+            // are typed into the normal price field and left.
             f[size_t(BedPreisFeld(k))] =
                 z.bedPreis ? PreisZuText(*z.bedPreis)
-                           : BedPreisText(PreisEingabeLesen(std::to_string(z.preis)).betrag, r.prozent);
+                           : *preisfeldVerlassen(Preisspalte::Normalpreis, std::to_string(z.preis), r.prozent).bedPreis;
             for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = z.texte[size_t(t - 1)];
         }
         return r;

@@ -5,10 +5,8 @@
 
 namespace {
 
-constexpr uint8_t Terminator = 0x1B;
-
 void TextAnhaengen(std::vector<uint8_t>& ziel, const std::string& text, size_t laenge) {
-    for (size_t i = 0; i < laenge; ++i) ziel.push_back(i < text.size() ? uint8_t(text[i]) : 0x20);
+    for (size_t i = 0; i < laenge; ++i) ziel.push_back(i < text.size() ? uint8_t(text[i]) : Sendeformat::leerzeichen);
 }
 
 void PreisAnhaengen(std::vector<uint8_t>& ziel, int32_t wert) {
@@ -17,15 +15,6 @@ void PreisAnhaengen(std::vector<uint8_t>& ziel, int32_t wert) {
 }
 
 }  // namespace
-
-uint8_t TypByte(int keyCount, bool vorgabeModus) {
-    if (keyCount == 20) return vorgabeModus ? 0x05 : 0x06;
-    return vorgabeModus ? 0x07 : 0x08;
-}
-
-bool IstKassenAntwort(uint8_t byte, int keyCount) {
-    return byte == 0x1B || (byte == 0x1C && keyCount == 32);
-}
 
 int32_t SendePreis(const std::string& preisText) {
     std::string t = preisText;
@@ -39,22 +28,26 @@ int32_t SendePreis(const std::string& preisText) {
 }
 
 std::vector<uint8_t> SendedatenZusammenstellen(const FeldTexte& felder, int keyCount, bool vorgabeModus) {
+    using namespace Sendeformat;
+    const Aufbau aufbau{{Kassentyp::ausTastenzahl(keyCount), vorgabeModus}};
+    const int tasten = aufbau.art.typ.tastenZahl();
     std::vector<uint8_t> d;
-    d.push_back(TypByte(keyCount, vorgabeModus));
-    TextAnhaengen(d, felder[1], 20);
+    d.reserve(aufbau.terminatorStelle() + 1);
+    d.push_back(typByte(aufbau.art));
+    TextAnhaengen(d, felder[1], kopfLaenge);
     if (vorgabeModus) {
-        for (int k = 1; k <= keyCount; ++k) TextAnhaengen(d, felder[size_t(TextFeld(1, k))], 12);
-        d.push_back(0x20);
+        for (int k = 1; k <= tasten; ++k) TextAnhaengen(d, felder[size_t(TextFeld(1, k))], textLaenge);
+        d.push_back(vorgabeFueller);
     } else {
-        d.insert(d.end(), 7, 0x00);
-        for (int k = 1; k <= keyCount; ++k) PreisAnhaengen(d, SendePreis(felder[size_t(PreisFeld(k))]));
-        for (int k = 1; k <= keyCount; ++k) PreisAnhaengen(d, SendePreis(felder[size_t(BedPreisFeld(k))]));
+        d.insert(d.end(), nullblockLaenge, nullblockByte);
+        for (int k = 1; k <= tasten; ++k) PreisAnhaengen(d, SendePreis(felder[size_t(PreisFeld(k))]));
+        for (int k = 1; k <= tasten; ++k) PreisAnhaengen(d, SendePreis(felder[size_t(BedPreisFeld(k))]));
         for (int t = 1; t <= 5; ++t)
-            for (int k = 1; k <= keyCount; ++k) TextAnhaengen(d, felder[size_t(TextFeld(t, k))], 12);
+            for (int k = 1; k <= tasten; ++k) TextAnhaengen(d, felder[size_t(TextFeld(t, k))], textLaenge);
     }
     uint8_t summe = 0;
     for (size_t i = 1; i < d.size(); ++i) summe = uint8_t(summe + d[i]);
     d.push_back(summe);
-    d.push_back(Terminator);
+    d.push_back(terminator);
     return d;
 }

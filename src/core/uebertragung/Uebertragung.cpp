@@ -15,13 +15,10 @@ using std::chrono::milliseconds;
 constexpr int ErsterVersuchMs = 1500;  // composing, first attempt after the activation
 constexpr int WiederholungMs = 10;     // composing on a retry (the same bytes go again)
 constexpr int VerbindungMs = 1500;     // before the handshake
-constexpr int ErsterTickMs = 330;      // first data tick after the answer
 constexpr auto Feinschritt = milliseconds(1);
 // The end of the wait for a tick is spent awake: a thread woken from sleep on a busy machine
 // starts a tenth of a millisecond late or more, and every gap would grow by that.
 constexpr auto Wachzeit = std::chrono::microseconds(300);
-
-int TickAbstandMs(int verzoegerung) { return verzoegerung * 10 + 20; }
 
 QTimer* EinmalTimer(QObject* eltern) {
     auto* t = new QTimer(eltern);
@@ -81,7 +78,7 @@ private:
     bool bestaetigtProtokolliert = false;
     int gesendet = 0;
     std::string ursache;  // why the port did not open at the last opening
-    int keyCount = 32;
+    Kassentyp typ = Kassentyp::zweiunddreissigTasten();
     bool vorgabeModus = false;
     Vorgaben vorgaben;
     FeldTexte felder;
@@ -154,7 +151,7 @@ bool Uebertragung::Ablauf::portEinstellen(Flusskontrolle fluss) {
 
 void Uebertragung::Ablauf::protokollieren(const QString& ergebnis) {
     if (protokoll.isEmpty()) return;
-    const QString fehler = ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, keyCount, vorgabeModus,
+    const QString fehler = ProtokollAnhaengen(protokoll, {QDateTime::currentDateTime(), datei, typ.tastenZahl(), vorgabeModus,
                                                           anschluss->geraet(), gesendet, ergebnis});
     if (!fehler.isEmpty()) melden([fehler](Uebertragung* a) { emit a->protokollNichtGeschrieben(fehler); });
 }
@@ -189,7 +186,7 @@ void Uebertragung::Ablauf::aktivieren(uint64_t neuerLauf, int tasten, bool vorga
     if (versuchLaeuft) versuchBeenden(abbruchErgebnis());
     lauf = neuerLauf;
     datei = name;
-    keyCount = tasten;
+    typ = Kassentyp::ausTastenzahl(tasten);
     vorgabeModus = vorgabe;
     vorgaben = v;
     position = 0;
@@ -222,7 +219,7 @@ void Uebertragung::Ablauf::versuchen(const FeldTexte& neueFelder) {
 void Uebertragung::Ablauf::zusammenstellen() {
     zusammenstellTimer->stop();
     if (versuche == 0) {
-        const std::vector<uint8_t> d = SendedatenZusammenstellen(felder, keyCount, vorgabeModus);
+        const std::vector<uint8_t> d = SendedatenZusammenstellen(felder, typ.tastenZahl(), vorgabeModus);
         sendepuffer.fill(0);  // the 20-key register's pad after the terminator is this zero
         std::copy(d.begin(), d.end(), sendepuffer.begin());
         maximum = int(d.size()) + 1;  // terminator index + 2
@@ -238,7 +235,7 @@ void Uebertragung::Ablauf::zusammenstellen() {
 void Uebertragung::Ablauf::verbinden() {
     verbindungsTimer->stop();
     // The 20-key register is tried with and without hardware flow control in turn.
-    portEinstellen(keyCount == 20 && versuche % 2 == 1 ? Flusskontrolle::Hardware : Flusskontrolle::Keine);
+    portEinstellen(typ == Kassentyp::zwanzigTasten() && versuche % 2 == 1 ? Flusskontrolle::Hardware : Flusskontrolle::Keine);
     positionSetzen(2);
     if (anschluss->schreiben(&sendepuffer[0], 1) == 1) ++gesendet;
     antwort = 0;
@@ -251,7 +248,7 @@ void Uebertragung::Ablauf::verbinden() {
 // characters later.
 bool Uebertragung::Ablauf::antwortGelesen() {
     do {
-        if (IstKassenAntwort(antwort, keyCount)) return true;
+        if (Sendeformat::istKassenAntwort(antwort, typ)) return true;
     } while (anschluss->lesen(&antwort, 1) == 1);
     return false;
 }
@@ -260,9 +257,9 @@ bool Uebertragung::Ablauf::antwortGelesen() {
 void Uebertragung::Ablauf::antwortPruefen(bool fristAbgelaufen) {
     if (antwortGelesen()) {
         antwortFrist->stop();
-        naechsterTick = Uhr::now() + milliseconds(ErsterTickMs);
-        tickPlanen(milliseconds(ErsterTickMs));
-        phaseSetzen(Phase::Senden, ErsterTickMs);
+        naechsterTick = Uhr::now() + Sendeformat::ersterTakt;
+        tickPlanen(Sendeformat::ersterTakt);
+        phaseSetzen(Phase::Senden, int(Sendeformat::ersterTakt.count()));
         return;
     }
     if (!fristAbgelaufen && anschluss->offen()) return;
@@ -287,8 +284,7 @@ void Uebertragung::Ablauf::tick() {
     }
     std::this_thread::sleep_until(naechsterTick - Wachzeit);
     while (Uhr::now() < naechsterTick) {}
-    // One byte a tick, two for the 20-key register (its last tick carries the pad byte).
-    const int bytes = keyCount == 20 ? 2 : 1;
+    const int bytes = Sendeformat::bytesJeTakt(typ);
     int p = position;
     for (int i = 0; i < bytes; ++i, ++p) {
         if (aussen->halt.load()) return;  // cancelled: the engine hears of it next
@@ -302,9 +298,9 @@ void Uebertragung::Ablauf::tick() {
     const auto geschrieben = Uhr::now();
     positionSetzen(p);
     if (position < maximum) {
-        const int abstand = TickAbstandMs(vorgaben.verzoegerung);
-        naechsterTick = geschrieben + milliseconds(abstand);
-        schrittMs = abstand;
+        const milliseconds abstand = Sendeformat::taktabstand(vorgaben.verzoegerung);
+        naechsterTick = geschrieben + abstand;
+        schrittMs = int(abstand.count());
         tickPlanen(naechsterTick - Uhr::now());
         return;
     }
@@ -400,9 +396,9 @@ Uebertragung::Stand Uebertragung::stand() const {
 }
 
 int Restsekunden(int position, int maximum, int keyCount, int verzoegerung) {
-    const int proTick = keyCount == 20 ? 2 : 1;
+    const int proTick = Sendeformat::bytesJeTakt(Kassentyp::ausTastenzahl(keyCount));
     const int ticks = (std::max(0, maximum - position) + proTick - 1) / proTick;
-    return int((int64_t(ticks) * (verzoegerung * 10 + 20) + 999) / 1000);
+    return int((int64_t(ticks) * Sendeformat::taktabstand(verzoegerung).count() + 999) / 1000);
 }
 
 QString RestzeitText(int sekunden) {

@@ -157,12 +157,3 @@ TEST(Sendedaten, Preise) {
     EXPECT_EQ(Bytes(d, 36, 4), std::string(4, '\0'));
     EXPECT_EQ(Bytes(d, 108 + 4 * 19, 4), std::string("\0\0\x04\xD2", 4));
 }
-
-TEST(Sendedaten, Kassenantwort) {
-    EXPECT_TRUE(IstKassenAntwort(0x1B, 20));
-    EXPECT_FALSE(IstKassenAntwort(0x1C, 20));
-    EXPECT_TRUE(IstKassenAntwort(0x1B, 32));
-    EXPECT_TRUE(IstKassenAntwort(0x1C, 32));
-    EXPECT_FALSE(IstKassenAntwort(0x00, 32));
-    EXPECT_FALSE(IstKassenAntwort(0x06, 20));
-}

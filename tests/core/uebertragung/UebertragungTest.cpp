@@ -182,7 +182,7 @@ private slots:
                 const Fall& f = faelle[i];
                 Strecke& s = *strecken[i];
                 const QByteArray fall = QByteArray::number(f.tasten) + " keys, case " + QByteArray::number(i);
-                QVERIFY2(s.kasse.Empfangen().at(5) == TypByte(f.tasten, false), fall);
+                QVERIFY2(s.kasse.Empfangen().at(5) == Sendeformat::typByte({Kassentyp::ausTastenzahl(f.tasten), false}), fall);
                 QVERIFY2(s.phase() == (f.angenommen ? Phase::Senden : Phase::KeineAntwort), fall);
                 const Uebertragung::Stand stand = s.kern->stand();
                 QVERIFY2(stand.phase == s.phase(), fall);
