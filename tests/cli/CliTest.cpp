@@ -32,6 +32,7 @@
 #include "support/Schreibsperren.h"
 #include "support/TestUmgebung.h"
 #include "support/Testdaten.h"
+#include "support/Verketten.h"
 
 using namespace std::chrono_literals;
 
@@ -856,7 +857,7 @@ TEST_F(Cli, ImportLiestDieEingabeBisZumEnde) {
         }
         const FeldTexte felder = Geladen(Pfad("K.KAS"));
         for (int k = 1; k <= 32; ++k) {
-            EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, k))]), "T" + std::to_string(k)) << k;
+            EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, k))]), verketten("T", std::to_string(k))) << k;
         }
         EXPECT_EQ(DateiLesen(Pfad("K.BAK")), alt);
     }

@@ -17,6 +17,7 @@
 #include "druckausgabe/PdfAusdruck.h"
 #include "support/FensterUmgebung.h"
 #include "support/PdfLesen.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ FeldTexte Beispielfelder() {
     FeldTexte f;
     f[1] = "KOPFZEILE";
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = "    " + std::to_string(k) + ",50";
+        f[size_t(PreisFeld(k))] = verketten("    ", std::to_string(k), ",50");
         f[size_t(BedPreisFeld(k))] = "    0,00";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "T" + std::to_string(t) + "K" + std::to_string(k);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("T", std::to_string(t), "K", std::to_string(k));
     }
     f[size_t(TextFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
     return f;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 #include "core/druck/Druckbild.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
 // Every field holds its own number, so a printed text tells which field it came from.
 FeldTexte NummerierteFelder() {
     FeldTexte f;
-    for (int n = 1; n <= 225; ++n) f[size_t(n)] = "E" + std::to_string(n);
+    for (int n = 1; n <= 225; ++n) f[size_t(n)] = verketten("E", std::to_string(n));
     return f;
 }
 
