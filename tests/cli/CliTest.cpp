@@ -163,6 +163,9 @@ TKassenDaten GetippteDaten(int keyCount) {
 }  // namespace
 
 TEST_F(Cli, HilfeUndAufruffehler) {
+    const Lauf version = Aufrufen({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.aus, "bonomat-cli 3.31\n");
     const Lauf hilfe = Aufrufen({"--help"});
     EXPECT_EQ(hilfe.code, 0);
     for (const char* befehl : {"zeigen", "export", "import", "senden", "drucken", "kasse"})

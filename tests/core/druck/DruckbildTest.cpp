@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
-
 // Every field holds its own number, so a printed text tells which field it came from.
 FeldTexte NummerierteFelder() {
     FeldTexte f;
@@ -19,7 +17,7 @@ FeldTexte NummerierteFelder() {
 int ZehnJeZeichen(const DruckText& t) { return 10 * int(t.text.size()); }
 
 Druckbild Seite(int keyCount, bool fuenfTexte, int breite, int hoehe, const FeldTexte& felder = NummerierteFelder()) {
-    return DruckbildSetzen(felder, keyCount, fuenfTexte, typTitel, breite, hoehe, ZehnJeZeichen);
+    return DruckbildSetzen(felder, keyCount, fuenfTexte, breite, hoehe, ZehnJeZeichen);
 }
 
 // The page whose device units are the layout units of the register type.
