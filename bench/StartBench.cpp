@@ -1,8 +1,10 @@
-// Start-up of the program against a bare Qt window, both on the offscreen platform: the time
-// from starting the process to its first window shown, and the peak memory (maximum resident
-// set) of the process. A third program, the bare window with one line of text, shows how much
-// of the difference is the toolkit's font loading, which any window with text pays. Runs
-// take turns; the ratios of the medians are printed.
+// Start-up of the program against two yardsticks: a bare Qt window, and the same window with
+// text (a bold 22-pixel line and one in the default font, the least any window with a caption
+// pays for the toolkit's font database). Measured are the time from starting the process to
+// its first window shown, and the peak memory (maximum resident set) of the process. Runs take
+// turns; the ratios of the medians are printed. First on the offscreen platform, then, where
+// xvfb-run is installed, on a real X display: the benchmark runs itself again under xvfb-run
+// with the argument --x11.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,49 +70,76 @@ double Median(std::vector<T> v) {
     return v.size() % 2 ? double(v[m]) : (double(v[m - 1]) + double(v[m])) / 2;
 }
 
-void Zeile(const char* was, double programm, double leer, const char* einheit, double ziel) {
-    const double verhaeltnis = programm / leer;
-    std::printf("%-22s program %8.1f %s, bare window %8.1f %s, ratio %.2f (goal <= %.2f: %s)\n", was, programm,
-                einheit, leer, einheit, verhaeltnis, ziel, verhaeltnis <= ziel ? "met" : "missed");
+void Zeile(const char* was, double programm, double mass, double ziel) {
+    const double verhaeltnis = programm / mass;
+    std::printf("  %-34s %.2f (goal <= %.2f: %s)\n", was, verhaeltnis, ziel, verhaeltnis <= ziel ? "met" : "missed");
+}
+
+struct Kandidat {
+    const char* programm;
+    const char* argument;
+    std::vector<double> ms;
+    std::vector<long> kb;
+};
+
+// Starts the program and both yardsticks `runden` times each, taking turns, and prints the
+// medians and the ratios.
+void Vergleichen(const char* plattform, int runden) {
+    Kandidat kandidaten[] = {{BENCH_PROGRAMM, nullptr, {}, {}}, {BENCH_LEER, nullptr, {}, {}}, {BENCH_LEER, "text", {}, {}}};
+    // One untimed start of each first, so that none pays for cold caches.
+    for (Kandidat& k : kandidaten) Messen(k.programm, k.argument);
+    for (int i = 0; i < runden; ++i) {
+        // Each round in another order, so that none always follows the same one.
+        for (int j = 0; j < 3; ++j) {
+            Kandidat& k = kandidaten[(i + j) % 3];
+            const Lauf l = Messen(k.programm, k.argument);
+            k.ms.push_back(l.ms);
+            k.kb.push_back(l.spitzeKb);
+        }
+    }
+    std::printf("start-up on the %s platform, medians of %d runs each:\n", plattform, runden);
+    const char* namen[] = {"program", "bare window", "text window"};
+    for (int n = 0; n < 3; ++n)
+        std::printf("  %-12s %7.1f ms to the first window shown, %6.1f MiB peak memory\n", namen[n],
+                    Median(kandidaten[n].ms), Median(kandidaten[n].kb) / 1024);
+    const Kandidat &programm = kandidaten[0], &leer = kandidaten[1], &text = kandidaten[2];
+    Zeile("start-up against the bare window", Median(programm.ms), Median(leer.ms), 1.3);
+    Zeile("memory against the bare window", Median(programm.kb), Median(leer.kb), 1.25);
+    Zeile("start-up against the text window", Median(programm.ms), Median(text.ms), 1.1);
+    Zeile("memory against the text window", Median(programm.kb), Median(text.kb), 1.1);
+}
+
+// This benchmark again, under xvfb-run on an X display of its own; false when xvfb-run is missing.
+bool UnterXvfb(const char* selbst, int& status) {
+    char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>(selbst),
+                    const_cast<char*>("--x11"), nullptr};
+    pid_t kind = 0;
+    if (::posix_spawnp(&kind, "xvfb-run", nullptr, nullptr, argv, environ) != 0) return false;
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 }  // namespace
 
-int main() {
-    // A private program directory (settings, single-instance lock) and working directory.
-    TestUmgebung umgebung;
-    Umgebungsvariable plattform("QT_QPA_PLATFORM", "offscreen");
-
-    struct Kandidat {
-        const char* programm;
-        const char* argument;
-        std::vector<double> ms;
-        std::vector<long> kb;
-    } kandidaten[] = {{BENCH_PROGRAMM, nullptr, {}, {}}, {BENCH_LEER, nullptr, {}, {}}, {BENCH_LEER, "text", {}, {}}};
-    const int runden = 15;
+int main(int argc, char** argv) {
+    const bool x11 = argc > 1 && std::strcmp(argv[1], "--x11") == 0;
     try {
-        // One untimed start of each first, so that none pays for cold caches.
-        for (Kandidat& k : kandidaten) Messen(k.programm, k.argument);
-        for (int i = 0; i < runden; ++i) {
-            // Each round in another order, so that none always follows the same one.
-            for (int j = 0; j < 3; ++j) {
-                Kandidat& k = kandidaten[(i + j) % 3];
-                const Lauf l = Messen(k.programm, k.argument);
-                k.ms.push_back(l.ms);
-                k.kb.push_back(l.spitzeKb);
-            }
-        }
+        // A private program directory (settings, single-instance lock) and working directory.
+        TestUmgebung umgebung;
+        Umgebungsvariable plattform("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
+        Vergleichen(x11 ? "X display (xcb)" : "offscreen", 15);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    const Kandidat &programm = kandidaten[0], &leer = kandidaten[1], &text = kandidaten[2];
-    std::printf("start-up, medians of %d runs each on the offscreen platform:\n", runden);
-    Zeile("start to first window", Median(programm.ms), Median(leer.ms), "ms", 1.3);
-    Zeile("peak memory", Median(programm.kb) / 1024, Median(leer.kb) / 1024, "MiB", 1.25);
-    std::printf("bare window with one line of text: %.1f ms (ratio %.2f to the bare window), %.1f MiB;\n"
-                "program against it: start ratio %.2f, memory ratio %.2f\n",
-                Median(text.ms), Median(text.ms) / Median(leer.ms), Median(text.kb) / 1024,
-                Median(programm.ms) / Median(text.ms), Median(programm.kb) / Median(text.kb));
-    return 0;
+    if (x11) return 0;
+    std::fflush(stdout);
+    int status = 0;
+    // Resolved here: in xvfb-run's shell /proc/self/exe would be that shell.
+    if (!UnterXvfb(std::filesystem::read_symlink("/proc/self/exe").c_str(), status)) {
+        std::printf("no X display measured: xvfb-run is missing (Debian package xvfb)\n");
+        return 0;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -1,6 +1,8 @@
 // The yardsticks of the start-up benchmark: a Qt program that shows one empty window of the
 // type selection's size, reports it shown and ends. With the argument "text" the window shows
-// one line in the type selection's font, which makes the toolkit load its font database.
+// what any window with a caption shows at least: one bold 22-pixel line, as the type selection's
+// prompt, and one line in the default font, which make the toolkit load its font database and
+// two fonts.
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
         f.setBold(true);
         zeile->setFont(f);
         zeile->setGeometry(0, 176, 382, 40);
+        (new QLabel(QStringLiteral("20-Tasten-Kasse"), &fenster))->setGeometry(24, 150, 160, 20);
     }
     fenster.show();
     return app.exec();

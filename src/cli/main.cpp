@@ -5,6 +5,7 @@
 #include "cli/Abbruchsignal.h"
 #include "cli/Aufruf.h"
 #include "cli/Befehle.h"
+#include "core/Version.h"
 
 int main(int argc, char** argv) {
     const AufrufErgebnis e = AufrufLesen(argc, argv);
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     }
     const Aufruf& a = e.aufruf;
     if (a.version) {
-        Ausgeben(QByteArrayLiteral("bonomat-cli " BONOMAT_VERSION "\n"));
+        Ausgeben(QByteArray("bonomat-cli ").append(bonomatVersion()).append('\n'));
         return Erfolg;
     }
     if (a.hilfe) {

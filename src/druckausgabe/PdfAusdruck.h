@@ -5,11 +5,7 @@
 // Writes the data printout as a one-page A4 PDF to `pfad`, placed as on a PDF printer: the
 // same resolution and margins, so the same layout. The file is replaced only by a complete
 // PDF; after a failure an existing file is as it was.
-// `titelTypAuswahl`: the caption of the type selection ("Bonomat TARVIK Rel.: 3.31"), which
-// follows "Datenausdruck " in the title line.
 // Returns "" on success, otherwise a German sentence naming the file and the cause.
-QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                     const QString& titelTypAuswahl);
+QString PdfSchreiben(const QString& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte);
 // The same for a name exactly as the system gave it, bytes that are no valid text included.
-QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                     const QString& titelTypAuswahl);
+QString PdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int keyCount, bool fuenfTexte);

@@ -3,11 +3,9 @@
 #include "gui/Dialoge.h"
 #include "druckausgabe/Seitendruck.h"
 
-bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl) {
+bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte) {
     return SeiteMalen(
-        drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, keyCount, fuenfTexte,
-        titelTypAuswahl);
+        drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, keyCount, fuenfTexte);
 }
 
 void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
@@ -19,10 +17,10 @@ void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
 }
 
 void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl, const QString& pdfVorschlag) {
+                  const QString& pdfVorschlag) {
     QPrinter drucker(QPrinter::HighResolution);
     PdfNameVorschlagen(drucker, pdfVorschlag);
     if (!dialoge.DruckDialog(drucker, parent)) return;
-    if (!SeiteDrucken(drucker, felder, keyCount, fuenfTexte, titelTypAuswahl))
+    if (!SeiteDrucken(drucker, felder, keyCount, fuenfTexte))
         dialoge.Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
 }

@@ -10,12 +10,11 @@ class QWidget;
 // A cancelled dialog prints nothing.
 // `pdfVorschlag`: the file the dialog offers for printing to PDF.
 void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl, const QString& pdfVorschlag = {});
+                  const QString& pdfVorschlag = {});
 
 // Prints the page on a printer that is already chosen: turns the page, names the document
 // and draws one page. False when the printer could not start the job.
-bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                  const QString& titelTypAuswahl);
+bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte);
 
 // Offers `pdfDatei` as the file for printing to PDF, leaving the chosen printer as it is.
 void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei);

@@ -27,7 +27,6 @@
 #include "gui/Dialoge.h"
 #include "gui/Drucken.h"
 #include "gui/Tastenraster.h"
-#include "gui/Typauswahl.h"
 
 Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen)
     : dialoge(dialoge), dokument(dokument), einstellungen(einstellungen) {
@@ -162,7 +161,7 @@ void Editorfenster::EinstellungenZeigen() { emit einstellungenGewuenscht(); }
 void Editorfenster::HinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::Drucken() {
-    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte, Typauswahl::Titel(),
+    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte,
                  PdfVorschlag(dokument.AktuelleDatei, einstellungen.DatenPfad));
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include "core/Version.h"
 #include "gui/Bilder.h"
 #include "gui/Fensterschrift.h"
 
@@ -13,7 +14,7 @@ Infofenster::Infofenster(QWidget* parent) : QDialog(parent) {
     setPalette(farben);
     setAutoFillBackground(true);
 
-    Versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: " BONOMAT_VERSION), this);
+    Versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: ") + QLatin1String(bonomatVersion()), this);
     Versionszeile->setFont(FensterSchrift(true));
     Versionszeile->move(8, 8);
     Versionszeile->adjustSize();

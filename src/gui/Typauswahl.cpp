@@ -5,9 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include "core/Version.h"
 #include "gui/Bilder.h"
-
-QString Typauswahl::Titel() { return QStringLiteral("Bonomat TARVIK Rel.: " BONOMAT_VERSION); }
 
 namespace {
 // A register picture that shows the keyboard focus as a frame around the picture.
@@ -41,7 +40,7 @@ QLabel* Typauswahl::KassenKnopf(int tasten, int links, const QString& hinweis) {
 }
 
 Typauswahl::Typauswahl() {
-    setWindowTitle(Titel());
+    setWindowTitle(programmTitel());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(382, 241);

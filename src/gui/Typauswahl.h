@@ -9,7 +9,6 @@ class Typauswahl : public QWidget {
     Q_OBJECT
 public:
     Typauswahl();
-    static QString Titel();  // "Bonomat TARVIK Rel.: " and the version
 
     QLabel *Bild20, *Bild32;  // 20-key and 32-key register
     QLabel* Aufforderung;

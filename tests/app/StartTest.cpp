@@ -6,6 +6,7 @@
 #include <QtTest>
 #include "support/FensterUmgebung.h"
 #include "support/Testdaten.h"
+#include "support/Verketten.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "gui/Tastenraster.h"
@@ -29,10 +30,10 @@ struct EditorBild {
 
 TKassenDaten Beispiel(int tasten) {
     TKassenDaten d;
-    d.Kopf = "KOPF " + std::to_string(tasten);
+    d.Kopf = verketten("KOPF ", std::to_string(tasten));
     for (int k = 0; k < 32; ++k) {
         d.Preis[size_t(k)] = 100 + k;  // never shown: the start zeroes every price
-        for (int t = 0; t < 5; ++t) d.Texte[size_t(t)][size_t(k)] = "T" + std::to_string(t + 1) + "K" + std::to_string(k + 1);
+        for (int t = 0; t < 5; ++t) d.Texte[size_t(t)][size_t(k)] = verketten("T", std::to_string(t + 1), "K", std::to_string(k + 1));
     }
     return d;
 }

@@ -32,6 +32,7 @@
 #include "support/Schreibsperren.h"
 #include "support/TestUmgebung.h"
 #include "support/Testdaten.h"
+#include "support/Verketten.h"
 
 using namespace std::chrono_literals;
 
@@ -162,6 +163,9 @@ TKassenDaten GetippteDaten(int keyCount) {
 }  // namespace
 
 TEST_F(Cli, HilfeUndAufruffehler) {
+    const Lauf version = Aufrufen({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.aus, "bonomat-cli 3.31\n");
     const Lauf hilfe = Aufrufen({"--help"});
     EXPECT_EQ(hilfe.code, 0);
     for (const char* befehl : {"zeigen", "export", "import", "senden", "drucken", "kasse"})
@@ -856,7 +860,7 @@ TEST_F(Cli, ImportLiestDieEingabeBisZumEnde) {
         }
         const FeldTexte felder = Geladen(Pfad("K.KAS"));
         for (int k = 1; k <= 32; ++k) {
-            EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, k))]), "T" + std::to_string(k)) << k;
+            EXPECT_EQ(OhneEndLeerzeichen(felder[size_t(TextFeld(1, k))]), verketten("T", std::to_string(k))) << k;
         }
         EXPECT_EQ(DateiLesen(Pfad("K.BAK")), alt);
     }

@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
-
 // Every price and text tells its key and row; texts use all 12 characters, so that a text
 // running into the next column would show as one word.
 FeldTexte Beispielfelder() {
@@ -81,7 +79,7 @@ private slots:
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("ausdruck.pdf");
         const FeldTexte felder = Beispielfelder();
-        QCOMPARE(PdfSchreiben(datei, felder, keyCount, fuenfTexte, typTitel), QString());
+        QCOMPARE(PdfSchreiben(datei, felder, keyCount, fuenfTexte), QString());
 
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
@@ -141,7 +139,7 @@ private slots:
                 namen.push_back(name);
                 schreiber.setTitle(name);
             };
-            QVERIFY(SeiteMalen(schreiber, benennen, Beispielfelder(), keyCount, false, typTitel));
+            QVERIFY(SeiteMalen(schreiber, benennen, Beispielfelder(), keyCount, false));
         }
         QCOMPARE(namen, QStringList{" Quandel f. TARVIK "});
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
@@ -206,7 +204,7 @@ private slots:
     }
 
 private:
-    static QString Schreiben(const QString& ziel) { return PdfSchreiben(ziel, Beispielfelder(), 20, true, typTitel); }
+    static QString Schreiben(const QString& ziel) { return PdfSchreiben(ziel, Beispielfelder(), 20, true); }
 
     // PdfSchreiben's answer for an unprivileged user, under a file size limit if `grenze`.
     static QString AlsNobodyMelden(const QString& ziel, rlim_t grenze) {

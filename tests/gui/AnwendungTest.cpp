@@ -56,6 +56,9 @@ private slots:
         Typauswahl auswahl;
         QCOMPARE(auswahl.windowIcon().cacheKey(), symbol.cacheKey());
     }
+
+    // The caption carries the release, as the printout's title line does.
+    void typauswahlTitel() { QCOMPARE(Typauswahl().windowTitle(), QStringLiteral("Bonomat TARVIK Rel.: 3.31")); }
 };
 
 QTEST_MAIN(AnwendungTest)

@@ -17,18 +17,17 @@
 #include "druckausgabe/PdfAusdruck.h"
 #include "support/FensterUmgebung.h"
 #include "support/PdfLesen.h"
+#include "support/Verketten.h"
 
 namespace {
-
-const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
 
 FeldTexte Beispielfelder() {
     FeldTexte f;
     f[1] = "KOPFZEILE";
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = "    " + std::to_string(k) + ",50";
+        f[size_t(PreisFeld(k))] = verketten("    ", std::to_string(k), ",50");
         f[size_t(BedPreisFeld(k))] = "    0,00";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "T" + std::to_string(t) + "K" + std::to_string(k);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("T", std::to_string(t), "K", std::to_string(k));
     }
     f[size_t(TextFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
     return f;
@@ -97,7 +96,7 @@ private slots:
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("druck.pdf");
         auto drucker = PdfDrucker(datei);
-        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), keyCount, fuenfTexte, typTitel));
+        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), keyCount, fuenfTexte));
 
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
@@ -123,7 +122,7 @@ private slots:
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("druck.pdf");
         auto drucker = PdfDrucker(datei);
-        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), 20, true, typTitel));
+        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), 20, true));
         const QRectF bereich = drucker->pageLayout().paintRect(QPageLayout::Point);
         auto punktX = [&](double x) { return bereich.left() + x * bereich.width() / 3969; };
         auto punktY = [&](double y) { return bereich.top() + y * bereich.height() / 2892; };
@@ -165,8 +164,8 @@ private slots:
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString gedruckt = umgebung.pfad("drucker.pdf"), geschrieben = umgebung.pfad("datei.pdf");
-        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), keyCount, fuenfTexte, typTitel));
-        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), keyCount, fuenfTexte, typTitel), QString());
+        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), keyCount, fuenfTexte));
+        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), keyCount, fuenfTexte), QString());
 
         for (const char* feld : {"Pages", "Page size", "Title"}) QCOMPARE(PdfInfo(geschrieben, feld), PdfInfo(gedruckt, feld));
         const QList<Wort> vomDrucker = PdfWoerter(gedruckt), ausDatei = PdfWoerter(geschrieben);
@@ -203,7 +202,7 @@ private slots:
         };
         DialogBedienen(bedienen);
         EchterDruckdialog dialoge;
-        DatenDrucken(dialoge, nullptr, Beispielfelder(), 32, false, typTitel);
+        DatenDrucken(dialoge, nullptr, Beispielfelder(), 32, false);
         QVERIFY(dialogGesehen);
         QVERIFY(QFileInfo::exists(datei));
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
@@ -219,7 +218,7 @@ private slots:
             QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
         EchterDruckdialog dialoge;
-        DatenDrucken(dialoge, nullptr, Beispielfelder(), 20, true, typTitel);
+        DatenDrucken(dialoge, nullptr, Beispielfelder(), 20, true);
         QVERIFY(QDir(umgebung.arbeit()).entryList(QDir::Files).isEmpty());
         QVERIFY(dialoge.meldungen.isEmpty());
     }
@@ -230,7 +229,7 @@ private slots:
         const QString datei = umgebung.pfad("fehlt/druck.pdf");
         auto drucker = PdfDrucker(datei);
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        QVERIFY(!SeiteDrucken(*drucker, Beispielfelder(), 20, true, typTitel));
+        QVERIFY(!SeiteDrucken(*drucker, Beispielfelder(), 20, true));
         QVERIFY(!QFileInfo::exists(datei));
     }
 };

@@ -4,6 +4,7 @@
 #include "core/uebertragung/Sendedaten.h"
 #include "support/Goldsendungen.h"
 #include "support/Testdaten.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ FeldTexte Felder() {
     for (int k = 1; k <= 32; ++k) {
         f[size_t(PreisFeld(k))] = PreisText(k % 3 == 0 ? -(k * 101) : k * 12345);
         f[size_t(BedPreisFeld(k))] = PreisText(k * 7 - 150);
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "\xDC" + std::to_string(t) + "\xF6K" + std::to_string(k);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("\xDC", std::to_string(t), "\xF6K", std::to_string(k));
     }
     return f;
 }

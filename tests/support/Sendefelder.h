@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "core/uebertragung/Sendedaten.h"
+#include "support/Verketten.h"
 
 // Every key filled: prices 1,50 and -0,05 in turn, Bed. prices 12,34, texts naming text and key.
 inline FeldTexte SendeFelder(const std::string& kopf) {
@@ -11,7 +12,7 @@ inline FeldTexte SendeFelder(const std::string& kopf) {
     for (int k = 1; k <= 32; ++k) {
         f[size_t(PreisFeld(k))] = k % 2 ? "    1,50" : "   -0,05";
         f[size_t(BedPreisFeld(k))] = "   12,34";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = "T" + std::to_string(t) + " TASTE " + std::to_string(k);
+        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("T", std::to_string(t), " TASTE ", std::to_string(k));
     }
     return f;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 #include "support/TestUmgebung.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::optional<QByteArray> Zustaende[] = {std::nullopt, QByteArray(), QByte
 
 TEST(Umgebungsvariable, StelltDenVorigenZustandWiederHer) {
     for (const auto& vorher : Zustaende) {
-        SCOPED_TRACE(vorher ? "\"" + vorher->toStdString() + "\"" : "unset");
+        SCOPED_TRACE(vorher ? verketten('"', vorher->toStdString(), '"') : "unset");
         Herstellen("BONOMAT_PROBE", vorher);
         {
             Umgebungsvariable v("BONOMAT_PROBE", "neu");
@@ -50,7 +51,7 @@ TEST(TestUmgebung, StelltVariablenUndVerzeichnisWiederHer) {
     const char* const namen[] = {"BONOMAT_HOME", "XDG_RUNTIME_DIR"};
     const QString verzeichnis = QDir::currentPath();
     for (const auto& vorher : Zustaende) {
-        SCOPED_TRACE(vorher ? "\"" + vorher->toStdString() + "\"" : "unset");
+        SCOPED_TRACE(vorher ? verketten('"', vorher->toStdString(), '"') : "unset");
         std::optional<QByteArray> gesichert[2];
         for (int i = 0; i < 2; ++i) {
             gesichert[i] = Wert(namen[i]);

@@ -1,4 +1,5 @@
 #include "core/druck/Druckbild.h"
+#include "core/Version.h"
 #include "core/daten/Cp1252.h"
 
 namespace {
@@ -47,8 +48,7 @@ Seitenlage DruckLage(int keyCount) {
     return keyCount == 20 ? Seitenlage::Querformat : Seitenlage::Hochformat;
 }
 
-Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                          const QString& titelTypAuswahl, int seitenBreite, int seitenHoehe,
+Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte, int seitenBreite, int seitenHoehe,
                           const Textbreite& textBreite) {
     const DruckRaster& r = RasterFuer(keyCount);
     const double faktorX = double(seitenBreite) / r.breite;
@@ -60,7 +60,7 @@ Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte
     bild.lage = DruckLage(keyCount);
 
     DruckText titel{0, geraetY(r.titelY), titelSchrift, titelPunkte, false,
-                    QStringLiteral("Datenausdruck ") + titelTypAuswahl};
+                    QStringLiteral("Datenausdruck ") + programmTitel()};
     titel.x = (seitenBreite - textBreite(titel)) / 2;
     bild.texte.push_back(titel);
 

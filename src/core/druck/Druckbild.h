@@ -31,7 +31,7 @@ using Textbreite = std::function<int(const DruckText&)>;
 Seitenlage DruckLage(int keyCount);
 
 // seitenBreite/seitenHoehe: printable page size in device units, measured after the page
-// was turned to DruckLage(keyCount). Field texts are Windows-1252 and printed as held.
-Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte,
-                          const QString& titelTypAuswahl, int seitenBreite, int seitenHoehe,
+// was turned to DruckLage(keyCount). Field texts are Windows-1252 and printed as held. The
+// title line is "Datenausdruck " and the program's title.
+Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte, int seitenBreite, int seitenHoehe,
                           const Textbreite& textBreite);

@@ -2,6 +2,7 @@
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "support/Testdaten.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TKassenDaten Muster(int tasten) {
         d.Preis[size_t(k)] = da ? (k % 2 ? -1 : 1) * (0x01020304 + 977 * k) : 0;
         d.BedPreis[size_t(k)] = da ? -0x00F0E0D0 - 131 * k : 0;
         for (int t = 0; t < 5; ++t) {
-            std::string s = da ? "t" + std::to_string(t + 1) + "k" + std::to_string(k + 1) : std::string(12, ' ');
+            std::string s = da ? verketten("t", std::to_string(t + 1), "k", std::to_string(k + 1)) : std::string(12, ' ');
             if (da) {
                 s += char(0x80 + 5 * t + k);
                 s.resize(size_t((k + t) % 13), char('A' + t));  // lengths 0..12
@@ -116,7 +117,7 @@ TEST(KassenDaten, WriterCutsLongStrings) {
     d.Texte[4][31] = std::string(15, 'T');
     const std::string b = KassenDatenKodieren(d);
     EXPECT_EQ(b.size(), 2365u);
-    EXPECT_EQ(b.substr(0, 21), "\x14" + std::string(20, 'K'));
-    EXPECT_EQ(b.substr(2352, 13), "\x0C" + std::string(12, 'T'));
+    EXPECT_EQ(b.substr(0, 21), verketten("\x14", std::string(20, 'K')));
+    EXPECT_EQ(b.substr(2352, 13), verketten("\x0C", std::string(12, 'T')));
     EXPECT_EQ(b[21], '\0');  // Reserve1 not overrun
 }

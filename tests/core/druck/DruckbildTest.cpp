@@ -2,15 +2,14 @@
 #include <algorithm>
 #include <set>
 #include "core/druck/Druckbild.h"
+#include "support/Verketten.h"
 
 namespace {
-
-const QString typTitel = QStringLiteral("Bonomat TARVIK Rel.: 3.31");
 
 // Every field holds its own number, so a printed text tells which field it came from.
 FeldTexte NummerierteFelder() {
     FeldTexte f;
-    for (int n = 1; n <= 225; ++n) f[size_t(n)] = "E" + std::to_string(n);
+    for (int n = 1; n <= 225; ++n) f[size_t(n)] = verketten("E", std::to_string(n));
     return f;
 }
 
@@ -18,7 +17,7 @@ FeldTexte NummerierteFelder() {
 int ZehnJeZeichen(const DruckText& t) { return 10 * int(t.text.size()); }
 
 Druckbild Seite(int keyCount, bool fuenfTexte, int breite, int hoehe, const FeldTexte& felder = NummerierteFelder()) {
-    return DruckbildSetzen(felder, keyCount, fuenfTexte, typTitel, breite, hoehe, ZehnJeZeichen);
+    return DruckbildSetzen(felder, keyCount, fuenfTexte, breite, hoehe, ZehnJeZeichen);
 }
 
 // The page whose device units are the layout units of the register type.

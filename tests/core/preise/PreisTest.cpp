@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "core/preise/Preis.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PreisVerlassen, MinusNachSiebenZiffernZeigtNieEinenAnderenBetrag) {
     int fehler = 0;
     for (int n = 0; n <= 9999999 && fehler < 5; ++n) {
-        const PreisEingabe e = PreisEingabeLesen("-" + std::to_string(n));
+        const PreisEingabe e = PreisEingabeLesen(verketten("-", std::to_string(n)));
         const int32_t gezeigt = e.zuGross ? 0 : -n;
         if (e.text.size() != 8 || e.text[5] != ',' || TextZuPreis(e.text) != gezeigt ||
             e.zuGross != (n >= 1000000)) {

@@ -87,7 +87,9 @@ TEST(TastenTabelle, ControlCharactersAreWrittenOut) {
     f[1] = "A\x1B[2J\x07";
     f[size_t(TextFeld(1, 1))] = "X\nY\rZ\x7F\x81";
     f[size_t(TextFeld(2, 1))] = "\tB";
-    f[size_t(TextFeld(3, 1))] = "C";
+    // Moved in rather than assigned from the literal: for that assignment an optimised GCC 12
+    // build reports a false -Wrestrict inside std::string.
+    f[size_t(TextFeld(3, 1))] = std::string("C");
     f[size_t(TextFeld(3, 2))] = "D\x9D";
     const std::string tabelle = TastenTabelle(f, 20, false);
     for (char c : tabelle) EXPECT_TRUE(uint8_t(c) >= 0x20 || c == '\n') << int(uint8_t(c));
