@@ -71,9 +71,24 @@ Lauf Beenden(QProcess& p, int grenzeMs) {
 }
 
 // Never kill(0, ...), which would reach the test itself when the program has ended already.
+// Whether the process has its handlers for SIGHUP, SIGINT and SIGTERM in place: a signal sent
+// before that, on a slow start (sanitizers, a loaded machine), would kill it outright.
+bool StoppsignaleAbgefangen(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& zeile : status.readAll().split('\n')) {
+        if (!zeile.startsWith("SigCgt:")) continue;
+        const qulonglong maske = zeile.mid(7).trimmed().toULongLong(nullptr, 16);
+        const qulonglong noetig = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+        return (maske & noetig) == noetig;
+    }
+    return false;
+}
+
 void SignalSenden(const QProcess& p, int signal) {
     const qint64 pid = p.processId();
     ASSERT_GT(pid, 0) << "bonomat-cli has ended already";
+    for (int i = 0; i < 1000 && !StoppsignaleAbgefangen(pid); ++i) QThread::msleep(10);
     ::kill(pid_t(pid), signal);
 }
 
