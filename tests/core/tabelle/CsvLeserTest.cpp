@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "core/tabelle/CsvLeser.h"
+#include "support/Verketten.h"
 
 // The CSV reader alone: cells and the lines they start on, the separator, and where a quote breaks.
 
@@ -20,7 +21,7 @@ std::string Zeichnen(const CsvZeile& z) {
     std::string s = std::to_string(z.zeile) + ":";
     for (size_t j = 0; j < z.zellen.size(); ++j) {
         if (j > 0) s += "|";
-        if (z.zellen[j].zeile != z.zeile) s += "@" + std::to_string(z.zellen[j].zeile);
+        if (z.zellen[j].zeile != z.zeile) s += verketten("@", std::to_string(z.zellen[j].zeile));
         s += z.zellen[j].text.toStdString();
     }
     return s;
@@ -38,8 +39,8 @@ TEST_P(Leser, RowsCellsAndLines) {
         CsvZeile z;
         CsvFehler fehler;
         if (!leser.naechste(z, fehler)) {
-            gelesen.push_back("!" + std::to_string(fehler.zeile) + "," + std::to_string(fehler.spalte) + ": " +
-                              fehler.grund.toStdString());
+            gelesen.push_back(verketten("!", std::to_string(fehler.zeile), ",", std::to_string(fehler.spalte), ": ",
+                                        fehler.grund.toStdString()));
             break;
         }
         gelesen.push_back(Zeichnen(z));
