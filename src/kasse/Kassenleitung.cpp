@@ -106,20 +106,7 @@ std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std:
 }
 
 bool Kassenleitung::schreiben(const std::vector<uint8_t>& bytes) {
-    const auto ende = Uhr::now() + std::chrono::seconds(1);
-    size_t geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t r = ::write(register_, bytes.data() + geschrieben, bytes.size() - geschrieben);
-        if (r > 0) {
-            geschrieben += size_t(r);
-            continue;
-        }
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0 && errno != EAGAIN) return false;
-        pollfd p{register_, POLLOUT, 0};
-        if (::poll(&p, 1, Restzeit(ende)) == 0) return false;
-    }
-    return true;
+    return LeitungstreiberPosix::allesSchreiben(register_, bytes.data(), bytes.size(), std::chrono::seconds(1));
 }
 
 // The slave's input is what the program has not read yet. A poll looks at it only after the

@@ -96,6 +96,14 @@ class Cli : public ::testing::Test {
 protected:
     TestUmgebung umgebung;
 
+    // Starts sending `datei` to `kasse` and returns once 20 bytes of the block have arrived.
+    void SendenBisImDatenblock(QProcess& p, const QString& datei, PtyKasse& kasse) {
+        Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad())}, umgebung.home());
+        const auto frist = std::chrono::steady_clock::now() + 20s;
+        while (kasse.Blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
+        ASSERT_GE(kasse.Blockfortschritt(), 20u);
+    }
+
     Lauf Aufrufen(const QStringList& argumente, const QByteArray& eingabe = {}, int grenzeMs = 60000) {
         QProcess p;
         Starten(p, argumente, umgebung.home());
@@ -617,10 +625,7 @@ TEST_F(Cli, StrgCBrichtSofortAb) {
     const QString datei = Datei("d.KAS", KassenDatenKodieren(BeispielDaten()));
     PtyKasse kasse;
     QProcess p;
-    Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad())}, umgebung.home());
-    const auto frist = std::chrono::steady_clock::now() + 20s;
-    while (kasse.Blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
-    ASSERT_GE(kasse.Blockfortschritt(), 20u);
+    ASSERT_NO_FATAL_FAILURE(SendenBisImDatenblock(p, datei, kasse));
     ::kill(pid_t(p.processId()), SIGINT);
     const size_t beimSignal = kasse.Empfangen().size();
     const Lauf l = Beenden(p, 5000);
@@ -1062,10 +1067,7 @@ TEST_F(Cli, HaltesignaleBeendenSendenUndKasse) {
             QFile::remove(protokoll);
             PtyKasse kasse;
             QProcess p;
-            Starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.Pfad())}, umgebung.home());
-            const auto frist = std::chrono::steady_clock::now() + 20s;
-            while (kasse.Blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
-            ASSERT_GE(kasse.Blockfortschritt(), 20u);
+            ASSERT_NO_FATAL_FAILURE(SendenBisImDatenblock(p, datei, kasse));
             SignalSenden(p, signal);
             const Lauf l = Beenden(p, 5000);
             EXPECT_EQ(l.code, 130) << l.fehler.toStdString();

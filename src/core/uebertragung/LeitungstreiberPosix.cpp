@@ -84,21 +84,25 @@ void LeitungstreiberPosix::einstellen(const Leitungseinstellung& e) {
 
 void LeitungstreiberPosix::dtrSetzen(bool an) { leitungssignal(m_fd, TIOCM_DTR, an); }
 
-bool LeitungstreiberPosix::schreiben(const uint8_t* daten, uint32_t anzahl, std::chrono::milliseconds grenze) {
+bool LeitungstreiberPosix::allesSchreiben(int fd, const uint8_t* daten, size_t anzahl, std::chrono::milliseconds grenze) {
     const auto frist = std::chrono::steady_clock::now() + grenze;
-    uint32_t geschrieben = 0;
+    size_t geschrieben = 0;
     while (geschrieben < anzahl) {
-        const ssize_t r = ::write(m_fd, daten + geschrieben, anzahl - geschrieben);
+        const ssize_t r = ::write(fd, daten + geschrieben, anzahl - geschrieben);
         if (r > 0) {
-            geschrieben += uint32_t(r);
+            geschrieben += size_t(r);
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && errno != EAGAIN) return false;
-        pollfd p{m_fd, POLLOUT, 0};
+        pollfd p{fd, POLLOUT, 0};
         if (warten(&p, 1, frist) <= 0 || !(p.revents & POLLOUT)) return false;
     }
     return true;
+}
+
+bool LeitungstreiberPosix::schreiben(const uint8_t* daten, uint32_t anzahl, std::chrono::milliseconds grenze) {
+    return allesSchreiben(m_fd, daten, anzahl, grenze);
 }
 
 uint32_t LeitungstreiberPosix::wartend() {

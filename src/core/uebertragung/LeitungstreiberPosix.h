@@ -25,6 +25,8 @@ public:
     // Puts `t` into raw mode with the settings' rate (the kernel's termios2 takes any rate),
     // format and flow control.
     static void termiosSetzen(const Leitungseinstellung& einstellung, termios2& t);
+    // Writes all of `daten` to a descriptor, waiting while it takes no more, within `grenze`.
+    static bool allesSchreiben(int fd, const uint8_t* daten, size_t anzahl, std::chrono::milliseconds grenze);
 
 private:
     int m_fd = -1;
