@@ -13,8 +13,8 @@ pakete_installieren() {
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
 }
 
-# What the program, its tests and its core library need; the German standard dialogs, the SVG
-# icon, the serial port list, and the tools that build and check the Debian package, its menu
+# What the program, its tests and its core library need; the German standard dialogs, the
+# renderer that makes the window icon from the SVG at build time, the serial port list, and the tools that build and check the Debian package, its menu
 # entry and file type.
 bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils
-                qt6-serialport-dev qt6-translations-l10n libqt6svg6 dpkg-dev desktop-file-utils libxml2-utils)
+                qt6-serialport-dev qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils libxml2-utils)

@@ -1,8 +1,52 @@
 #include "gui/Anwendung.h"
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QTranslator>
+#include <array>
+
+namespace {
+
+// The program's icon, read from the PNGs rendered at build time only when a platform asks for a
+// size: a start that shows no icon (or shows it later) does not pay for decoding every size.
+class Programmsymbol : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode, QIcon::State) override {
+        const int seite = passendeGroesse(qMin(groesse.width(), groesse.height()));
+        QPixmap bild(QStringLiteral(":/bonomat-%1.png").arg(seite), "PNG");
+        return seite == groesse.width() && seite == groesse.height()
+                   ? bild
+                   : bild.scaled(groesse, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter* maler, const QRect& rechteck, QIcon::Mode modus, QIcon::State zustand) override {
+        maler->drawPixmap(rechteck, pixmap(rechteck.size(), modus, zustand));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> liste;
+        for (const int seite : groessen) liste.append(QSize(seite, seite));
+        return liste;
+    }
+    QSize actualSize(const QSize& groesse, QIcon::Mode, QIcon::State) override {
+        const int seite = passendeGroesse(qMin(groesse.width(), groesse.height()));
+        return QSize(seite, seite).boundedTo(groesse);
+    }
+    QIconEngine* clone() const override { return new Programmsymbol; }
+
+private:
+    // Keep in step with the sizes rendered by the build.
+    static constexpr std::array<int, 5> groessen{16, 24, 32, 48, 64};
+    // The smallest rendered size that is at least as large, else the largest.
+    static int passendeGroesse(int seite) {
+        for (const int g : groessen)
+            if (g >= seite) return g;
+        return groessen.back();
+    }
+};
+
+}  // namespace
 
 void AnwendungEinrichten() {
     auto* uebersetzung = new QTranslator(qApp);
@@ -11,5 +55,5 @@ void AnwendungEinrichten() {
         QCoreApplication::installTranslator(uebersetzung);
     else
         delete uebersetzung;
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/bonomat.svg")));
+    QApplication::setWindowIcon(QIcon(new Programmsymbol));
 }

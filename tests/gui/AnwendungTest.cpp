@@ -46,13 +46,18 @@ private slots:
         QVERIFY2(texte.contains(QStringLiteral("Abbrechen")), qPrintable(texte.join(',')));
     }
 
-    // Our SVG drawing is the icon of every window; it renders (the SVG plugin is there).
+    // Our drawing, rendered at build time, is the icon of every window; every size a title bar or
+    // task bar may ask for comes out drawn, also one between the rendered sizes.
     void fenstersymbol() {
         const QIcon symbol = QApplication::windowIcon();
         QVERIFY(!symbol.isNull());
-        const QImage bild = symbol.pixmap(64, 64).toImage();
-        QCOMPARE(bild.size(), QSize(64, 64));
-        QVERIFY(bild.pixelColor(32, 30).alpha() > 0);  // the key block is drawn
+        QCOMPARE(symbol.availableSizes().size(), 5);
+        for (const int seite : {16, 20, 48, 64, 128}) {
+            const QImage bild = symbol.pixmap(seite, seite).toImage();
+            QCOMPARE(bild.size(), QSize(seite, seite));
+            QVERIFY2(bild.pixelColor(seite / 2, seite * 30 / 64).alpha() > 0, qPrintable(QString::number(seite)));  // the key block
+            QCOMPARE(bild.pixelColor(0, 0).alpha(), 0);  // a corner outside the drawing
+        }
         Typauswahl auswahl;
         QCOMPARE(auswahl.windowIcon().cacheKey(), symbol.cacheKey());
     }

@@ -45,7 +45,7 @@ deb=$(ls "$tmp"/deb/bonomat_*.deb)
 info=$(dpkg-deb --info "$deb")
 echo "$info" | grep -E '^ (Package|Version|Architecture|Depends):'
 abhaengig=$(echo "$info" | sed -n 's/^ Depends: //p')
-for p in qt6-translations-l10n libqt6svg6 fonts-liberation2 libqt6widgets6 libqt6printsupport6 libc6; do
+for p in qt6-translations-l10n fonts-liberation2 libqt6widgets6 libqt6printsupport6 libc6; do
   pruefe "Depends nennt $p" grep -q "\\b$p\\b" <<<"$abhaengig"
 done
 inhalt=$(dpkg-deb --contents "$deb")
