@@ -9,7 +9,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
 #include "gui/Einstellungsfenster.h"
 
 namespace {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runden; ++i) {
         const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
         t.start();
-        P().Editor().Raster().ZeilenLeiste->setValue(p);
+        zeilenLeiste(P().Editor().Raster())->setValue(p);
         P().Editor().repaint();
         schritt.push_back(t.nsecsElapsed());
         t.start();

@@ -1,6 +1,5 @@
 #include "app/Programm.h"
 #include <QFile>
-#include <QScrollBar>
 #include <QTimer>
 #include "app/Befehlszeile.h"
 #include "core/einstellungen/Dialogordner.h"
@@ -41,10 +40,10 @@ Editorfenster& Programm::Editor() {
         editor = std::make_unique<Editorfenster>(dialoge, dokument, einstellungen.werte);
         Editorfenster* e = editor.get();
         e->AenderungenAbfragen = [this, e] {
-            return Abfrage().Fragen([e] { return e->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
+            return Abfrage().fragen([e] { return e->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
         };
         connect(e, &Editorfenster::sendenGewuenscht, this, &Programm::UebertragungZeigen);
-        connect(e, &Editorfenster::infoGewuenscht, this, [this] { Info().ModalZeigen(); });
+        connect(e, &Editorfenster::infoGewuenscht, this, [this] { Info().modalZeigen(); });
         connect(e, &Editorfenster::einstellungenGewuenscht, this, &Programm::EinstellungenBearbeiten);
         connect(e, &Editorfenster::prozentsatzGeaendert, this,
                 [this](int prozent) { ProzentsatzSetzen(einstellungen, prozent); });
@@ -58,9 +57,9 @@ Hinweisfenster& Programm::Hinweis() {
     if (!hinweis) {
         Editorfenster& e = Editor();
         hinweis = new Hinweisfenster(&e, dialoge);
-        connect(&e, &Editorfenster::aktiviert, hinweis, &Hinweisfenster::EditorAktiviert);
-        connect(&e, &Editorfenster::hinweisGewuenscht, hinweis, &Hinweisfenster::HinweisZeigen);
-        if (IstVorgabeArgument(befehlszeile)) hinweis->VorgabeModusLayout();
+        connect(&e, &Editorfenster::aktiviert, hinweis, &Hinweisfenster::editorAktiviert);
+        connect(&e, &Editorfenster::hinweisGewuenscht, hinweis, &Hinweisfenster::hinweisZeigen);
+        if (IstVorgabeArgument(befehlszeile)) hinweis->vorgabeModusLayout();
     }
     return *hinweis;
 }
@@ -104,7 +103,7 @@ Anschlussauswahl& Programm::Auswahlfenster() {
 // The choice is kept at once, apart from the settings file: it belongs to this user's machine,
 // not to the settings that "Abbrechen" in the settings window takes back.
 void Programm::AnschlussWaehlen(int comNummer) {
-    const auto pfad = Auswahlfenster().Waehlen(comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer))));
+    const auto pfad = Auswahlfenster().waehlen(comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer))));
     if (!pfad) return;
     const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString());
     if (!fehler.empty()) dialoge.Meldung(&EinstellungenFenster(), QString::fromStdString(fehler));
@@ -166,11 +165,8 @@ bool Programm::ErsterStartVorbereiten(int tasten) {
         }
         e.KassentypSetzen();
     }
-    e.Raster().ZeilenGerollt();
-
-    if (dokument.KeyCount == 20) e.Raster().ZeilenFaerben20();
     EinstellungenAnwenden();
-    e.Raster().ZeilenLeiste->setRange(15, dokument.KeyCount);
+    e.Raster().tastenzahlEinrichten(dokument.KeyCount);
     return true;
 }
 

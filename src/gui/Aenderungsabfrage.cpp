@@ -9,54 +9,52 @@ Aenderungsabfrage::Aenderungsabfrage(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(320, 156);
 
-    Warnzeile = new QLabel(QStringLiteral("Die eingegebenen Daten wurden verändert !"), this);
-    Warnzeile->setGeometry(8, 8, 304, 24);
-    Warnzeile->setAlignment(Qt::AlignCenter);
-    QPalette rot = Warnzeile->palette();
+    auto* warnzeile = new QLabel(QStringLiteral("Die eingegebenen Daten wurden verändert !"), this);
+    warnzeile->setObjectName(QStringLiteral("warnzeile"));
+    warnzeile->setGeometry(8, 8, 304, 24);
+    warnzeile->setAlignment(Qt::AlignCenter);
+    QPalette rot = warnzeile->palette();
     rot.setColor(QPalette::WindowText, Qt::red);
-    Warnzeile->setPalette(rot);
+    warnzeile->setPalette(rot);
 
-    LoeschenKnopf = new QPushButton(QStringLiteral("Daten löschen"), this);
-    ErhaltenKnopf = new QPushButton(QStringLiteral("Daten erhalten"), this);
-    SpeichernKnopf = new QPushButton(QStringLiteral("Daten speichern"), this);
-    int oben = 40;
-    for (QPushButton* b : {LoeschenKnopf, ErhaltenKnopf, SpeichernKnopf}) {
-        b->setGeometry(8, oben, 304, 32);
-        oben += 36;
-    }
-    setTabOrder(LoeschenKnopf, SpeichernKnopf);
-    setTabOrder(SpeichernKnopf, ErhaltenKnopf);
+    m_loeschenKnopf = knopf("loeschenKnopf", QStringLiteral("Daten löschen"), 40);
+    QPushButton* erhaltenKnopf = knopf("erhaltenKnopf", QStringLiteral("Daten erhalten"), 76);
+    QPushButton* speichernKnopf = knopf("speichernKnopf", QStringLiteral("Daten speichern"), 112);
+    setTabOrder(m_loeschenKnopf, speichernKnopf);
+    setTabOrder(speichernKnopf, erhaltenKnopf);
 
-    connect(LoeschenKnopf, &QPushButton::clicked, this, [this] { DatenLoeschen(); });
-    connect(SpeichernKnopf, &QPushButton::clicked, this, [this] { DatenSpeichern(); });
-    connect(ErhaltenKnopf, &QPushButton::clicked, this, [this] { DatenErhalten(); });
+    connect(m_loeschenKnopf, &QPushButton::clicked, this, [this] { antworten(Antwort::DatenLoeschen); });
+    connect(speichernKnopf, &QPushButton::clicked, this, [this] { datenSpeichern(); });
+    connect(erhaltenKnopf, &QPushButton::clicked, this, [this] { antworten(Antwort::DatenErhalten); });
 }
 
-Aenderungsabfrage::Antwort Aenderungsabfrage::Fragen(std::function<bool()> speichernMit) {
-    speichern = std::move(speichernMit);
-    antwort = Antwort::DatenErhalten;
+QPushButton* Aenderungsabfrage::knopf(const char* name, const QString& text, int oben) {
+    auto* k = new QPushButton(text, this);
+    k->setObjectName(QLatin1String(name));
+    k->setGeometry(8, oben, 304, 32);
+    return k;
+}
+
+Aenderungsabfrage::Antwort Aenderungsabfrage::fragen(std::function<bool()> speichern) {
+    m_speichern = std::move(speichern);
+    m_antwort = Antwort::DatenErhalten;
     // Enter right away discards: the focus starts on "Daten löschen" every time.
-    LoeschenKnopf->setFocus(Qt::OtherFocusReason);
+    m_loeschenKnopf->setFocus(Qt::OtherFocusReason);
     exec();
-    speichern = nullptr;
-    return antwort;
+    m_speichern = nullptr;
+    return m_antwort;
 }
 
-void Aenderungsabfrage::DatenLoeschen() {
-    antwort = Antwort::DatenLoeschen;
-    done(Accepted);
+void Aenderungsabfrage::antworten(Antwort antwort) {
+    m_antwort = antwort;
+    // Only keeping the data counts as a rejection.
+    done(antwort == Antwort::DatenErhalten ? Rejected : Accepted);
 }
 
-void Aenderungsabfrage::DatenSpeichern() {
+void Aenderungsabfrage::datenSpeichern() {
     // A failed save leaves the prompt open for another choice; a cancelled one keeps the data.
-    if (speichern && !speichern()) return;
-    antwort = Antwort::DatenGespeichert;
-    done(Accepted);
-}
-
-void Aenderungsabfrage::DatenErhalten() {
-    antwort = Antwort::DatenErhalten;
-    done(Rejected);
+    if (m_speichern && !m_speichern()) return;
+    antworten(Antwort::DatenGespeichert);
 }
 
 // Escape is no answer.

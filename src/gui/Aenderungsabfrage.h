@@ -2,10 +2,11 @@
 #include <QDialog>
 #include <functional>
 
-class QLabel;
 class QPushButton;
 
 // The changed-data prompt "Daten Verändert": it returns the user's answer.
+// Object names of its parts: "warnzeile" (the red line), "loeschenKnopf" ("Daten löschen"),
+// "erhaltenKnopf" ("Daten erhalten"), "speichernKnopf" ("Daten speichern").
 class Aenderungsabfrage : public QDialog {
 public:
     enum class Antwort {
@@ -17,21 +18,17 @@ public:
 
     // Asks modally. `speichern` runs the save of "Daten speichern" and returns false when it
     // failed: the prompt then stays open for another choice.
-    Antwort Fragen(std::function<bool()> speichern);
-    QLabel* Warnzeile;        // the red line
-    QPushButton* LoeschenKnopf;  // "Daten löschen"
-    QPushButton* ErhaltenKnopf;  // "Daten erhalten"
-    QPushButton* SpeichernKnopf;  // "Daten speichern"
-
-    void DatenLoeschen();
-    void DatenSpeichern();
-    void DatenErhalten();
+    Antwort fragen(std::function<bool()> speichern);
 
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    std::function<bool()> speichern;
-    Antwort antwort = Antwort::DatenErhalten;
+    QPushButton* knopf(const char* name, const QString& text, int oben);
+    void antworten(Antwort antwort);
+    void datenSpeichern();
+    QPushButton* m_loeschenKnopf;
+    std::function<bool()> m_speichern;
+    Antwort m_antwort = Antwort::DatenErhalten;
 };

@@ -10,11 +10,11 @@
 
 namespace {
 
-std::string Bytes(const QString& pfad) { return QFile::encodeName(pfad).toStdString(); }
-QString Text(const std::string& pfad) { return QFile::decodeName(QByteArray::fromStdString(pfad)); }
+std::string pfadBytes(const QString& pfad) { return QFile::encodeName(pfad).toStdString(); }
+QString pfadText(const std::string& pfad) { return QFile::decodeName(QByteArray::fromStdString(pfad)); }
 
 // "Hersteller Produkt, Seriennummer S (ttyUSB0)", each part only where known.
-QString Beschreibung(const QSerialPortInfo& info) {
+QString beschreibung(const QSerialPortInfo& info) {
     QStringList teile;
     if (!info.manufacturer().isEmpty()) teile << info.manufacturer();
     if (!info.description().isEmpty() && info.description() != info.manufacturer()) teile << info.description();
@@ -30,62 +30,72 @@ Anschlussauswahl::Anschlussauswahl(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(520, 300);
 
-    Liste = new QListWidget(this);
-    Liste->setGeometry(12, 12, 496, 160);
+    m_liste = new QListWidget(this);
+    m_liste->setObjectName(QStringLiteral("geraeteListe"));
+    m_liste->setGeometry(12, 12, 496, 160);
     auto* pfadBeschriftung = new QLabel(QStringLiteral("Gerät :"), this);
     pfadBeschriftung->setGeometry(12, 184, 56, 24);
-    PfadFeld = new QLineEdit(this);
-    PfadFeld->setGeometry(72, 184, 340, 24);
-    PruefenKnopf = new QPushButton(QStringLiteral("Prüfen"), this);
-    PruefenKnopf->setGeometry(420, 184, 88, 24);
-    Befund = new QLabel(this);
-    Befund->setGeometry(12, 214, 496, 36);
-    Befund->setWordWrap(true);
-    AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
-    AbbrechenKnopf->setGeometry(12, 262, 89, 25);
-    OkKnopf = new QPushButton(QStringLiteral("Ok"), this);
-    OkKnopf->setGeometry(419, 262, 89, 25);
-    OkKnopf->setDefault(true);
+    m_pfadFeld = new QLineEdit(this);
+    m_pfadFeld->setObjectName(QStringLiteral("pfadFeld"));
+    m_pfadFeld->setGeometry(72, 184, 340, 24);
+    m_befund = new QLabel(this);
+    m_befund->setObjectName(QStringLiteral("befund"));
+    m_befund->setGeometry(12, 214, 496, 36);
+    m_befund->setWordWrap(true);
+    knoepfeBauen();
 
     // Selection, not the current item: focus alone makes an item current, and must not
     // replace what the field holds.
-    connect(Liste, &QListWidget::itemSelectionChanged, this, [this] {
-        const auto gewaehlt = Liste->selectedItems();
+    connect(m_liste, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto gewaehlt = m_liste->selectedItems();
         if (gewaehlt.isEmpty()) return;
-        PfadFeld->setText(gewaehlt.first()->data(Qt::UserRole).toString());
-        Befund->clear();
+        m_pfadFeld->setText(gewaehlt.first()->data(Qt::UserRole).toString());
+        m_befund->clear();
     });
-    connect(PfadFeld, &QLineEdit::textEdited, Befund, &QLabel::clear);
-    connect(PruefenKnopf, &QPushButton::clicked, this, [this] { Pruefen(); });
-    connect(AbbrechenKnopf, &QPushButton::clicked, this, &QDialog::reject);
-    connect(OkKnopf, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pfadFeld, &QLineEdit::textEdited, m_befund, &QLabel::clear);
 }
 
-void Anschlussauswahl::ListeFuellen() {
-    Liste->clear();
+void Anschlussauswahl::knoepfeBauen() {
+    auto knopf = [this](const char* name, const QString& text, const QRect& platz) {
+        auto* k = new QPushButton(text, this);
+        k->setObjectName(QLatin1String(name));
+        k->setGeometry(platz);
+        return k;
+    };
+    connect(knopf("pruefenKnopf", QStringLiteral("Prüfen"), QRect(420, 184, 88, 24)), &QPushButton::clicked, this,
+            [this] { pruefen(); });
+    connect(knopf("abbrechenKnopf", QStringLiteral("Abbrechen"), QRect(12, 262, 89, 25)), &QPushButton::clicked, this,
+            &QDialog::reject);
+    QPushButton* ok = knopf("okKnopf", QStringLiteral("Ok"), QRect(419, 262, 89, 25));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Anschlussauswahl::listeFuellen() {
+    m_liste->clear();
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         // The stable name finds an adapter again on another USB socket.
-        const QString pfad = Text(StabilerName(Bytes(info.systemLocation())));
-        auto* eintrag = new QListWidgetItem(pfad + QStringLiteral(" – ") + Beschreibung(info), Liste);
+        const QString pfad = pfadText(StabilerName(pfadBytes(info.systemLocation())));
+        auto* eintrag = new QListWidgetItem(pfad + QStringLiteral(" – ") + beschreibung(info), m_liste);
         eintrag->setData(Qt::UserRole, pfad);
     }
 }
 
-void Anschlussauswahl::Pruefen() {
-    const QString pfad = PfadFeld->text().trimmed();
-    Befund->setText(pfad.isEmpty() ? QString() : QString::fromStdString(AnschlussPruefen(Bytes(pfad))));
+void Anschlussauswahl::pruefen() {
+    const QString pfad = m_pfadFeld->text().trimmed();
+    m_befund->setText(pfad.isEmpty() ? QString() : QString::fromStdString(AnschlussPruefen(pfadBytes(pfad))));
 }
 
-std::optional<QString> Anschlussauswahl::Waehlen(int comNummer, const QString& aktuell) {
+std::optional<QString> Anschlussauswahl::waehlen(int comNummer, const QString& aktuell) {
     setWindowTitle(QStringLiteral("Anschluss für COM %1").arg(comNummer));
-    ListeFuellen();
+    listeFuellen();
     {
-        const QSignalBlocker still(Liste);
-        Liste->clearSelection();
+        const QSignalBlocker still(m_liste);
+        m_liste->clearSelection();
     }
-    PfadFeld->setText(aktuell);
-    PfadFeld->setPlaceholderText(QStringLiteral("/dev/ttyS%1").arg(comNummer - 1));  // what an empty field means
-    Befund->clear();
+    m_pfadFeld->setText(aktuell);
+    m_pfadFeld->setPlaceholderText(QStringLiteral("/dev/ttyS%1").arg(comNummer - 1));  // what an empty field means
+    m_befund->clear();
     if (exec() != QDialog::Accepted) return std::nullopt;
-    return PfadFeld->text().trimmed();
+    return m_pfadFeld->text().trimmed();
 }

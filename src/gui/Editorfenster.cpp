@@ -138,9 +138,9 @@ bool Editorfenster::AenderungenKlaeren() {
     return !dokument.DatenGeaendert;
 }
 
-QLineEdit* Editorfenster::Edit(int n) const { return raster->Edit(n); }
+QLineEdit* Editorfenster::Edit(int n) const { return raster->feld(n); }
 
-int Editorfenster::FeldNummer(const QObject* o) const { return raster->FeldNummer(o); }
+int Editorfenster::FeldNummer(const QObject* o) const { return raster->feldNummer(o); }
 
 void Editorfenster::KnopfPerTaste(QPushButton* knopf) {
     // A hidden button ("Laden" in default-text mode) has no command to offer.
@@ -221,14 +221,14 @@ void KnoepfeSetzen(Editorfenster& f, bool fuenf) {
 }  // namespace
 
 void Editorfenster::EinTextAnsicht() {
-    raster->EinTextAnsicht();
+    raster->einTextAnsicht();
     setFixedSize(612, height());
     KnoepfeSetzen(*this, false);
 }
 
 void Editorfenster::FuenfTextAnsicht() {
     setFixedSize(830, height());
-    raster->FuenfTextAnsicht();
+    raster->fuenfTextAnsicht();
     KnoepfeSetzen(*this, true);
 }
 
@@ -236,7 +236,7 @@ void Editorfenster::EinstellungenAnwenden() {
     const TEinstellungen& w = einstellungen;
     ProzentLabelSetzen(w.Prozentsatz);
     // The Bed. prices follow the normal price.
-    raster->BedPreiseImTabweg(w.Prozentsatz == 0);
+    raster->bedPreiseImTabweg(w.Prozentsatz == 0);
     if (w.FuenfTexte && !dokument.VorgabeModus)
         FuenfTextAnsicht();
     else
@@ -250,7 +250,7 @@ void Editorfenster::VorgabeModusLayout() {
     VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
     BlinkTimer->start(1000);
     dokument.VorgabeModus = true;
-    raster->VorgabeModusLayout();
+    raster->vorgabeModusLayout();
 }
 
 // What the editor's fields do with keys, clicks and focus: the entry rules of prices, texts
@@ -276,10 +276,7 @@ bool Editorfenster::eventFilter(QObject* o, QEvent* e) {
         // Returning to the window re-enters nothing, but the window's first focus is an entry.
         if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason()) && feld == betretenesFeld) break;
         verlassenErledigt = nullptr;
-        // A mouse press whose field the leaving field's scroll has just hidden: the grid goes
-        // back to where it stood, so that the click lands where the user pointed.
-        if (!feld->isVisible() && raster->positionVorSchritt) raster->PositionSetzen(raster->positionVorSchritt);
-        raster->positionVorSchritt = 0;
+        raster->fokusErhalten(feld);
         PreisfeldBetreten(feld);
         break;
     }
@@ -308,7 +305,7 @@ bool Editorfenster::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool Editorfenster::focusNextPrevChild(bool next) {
-    if (raster->LayoutLaeuft()) return true;  // a hidden focus field stays focused while rows move
+    if (raster->layoutLaeuft()) return true;  // a hidden focus field stays focused while rows move
     QLineEdit* feld = Edit(FeldNummer(focusWidget()));
     if (!FeldNummer(focusWidget()) || !isVisible()) return QDialog::focusNextPrevChild(next);
     verlassenErledigt = feld;
@@ -362,7 +359,7 @@ bool Editorfenster::TasteInFeld(QLineEdit* feld, QKeyEvent* e) {
 void Editorfenster::PreisfeldBetreten(QLineEdit* feld) {
     betretenesFeld = feld;
     EingangsText = feld->text();
-    raster->Gescrollt = false;
+    raster->scrollenVergessen();
 }
 
 void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
@@ -388,25 +385,25 @@ void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
         if (a.bedPreisUeberschrieben) dialoge.Piep();
         FeldSetzen(bedFeld, *a.bedPreis);
     }
-    raster->Gescrollt = false;
+    raster->scrollenVergessen();
 }
 
 QLineEdit* Editorfenster::TextfeldVerlassen(QLineEdit* feld) {
     if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
-    QLineEdit* ziel = raster->Navigationsschritt(feld);
-    raster->Gescrollt = false;
+    QLineEdit* ziel = raster->navigationsschritt(feld);
+    raster->scrollenVergessen();
     return ziel;
 }
 
 QLineEdit* Editorfenster::KopfVerlassen(QLineEdit* feld) {
     if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
-    QLineEdit* ziel = raster->KopfNavigation();
-    raster->Gescrollt = false;
+    QLineEdit* ziel = raster->kopfNavigation();
+    raster->scrollenVergessen();
     return ziel;
 }
 
 void Editorfenster::ProzentLabelSetzen(int prozent) {
-    raster->ProzentLabelSetzen(prozent);
+    raster->prozentAnzeigen(prozent);
 }
 
 void Editorfenster::PreiseNullen() {
@@ -492,7 +489,7 @@ void Editorfenster::Laden() {
     dokument.AktuelleDatei = name;
     if (!LoadDaten(QFile::encodeName(name))) return;
     dokument.DatenGeaendert = false;
-    raster->PositionSetzen(15);
+    raster->positionSetzen(15);
     Edit(1)->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <vector>
 
 class Dialoge;
 class QLabel;
@@ -9,30 +10,20 @@ class QWindow;
 
 // The notice window "Wichtiger Hinweis !". It comes up by itself, modally, half a second
 // after the editor is activated, and beside the editor on "Hinweis".
+// Object names of its parts: the lines by what they say, "tabZeile", "kommaZeile",
+// "minusZeile1", "minusZeile2", "achtungZeile", "warnZeile1" .. "warnZeile5" and "keinWort"
+// (the word "kein" at the end of warnZeile2); "schliessenKnopf"; the timer "anzeigeTimer".
 class Hinweisfenster : public QDialog {
 public:
     Hinweisfenster(QWidget* editor, const Dialoge& dialoge);
 
-    // The notice's lines from top to bottom; KeinWort is "kein", on the line of Zeile7.
-    QLabel *Zeile1, *Zeile2, *Zeile3, *Zeile4, *Zeile5, *Zeile6, *Zeile7, *KeinWort, *Zeile9, *Zeile10,
-        *Zeile11;
-    QPushButton* SchliessenKnopf;  // "Schließen"
-    QTimer* Anzeigetimer;
-
     // The editor reports every activation the toolkit sees; only the editor being shown and
     // the focus coming back from a non-modal window of the program start the timer.
-    void EditorAktiviert();
+    void editorAktiviert();
     // "Hinweis": beside the editor, which stays usable.
-    void HinweisZeigen();
+    void hinweisZeigen();
     // Default-text mode: only the line about the Tab key and the button.
-    void VorgabeModusLayout();
-
-    void Einblenden();
-    void Aktiviert();
-    void Schliessen();
-    // Whether the notice stays on top of the program's other windows: not while one of them
-    // is modal over the editor.
-    void ObenBleiben(bool oben);
+    void vorgabeModusLayout();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -40,13 +31,22 @@ protected:
     void reject() override;
 
 private:
-    void EditorFormActivate();
-    void ModalesFensterGezeigt(QWidget* fenster);
-    bool AndereModaleFenster() const;
-    void FensterGewechselt(QWindow* fenster);
-    QWidget* editor;
-    const Dialoge& dialoge;
-    bool editorFrischGezeigt = false;
+    void zeilenBauen();
+    void anzeigeVormerken();  // the notice comes up modally when the timer runs out
+    void einblenden();
+    void schliessen();
+    // Whether the notice stays on top of the program's other windows: not while one of them
+    // is modal over the editor.
+    void obenBleiben(bool oben);
+    void modalesFensterGezeigt(QWidget* fenster);
+    bool andereModaleFenster() const;
+    void fensterGewechselt(QWindow* fenster);
+    QWidget* m_editor;
+    const Dialoge& m_dialoge;
+    std::vector<QLabel*> m_zeilen;  // from top to bottom, "kein" after the line it ends
+    QPushButton* m_schliessenKnopf;
+    QTimer* m_anzeigeTimer;
+    bool m_editorFrischGezeigt = false;
     // The program's window that had the focus before it went to the editor was not modal.
-    bool vonNichtModalemFenster = false;
+    bool m_vonNichtModalemFenster = false;
 };

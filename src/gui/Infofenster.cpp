@@ -14,21 +14,22 @@ Infofenster::Infofenster(QWidget* parent) : QDialog(parent) {
     setPalette(farben);
     setAutoFillBackground(true);
 
-    Versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: ") + QLatin1String(bonomatVersion()), this);
-    Versionszeile->setFont(FensterSchrift(true));
-    Versionszeile->move(8, 8);
-    Versionszeile->adjustSize();
+    auto* versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: ") + QLatin1String(bonomatVersion()), this);
+    versionszeile->setObjectName(QStringLiteral("versionszeile"));
+    versionszeile->setFont(FensterSchrift(true));
+    versionszeile->move(8, 8);
+    versionszeile->adjustSize();
 
-    Bild = new QLabel(this);
-    Bild->setGeometry(288, 8, 41, 41);
-    Bild->setPixmap(KassenBild(32, 41, 41));
+    auto* bild = new QLabel(this);
+    bild->setObjectName(QStringLiteral("kassenbild"));
+    bild->setGeometry(288, 8, 41, 41);
+    bild->setPixmap(KassenBild(32, 41, 41));
 
-    OkKnopf = new QPushButton(QStringLiteral("Ok"), this);
-    OkKnopf->setFont(FensterSchrift(false));
-    OkKnopf->setGeometry(8, 88, 321, 25);
-    connect(OkKnopf, &QPushButton::clicked, this, [this] { Schliessen(); });
+    auto* okKnopf = new QPushButton(QStringLiteral("Ok"), this);
+    okKnopf->setObjectName(QStringLiteral("okKnopf"));
+    okKnopf->setFont(FensterSchrift(false));
+    okKnopf->setGeometry(8, 88, 321, 25);
+    connect(okKnopf, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Infofenster::ModalZeigen() { exec(); }
-
-void Infofenster::Schliessen() { accept(); }
+void Infofenster::modalZeigen() { exec(); }

@@ -1,17 +1,15 @@
 // The key grid of the editor: which keys show, where the columns stand in the one-text and
 // five-text layouts, and the navigation that lets the user type through all keys with Tab.
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 #include "gui/Tastenraster.h"
 #include <QCoreApplication>
 #include <QFrame>
-#include <QWheelEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QValidator>
+#include <QWheelEvent>
 #include "core/daten/Cp1252.h"
+#include "core/daten/FeldTexte.h"
 
 namespace {
 
@@ -30,7 +28,7 @@ public:
     }
 };
 
-QFont FesteSchrift() {
+QFont festeSchrift() {
     // Liberation Mono stands in for Courier New where that is missing (same metrics).
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
@@ -39,26 +37,24 @@ QFont FesteSchrift() {
     return f;
 }
 
-QFrame* KopfPanel(QWidget* eltern, const QRect& platz) {
+QFrame* kopfPanel(QWidget* eltern, const char* name, const QRect& platz) {
     auto* p = new QFrame(eltern);
+    p->setObjectName(QLatin1String(name));
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setAutoFillBackground(true);
     p->setGeometry(platz);
     return p;
 }
 
-QLabel* KopfText(QWidget* eltern, const char* text, const QRect& platz, const QFont& schrift) {
+QLabel* kopfText(QWidget* eltern, const char* text, const QRect& platz, const QFont& schrift) {
     auto* l = new QLabel(QString::fromLatin1(text), eltern);
     l->setFont(schrift);
     l->setGeometry(platz);
     return l;
 }
 
-
-
-constexpr int ErsteZeileOben = 64;
-constexpr int ZeilenHoehe = 24;
-constexpr int SichtbareZeilen = 15;
+constexpr int ersteZeileOben = 64;
+constexpr int zeilenHoehe = 24;
 
 struct Spalte {
     int links, breite;
@@ -68,138 +64,158 @@ struct Spalten {
     Spalte text2, text3, text4, text5, kopf5;
     int kopf3Links;
 };
-constexpr Spalten SpaltenFuer[2] = {
+constexpr Spalten spaltenFuer[2] = {
     {{360, 115}, {488, 115}, {616, 115}, {744, 41}, {736, 48}, 480},
     {{360, 39}, {412, 115}, {538, 115}, {665, 115}, {658, 126}, 404},
 };
 
+// The object name of field n, by what the field holds.
+QString feldName(int n) {
+    if (n == 1) return QStringLiteral("kopf");
+    const int k = tasteVonFeld(n);
+    if (IstTextFeld(n)) return QStringLiteral("taste%1Text%2").arg(k).arg(textVonFeld(n));
+    return QStringLiteral("taste%1%2").arg(k).arg(istNormalpreisFeld(n) ? QStringLiteral("Preis") : QStringLiteral("BedPreis"));
+}
+
+QScrollBar* leiste(Qt::Orientation richtung, const char* name, QWidget* eltern, const QRect& platz, int bis) {
+    auto* l = new QScrollBar(richtung, eltern);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(platz);
+    l->setRange(richtung == Qt::Vertical ? sichtbareTasten : 0, bis);
+    l->setSingleStep(1);
+    l->setPageStep(1);
+    l->setFocusPolicy(Qt::NoFocus);
+    return l;
+}
 
 }  // namespace
 
 Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument,
                            const TEinstellungen& einstellungen)
-    : QGroupBox(QStringLiteral("Tasten"), parent), dokument(dokument), einstellungen(einstellungen) {
+    : QGroupBox(QStringLiteral("Tasten"), parent), m_dokument(dokument), m_einstellungen(einstellungen) {
     setGeometry(8, 136, 445, 452);
-    const QFont fest = FesteSchrift();
+    const QFont fest = festeSchrift();
     auto* validator = new Cp1252Validator(this);
-    edits[0] = nullptr;
     for (int n = 1; n <= 225; ++n) {
         auto* e = n == 1 ? kopf : new QLineEdit();
-        e->setObjectName(QStringLiteral("Edit%1").arg(n));
+        e->setObjectName(feldName(n));
         e->setFont(fest);
         e->setMaxLength(n == 1 ? 20 : IstPreisFeld(n) ? 8 : 12);
         e->setValidator(validator);
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
-        edits[size_t(n)] = e;
+        m_felder[size_t(n)] = e;
         // Every edit goes through to the data; the field shows what the data hold.
-        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { this->dokument.FeldSetzen(n, TextZuCp1252(text)); });
+        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { m_dokument.FeldSetzen(n, TextZuCp1252(text)); });
     }
     connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
-        const QString text = Cp1252ZuText(this->dokument.Feld(n));
-        if (Edit(n)->text() != text) Edit(n)->setText(text);
+        const QString text = Cp1252ZuText(m_dokument.Feld(n));
+        if (feld(n)->text() != text) feld(n)->setText(text);
     });
 
-    PreisKopf = KopfPanel(this, QRect(32, 20, 97, 40));
-    KopfText(PreisKopf, "      Preis     ", QRect(2, 2, 93, 36), fest);
-    BedPreisKopf = KopfPanel(this, QRect(136, 20, 81, 40));
-    KopfText(BedPreisKopf, " Bed. Preis ", QRect(2, 2, 77, 18), font());
-    RabattAnzeige = KopfText(BedPreisKopf, "xx% Rabatt", QRect(2, 20, 77, 18), font());
-    RabattAnzeige->setAlignment(Qt::AlignCenter);
-    Text1Kopf = KopfPanel(this, QRect(232, 20, 115, 40));
-    Text1KopfText = KopfText(Text1Kopf, "          Text", QRect(2, 2, 111, 36), fest);
-    Text2Kopf = KopfText(this, "       2. Text", QRect(360, 20, 115, 40), fest);
-    Text3Kopf = KopfPanel(this, QRect(480, 20, 123, 40));
-    KopfText(Text3Kopf, "      3. Text", QRect(2, 2, 119, 36), fest);
-    Text4Kopf = KopfText(this, "       4. Text", QRect(616, 20, 115, 40), fest);
-    Text5Kopf = KopfPanel(this, QRect(736, 20, 48, 40));
-    KopfText(Text5Kopf, "      5. Text", QRect(2, 2, 119, 36), fest);
-    for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
-                       static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf)})
-        w->hide();
-
-
+    kopfleisteBauen();
     for (int k = 1; k <= 32; ++k) {
         auto* l = new QLabel(QString::number(k), this);
-        l->setObjectName(QStringLiteral("Label%1").arg(k + 2));
+        l->setObjectName(QStringLiteral("taste%1Nummer").arg(k));
         l->resize(22, 20);
         l->hide();
-        nummern[size_t(k)] = l;
+        m_nummern[size_t(k)] = l;
         for (int n : TastenFelder(k)) {
-            Edit(n)->setParent(this);
-            Edit(n)->resize(n <= 65 ? 81 : 115, 24);
-            Edit(n)->hide();
+            feld(n)->setParent(this);
+            feld(n)->resize(n <= 65 ? 81 : 115, 24);
+            feld(n)->hide();
         }
     }
-
-    ZeilenLeiste = new QScrollBar(Qt::Vertical, this);
-    ZeilenLeiste->setGeometry(355, 64, 17, 360);
-    ZeilenLeiste->setRange(15, 32);
-    ZeilenLeiste->setSingleStep(1);
-    ZeilenLeiste->setPageStep(1);
-    ZeilenLeiste->setValue(15);
-    ZeilenLeiste->setFocusPolicy(Qt::NoFocus);
-    connect(ZeilenLeiste, &QScrollBar::valueChanged, this, [this] { ZeilenGerollt(); });
-
-    SpaltenLeiste = new QScrollBar(Qt::Horizontal, this);
-    SpaltenLeiste->setGeometry(360, 428, 424, 17);
-    SpaltenLeiste->setRange(0, 1);
-    SpaltenLeiste->setSingleStep(1);
-    SpaltenLeiste->setPageStep(1);
-    SpaltenLeiste->setFocusPolicy(Qt::NoFocus);
-    SpaltenLeiste->hide();
-    connect(SpaltenLeiste, &QScrollBar::valueChanged, this, [this] { SpaltenGerollt(); });
-    // The wheel over a field, a key number or a header scrolls the rows; only the scroll bars
-    // keep their own.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w != ZeilenLeiste && w != SpaltenLeiste) w->installEventFilter(this);
+    leistenBauen();
 
     // Tab order: header, then per key price, Bed. price and first text, then the text columns
     // 2 to 5 key by key.
-    QWidget* vorher = Edit(1);
+    QWidget* vorher = feld(1);
     auto kette = [&vorher](QWidget* w) {
         QWidget::setTabOrder(vorher, w);
         vorher = w;
     };
     for (int k = 1; k <= 32; ++k) {
-        kette(Edit(PreisFeld(k)));
-        kette(Edit(BedPreisFeld(k)));
-        kette(Edit(TextFeld(1, k)));
+        kette(feld(PreisFeld(k)));
+        kette(feld(BedPreisFeld(k)));
+        kette(feld(TextFeld(1, k)));
     }
     for (int t = 2; t <= 5; ++t)
-        for (int k = 1; k <= 32; ++k) kette(Edit(TextFeld(t, k)));
+        for (int k = 1; k <= 32; ++k) kette(feld(TextFeld(t, k)));
 
     // Keys in bands of four, white and silver alternating.
-    for (int k = 1; k <= 32; ++k) ZeileFaerben(k, ((k - 1) / 4) % 2 == 1);
+    for (int k = 1; k <= 32; ++k) zeileFaerben(k, ((k - 1) / 4) % 2 == 1);
 }
 
-int Tastenraster::FeldNummer(const QObject* o) const {
+void Tastenraster::kopfleisteBauen() {
+    const QFont fest = festeSchrift();
+    m_preisKopf = kopfPanel(this, "preisKopf", QRect(32, 20, 97, 40));
+    kopfText(m_preisKopf, "      Preis     ", QRect(2, 2, 93, 36), fest);
+    m_bedPreisKopf = kopfPanel(this, "bedPreisKopf", QRect(136, 20, 81, 40));
+    kopfText(m_bedPreisKopf, " Bed. Preis ", QRect(2, 2, 77, 18), font());
+    m_rabattAnzeige = kopfText(m_bedPreisKopf, "xx% Rabatt", QRect(2, 20, 77, 18), font());
+    m_rabattAnzeige->setObjectName(QStringLiteral("rabattAnzeige"));
+    m_rabattAnzeige->setAlignment(Qt::AlignCenter);
+    m_text1Kopf = kopfPanel(this, "text1Kopf", QRect(232, 20, 115, 40));
+    m_text1KopfText = kopfText(m_text1Kopf, "          Text", QRect(2, 2, 111, 36), fest);
+    m_text2Kopf = kopfText(this, "       2. Text", QRect(360, 20, 115, 40), fest);
+    m_text2Kopf->setObjectName(QStringLiteral("text2Kopf"));
+    m_text3Kopf = kopfPanel(this, "text3Kopf", QRect(480, 20, 123, 40));
+    kopfText(m_text3Kopf, "      3. Text", QRect(2, 2, 119, 36), fest);
+    m_text4Kopf = kopfText(this, "       4. Text", QRect(616, 20, 115, 40), fest);
+    m_text4Kopf->setObjectName(QStringLiteral("text4Kopf"));
+    m_text5Kopf = kopfPanel(this, "text5Kopf", QRect(736, 20, 48, 40));
+    kopfText(m_text5Kopf, "      5. Text", QRect(2, 2, 119, 36), fest);
+    for (QWidget* w : textKoepfe()) w->hide();
+}
+
+void Tastenraster::leistenBauen() {
+    m_zeilenLeiste = leiste(Qt::Vertical, "zeilenLeiste", this, QRect(355, 64, 17, 360), 32);
+    connect(m_zeilenLeiste, &QScrollBar::valueChanged, this, [this] { zeilenGerollt(); });
+    m_spaltenLeiste = leiste(Qt::Horizontal, "spaltenLeiste", this, QRect(360, 428, 424, 17), 1);
+    m_spaltenLeiste->hide();
+    connect(m_spaltenLeiste, &QScrollBar::valueChanged, this, [this] { spaltenGerollt(); });
+    // The wheel over a field, a key number or a header scrolls the rows; only the scroll bars
+    // keep their own.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != m_zeilenLeiste && w != m_spaltenLeiste) w->installEventFilter(this);
+}
+
+std::array<QWidget*, 4> Tastenraster::textKoepfe() const { return {m_text2Kopf, m_text3Kopf, m_text4Kopf, m_text5Kopf}; }
+
+int Tastenraster::feldNummer(const QObject* o) const {
     if (!o) return 0;
     for (int n = 1; n <= 225; ++n)
-        if (edits[size_t(n)] == o) return n;
+        if (m_felder[size_t(n)] == o) return n;
     return 0;
 }
 
-void Tastenraster::ZeileFaerben(int k, bool silber) {
+void Tastenraster::zeileFaerben(int k, bool silber) {
     for (int n : TastenFelder(k)) {
-        QPalette pal = Edit(n)->palette();
+        QPalette pal = feld(n)->palette();
         pal.setColor(QPalette::Base, silber ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
-        Edit(n)->setPalette(pal);
+        feld(n)->setPalette(pal);
     }
 }
 
-bool Tastenraster::ZeileSilber(int k) const {
-    return Edit(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
+bool Tastenraster::zeileSilber(int k) const {
+    return feld(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
 }
 
-void Tastenraster::ZeilenFaerben20() {
-    for (int k : {5, 6, 7, 8}) ZeileFaerben(k, false);
-    for (int k : {11, 12, 17, 18, 19, 20}) ZeileFaerben(k, true);
+void Tastenraster::zeilenFaerben20() {
+    for (int k : {5, 6, 7, 8}) zeileFaerben(k, false);
+    for (int k : {11, 12, 17, 18, 19, 20}) zeileFaerben(k, true);
+}
+
+void Tastenraster::tastenzahlEinrichten(int tasten) {
+    zeilenGerollt();
+    if (tasten == 20) zeilenFaerben20();
+    m_zeilenLeiste->setRange(sichtbareTasten, tasten);
 }
 
 void Tastenraster::wheelEvent(QWheelEvent* e) {
     // The scroll bar takes the same steps and limits as under the mouse, and its value change
     // lays the rows out.
-    QCoreApplication::sendEvent(ZeilenLeiste, e);
+    QCoreApplication::sendEvent(m_zeilenLeiste, e);
 }
 
 bool Tastenraster::eventFilter(QObject* o, QEvent* e) {
@@ -210,122 +226,123 @@ bool Tastenraster::eventFilter(QObject* o, QEvent* e) {
     return QGroupBox::eventFilter(o, e);
 }
 
-void Tastenraster::PositionSetzen(int p) {
-    if (ZeilenLeiste->value() != p) ZeilenLeiste->setValue(p);  // runs ZeilenGerollt
+void Tastenraster::positionSetzen(int p) {
+    if (m_zeilenLeiste->value() != p) m_zeilenLeiste->setValue(p);  // runs zeilenGerollt
 }
 
-void Tastenraster::ZeilenGerollt() {
-    const int p = ZeilenLeiste->value();
-    Gescrollt = true;
-    layoutLaeuft = true;
-    for (int k = 1; k <= p - SichtbareZeilen; ++k) TastenzeileVerbergen(k);
-    for (int i = 0; i < SichtbareZeilen; ++i) TastenzeileZeigen(p - 14 + i, ErsteZeileOben + ZeilenHoehe * i);
-    for (int k = p + 1; k <= 32; ++k) TastenzeileVerbergen(k);
-    layoutLaeuft = false;
+void Tastenraster::fokusErhalten(const QLineEdit* f) {
+    if (!f->isVisible() && m_positionVorSchritt) positionSetzen(m_positionVorSchritt);
+    m_positionVorSchritt = 0;
 }
 
-void Tastenraster::TastenzeileZeigen(int k, int top) {
-    const Spalten& s = SpaltenFuer[SpaltenLeiste->value()];
-    TastenNummer(k)->move(k <= 9 ? 16 : 10, top + 4);
-    Edit(PreisFeld(k))->move(40, top);
-    Edit(BedPreisFeld(k))->move(136, top);
-    Edit(TextFeld(1, k))->move(232, top);
-    Edit(TextFeld(2, k))->move(s.text2.links, top);
-    Edit(TextFeld(3, k))->move(s.text3.links, top);
-    Edit(TextFeld(4, k))->move(s.text4.links, top);
-    Edit(TextFeld(5, k))->move(s.text5.links, top);
-
-    TastenNummer(k)->show();
-    Edit(TextFeld(1, k))->show();
-    if (dokument.VorgabeModus) return;
-    Edit(PreisFeld(k))->show();
-    Edit(BedPreisFeld(k))->show();
-    if (!einstellungen.FuenfTexte) return;
-    for (int t = 2; t <= 5; ++t) Edit(TextFeld(t, k))->show();
+void Tastenraster::zeilenGerollt() {
+    const int p = m_zeilenLeiste->value();
+    const int oben = p - sichtbareTasten + 1;
+    m_gescrollt = true;
+    m_layoutLaeuft = true;
+    for (int k = 1; k < oben; ++k) tastenzeileVerbergen(k);
+    for (int k = oben; k <= p; ++k) tastenzeileZeigen(k, ersteZeileOben + zeilenHoehe * (k - oben));
+    for (int k = p + 1; k <= 32; ++k) tastenzeileVerbergen(k);
+    m_layoutLaeuft = false;
 }
 
-void Tastenraster::TastenzeileVerbergen(int k) {
-    TastenNummer(k)->hide();
-    for (int n : TastenFelder(k))
-        Edit(n)->hide();
+void Tastenraster::tastenzeileZeigen(int k, int top) {
+    const Spalten& s = spaltenFuer[m_spaltenLeiste->value()];
+    m_nummern[size_t(k)]->move(k <= 9 ? 16 : 10, top + 4);
+    feld(PreisFeld(k))->move(40, top);
+    feld(BedPreisFeld(k))->move(136, top);
+    feld(TextFeld(1, k))->move(232, top);
+    feld(TextFeld(2, k))->move(s.text2.links, top);
+    feld(TextFeld(3, k))->move(s.text3.links, top);
+    feld(TextFeld(4, k))->move(s.text4.links, top);
+    feld(TextFeld(5, k))->move(s.text5.links, top);
+
+    m_nummern[size_t(k)]->show();
+    feld(TextFeld(1, k))->show();
+    if (m_dokument.VorgabeModus) return;
+    feld(PreisFeld(k))->show();
+    feld(BedPreisFeld(k))->show();
+    if (!m_einstellungen.FuenfTexte) return;
+    for (int t = 2; t <= 5; ++t) feld(TextFeld(t, k))->show();
 }
 
-void Tastenraster::SpaltenGerollt() {
-    const Spalten& s = SpaltenFuer[SpaltenLeiste->value()];
-    Text2Kopf->resize(s.text2.breite, Text2Kopf->height());
-    Text3Kopf->move(s.kopf3Links, Text3Kopf->y());
-    Text4Kopf->move(s.text4.links, Text4Kopf->y());
-    Text5Kopf->setGeometry(s.kopf5.links, Text5Kopf->y(), s.kopf5.breite, Text5Kopf->height());
+void Tastenraster::tastenzeileVerbergen(int k) {
+    m_nummern[size_t(k)]->hide();
+    for (int n : TastenFelder(k)) feld(n)->hide();
+}
+
+void Tastenraster::spaltenGerollt() {
+    const Spalten& s = spaltenFuer[m_spaltenLeiste->value()];
+    m_text2Kopf->resize(s.text2.breite, m_text2Kopf->height());
+    m_text3Kopf->move(s.kopf3Links, m_text3Kopf->y());
+    m_text4Kopf->move(s.text4.links, m_text4Kopf->y());
+    m_text5Kopf->setGeometry(s.kopf5.links, m_text5Kopf->y(), s.kopf5.breite, m_text5Kopf->height());
     for (int k = 1; k <= 32; ++k) {
-        QLineEdit* t2 = Edit(TextFeld(2, k));
+        QLineEdit* t2 = feld(TextFeld(2, k));
         t2->resize(s.text2.breite, t2->height());
-        Edit(TextFeld(3, k))->move(s.text3.links, Edit(TextFeld(3, k))->y());
-        Edit(TextFeld(4, k))->move(s.text4.links, Edit(TextFeld(4, k))->y());
-        QLineEdit* t5 = Edit(TextFeld(5, k));
+        feld(TextFeld(3, k))->move(s.text3.links, feld(TextFeld(3, k))->y());
+        feld(TextFeld(4, k))->move(s.text4.links, feld(TextFeld(4, k))->y());
+        QLineEdit* t5 = feld(TextFeld(5, k));
         t5->setGeometry(s.text5.links, t5->y(), s.text5.breite, t5->height());
     }
 }
 
-void Tastenraster::EinTextAnsicht() {
+void Tastenraster::einTextAnsicht() {
     for (int k = 1; k <= 32; ++k) {
-        Edit(TextFeld(1, k))->move(232, Edit(TextFeld(1, k))->y());
-        for (int t = 2; t <= 5; ++t) Edit(TextFeld(t, k))->hide();
+        feld(TextFeld(1, k))->move(232, feld(TextFeld(1, k))->y());
+        for (int t = 2; t <= 5; ++t) feld(TextFeld(t, k))->hide();
     }
     resize(445, height());
-    PreisKopf->move(32, PreisKopf->y());
-    Text1KopfText->setText(QStringLiteral("          Text"));
-    for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
-                       static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf),
-                       static_cast<QWidget*>(SpaltenLeiste)})
-        w->hide();
-    ZeilenLeiste->move(355, ZeilenLeiste->y());
+    m_preisKopf->move(32, m_preisKopf->y());
+    m_text1KopfText->setText(QStringLiteral("          Text"));
+    for (QWidget* w : textKoepfe()) w->hide();
+    m_spaltenLeiste->hide();
+    m_zeilenLeiste->move(355, m_zeilenLeiste->y());
 }
 
-void Tastenraster::FuenfTextAnsicht() {
+void Tastenraster::fuenfTextAnsicht() {
     resize(801, height());
-    Text1KopfText->setText(QStringLiteral("        1.Text"));
-    for (QWidget* w : {static_cast<QWidget*>(Text2Kopf), static_cast<QWidget*>(Text3Kopf),
-                       static_cast<QWidget*>(Text4Kopf), static_cast<QWidget*>(Text5Kopf)})
-        w->show();
-    SpaltenGerollt();
-    SpaltenLeiste->show();
-    SpaltenLeiste->setValue(0);  // runs the horizontal layout again when it was 1
-    ZeilenLeiste->move(784, ZeilenLeiste->y());
-    ZeilenGerollt();
+    m_text1KopfText->setText(QStringLiteral("        1.Text"));
+    for (QWidget* w : textKoepfe()) w->show();
+    spaltenGerollt();
+    m_spaltenLeiste->show();
+    m_spaltenLeiste->setValue(0);  // runs the horizontal layout again when it was 1
+    m_zeilenLeiste->move(784, m_zeilenLeiste->y());
+    zeilenGerollt();
 }
 
-void Tastenraster::BedPreiseImTabweg(bool imTabweg) {
-    for (int k = 1; k <= 32; ++k) Edit(BedPreisFeld(k))->setFocusPolicy(imTabweg ? Qt::StrongFocus : Qt::ClickFocus);
+void Tastenraster::bedPreiseImTabweg(bool imTabweg) {
+    for (int k = 1; k <= 32; ++k) feld(BedPreisFeld(k))->setFocusPolicy(imTabweg ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void Tastenraster::ProzentLabelSetzen(int prozent) {
-    RabattAnzeige->setText(QString::number(prozent) + QStringLiteral("% Rabatt"));
+void Tastenraster::prozentAnzeigen(int prozent) {
+    m_rabattAnzeige->setText(QString::number(prozent) + QStringLiteral("% Rabatt"));
 }
 
-void Tastenraster::VorgabeModusLayout() {
-    PreisKopf->hide();
-    BedPreisKopf->hide();  // carries the percentage label
+void Tastenraster::vorgabeModusLayout() {
+    m_preisKopf->hide();
+    m_bedPreisKopf->hide();  // carries the percentage label
     for (int k = 1; k <= 32; ++k) {
-        Edit(PreisFeld(k))->hide();
-        Edit(BedPreisFeld(k))->hide();
+        feld(PreisFeld(k))->hide();
+        feld(BedPreisFeld(k))->hide();
     }
 }
 
 Rasterstand Tastenraster::stand() const {
-    return {Kassentyp::ausTastenzahl(dokument.KeyCount), ZeilenLeiste->value(), Gescrollt, einstellungen.FuenfTexte,
-            dokument.VorgabeModus};
+    return {Kassentyp::ausTastenzahl(m_dokument.KeyCount), m_zeilenLeiste->value(), m_gescrollt,
+            m_einstellungen.FuenfTexte, m_dokument.VorgabeModus};
 }
 
 QLineEdit* Tastenraster::schrittAusfuehren(const Rasterschritt& schritt) {
     if (!schritt.ziel) return nullptr;
-    positionVorSchritt = ZeilenLeiste->value();
-    PositionSetzen(schritt.position);
-    if (schritt.spalten) SpaltenLeiste->setValue(*schritt.spalten);
-    return Edit(schritt.ziel);
+    m_positionVorSchritt = m_zeilenLeiste->value();
+    positionSetzen(schritt.position);
+    if (schritt.spalten) m_spaltenLeiste->setValue(*schritt.spalten);
+    return feld(schritt.ziel);
 }
 
-QLineEdit* Tastenraster::Navigationsschritt(QLineEdit* feld) {
-    return schrittAusfuehren(rasterschrittNachTextfeld(FeldNummer(feld), stand()));
+QLineEdit* Tastenraster::navigationsschritt(const QLineEdit* f) {
+    return schrittAusfuehren(rasterschrittNachTextfeld(feldNummer(f), stand()));
 }
 
-QLineEdit* Tastenraster::KopfNavigation() { return schrittAusfuehren(rasterschrittNachKopf(stand())); }
+QLineEdit* Tastenraster::kopfNavigation() { return schrittAusfuehren(rasterschrittNachKopf(stand())); }

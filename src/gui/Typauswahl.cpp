@@ -26,9 +26,9 @@ protected:
 }  // namespace
 
 // A clickable register picture.
-QLabel* Typauswahl::KassenKnopf(int tasten, int links, const QString& hinweis) {
+QLabel* Typauswahl::kassenKnopf(int tasten, int links, const QString& hinweis) {
     auto* bild = new KassenBildKnopf(this);
-    bild->setObjectName(tasten == 20 ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    bild->setObjectName(QStringLiteral("kassenbild%1").arg(tasten));
     bild->setGeometry(links, 12, 150, 150);
     bild->setPixmap(KassenBild(tasten, 150, 150));
     bild->setToolTip(hinweis);
@@ -45,27 +45,28 @@ Typauswahl::Typauswahl() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(382, 241);
 
-    Bild20 = KassenKnopf(20, 24, QStringLiteral("20-Tasten-Kasse"));
-    Bild32 = KassenKnopf(32, 208, QStringLiteral("32-Tasten-Kasse"));
+    m_bild20 = kassenKnopf(20, 24, QStringLiteral("20-Tasten-Kasse"));
+    m_bild32 = kassenKnopf(32, 208, QStringLiteral("32-Tasten-Kasse"));
 
-    Aufforderung = new QLabel(QStringLiteral("Bitte Kassentyp auswählen"), this);
-    QFont f = Aufforderung->font();
+    auto* aufforderung = new QLabel(QStringLiteral("Bitte Kassentyp auswählen"), this);
+    aufforderung->setObjectName(QStringLiteral("aufforderung"));
+    QFont f = aufforderung->font();
     f.setPixelSize(22);
     f.setBold(true);
-    Aufforderung->setFont(f);
-    Aufforderung->setAlignment(Qt::AlignCenter);
-    Aufforderung->setGeometry(0, 176, 382, 40);
-    setTabOrder(Bild20, Bild32);
-    Bild20->setFocus();
+    aufforderung->setFont(f);
+    aufforderung->setAlignment(Qt::AlignCenter);
+    aufforderung->setGeometry(0, 176, 382, 40);
+    setTabOrder(m_bild20, m_bild32);
+    m_bild20->setFocus();
 }
 
-void Typauswahl::Waehlen(QObject* bild) {
-    if (bild == Bild20) emit kassentypGewaehlt(20);
-    if (bild == Bild32) emit kassentypGewaehlt(32);
+void Typauswahl::waehlen(QObject* bild) {
+    if (bild == m_bild20) emit kassentypGewaehlt(20);
+    if (bild == m_bild32) emit kassentypGewaehlt(32);
 }
 
 bool Typauswahl::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Waehlen(o);
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) waehlen(o);
     return QWidget::eventFilter(o, e);
 }
 
@@ -80,14 +81,14 @@ void Typauswahl::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        Waehlen(focusWidget());
+        waehlen(focusWidget());
         break;
     // Two pictures side by side: every arrow goes to the other one.
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        (focusWidget() == Bild20 ? Bild32 : Bild20)->setFocus(Qt::TabFocusReason);
+        (focusWidget() == m_bild20 ? m_bild32 : m_bild20)->setFocus(Qt::TabFocusReason);
         break;
     default:
         QWidget::keyPressEvent(e);
@@ -98,8 +99,8 @@ void Typauswahl::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // Once, when the window first appears; not from a paint handler, and from the event loop,
     // since what follows may show the editor modally.
-    if (!gezeigt) {
-        gezeigt = true;
+    if (!m_gezeigt) {
+        m_gezeigt = true;
         QTimer::singleShot(0, this, [this] { emit ersteAnzeige(); });
     }
 }

@@ -5,13 +5,12 @@
 class QLabel;
 
 // The type-selection window, the program's main window: two register pictures to click.
+// Object names of its parts: "kassenbild20", "kassenbild32" (the 20-key and 32-key register),
+// "aufforderung" (the line below them).
 class Typauswahl : public QWidget {
     Q_OBJECT
 public:
     Typauswahl();
-
-    QLabel *Bild20, *Bild32;  // 20-key and 32-key register
-    QLabel* Aufforderung;
 
 signals:
     // Once, when the window first appears.
@@ -24,7 +23,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QLabel* KassenKnopf(int tasten, int links, const QString& hinweis);
-    void Waehlen(QObject* bild);
-    bool gezeigt = false;
+    QLabel* kassenKnopf(int tasten, int links, const QString& hinweis);
+    void waehlen(QObject* bild);
+    QLabel *m_bild20, *m_bild32;
+    bool m_gezeigt = false;
 };

@@ -7,7 +7,8 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
+#include "support/Typauswahlteile.h"
 #include "core/daten/KassenDaten.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
@@ -56,7 +57,7 @@ class BefehlszeileTest : public QObject {
             b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();
             b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
             b.bedSichtbar = E().Edit(BedPreisFeld(1))->isVisible();
-            b.prozentSichtbar = E().Raster().RabattAnzeige->isVisible();
+            b.prozentSichtbar = rabattAnzeige(E().Raster())->isVisible();
             E().Beenden();
         });
         warten->start();
@@ -139,7 +140,7 @@ private slots:
     void vorgabeInAnyCaseAsksForType() {
         QFETCH(QString, argument);
         QFETCH(bool, vorgabe);
-        const Bild b = Starten(argument, [] { return P().Auswahl().Bild20; });
+        const Bild b = Starten(argument, [] { return kassenbild(P().Auswahl(), 20); });
         QVERIFY(b.gezeigt);
         QCOMPARE(b.tasten, 20);
         QCOMPARE(b.vorgabeModus, vorgabe);

@@ -9,7 +9,8 @@
 #include "support/Verketten.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
+#include "support/Typauswahlteile.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
 #include "support/FensterUmgebung.h"
@@ -54,10 +55,10 @@ class StartTest : public QObject {
             b.titel = e.windowTitle();
             b.felder = e.FelderLesen();
             b.geaendert = e.Dokument().DatenGeaendert;
-            b.position = e.Raster().ZeilenLeiste->value();
-            b.maximum = e.Raster().ZeilenLeiste->maximum();
+            b.position = zeilenLeiste(e.Raster())->value();
+            b.maximum = zeilenLeiste(e.Raster())->maximum();
             for (int k = 1; k <= 32; ++k) {
-                b.silber[size_t(k)] = e.Raster().ZeileSilber(k);
+                b.silber[size_t(k)] = e.Raster().zeileSilber(k);
                 b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
             }
             b.typAuswahlSichtbar = P().Auswahl().isVisible();
@@ -104,7 +105,7 @@ private slots:
             vorgabe = EingebauteVorgabe(tasten);
         }
 
-        const EditorBild b = TypWaehlen(tasten == 32 ? P().Auswahl().Bild32 : P().Auswahl().Bild20);
+        const EditorBild b = TypWaehlen(tasten == 32 ? kassenbild(P().Auswahl(), 32) : kassenbild(P().Auswahl(), 20));
         QVERIFY(b.gezeigt);
         QVERIFY(b.modal);
         QVERIFY(!b.typAuswahlSichtbar);
@@ -127,7 +128,7 @@ private slots:
     }
 
     void builtInTextsOf32() {
-        const EditorBild b = TypWaehlen(P().Auswahl().Bild32);
+        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 32));
         QCOMPARE(b.felder[1], std::string(20, ' '));
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("ESSEN       "));
         QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("PFAND KRUG  "));
@@ -136,14 +137,14 @@ private slots:
 
     void tooShortDefaultFileKeepsSelectionUsable() {
         DateiSchreiben(umgebung->pfad("VORGABE.KAS"), std::string(1488, '\0'));
-        QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
+        QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
         QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
         QVERIFY(P().Auswahl().isVisible());
         QVERIFY(!P().Editor().isVisible());
         QCOMPARE(umgebung->programmEnden, 0);
         // Once the file is mended, a click starts.
         QFile::remove(umgebung->pfad("VORGABE.KAS"));
-        const EditorBild b = TypWaehlen(P().Auswahl().Bild20);
+        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 20));
         QVERIFY(b.gezeigt);
         QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("BIER        "));
     }
@@ -152,13 +153,13 @@ private slots:
         const QString pfad = umgebung->pfad("VORGAB32.KAS");
         DateiSchreiben(pfad, KassenDatenKodieren(Beispiel(32)));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        const EditorBild b = TypWaehlen(P().Auswahl().Bild32);
+        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 32));
         QCOMPARE(b.felder[1], std::string("KOPF 32"));
     }
 
     void closeBoxEndsUnchangedEditor() {
         QTimer::singleShot(0, [] { P().Editor().close(); });
-        QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
+        QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
         QVERIFY(!P().Editor().isVisible());
         QCOMPARE(umgebung->programmEnden, 1);
     }

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 #include "core/uebertragung/Anschluss.h"
-#include "gui/Anschlussauswahl.h"
+#include "support/Anschlussauswahlteile.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 #include "support/PtyKasse.h"
@@ -55,18 +55,18 @@ private slots:
     // The list holds what the system's enumeration finds, each by its stable name where it
     // has one; picking an entry puts its path in the field.
     void listeAusDerAufzaehlung() {
-        A().ListeFuellen();
+        A().listeFuellen();
         QStringList erwartet, gelistet;
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
             erwartet << QString::fromStdString(StabilerName(info.systemLocation().toStdString()));
-        for (int i = 0; i < A().Liste->count(); ++i) {
-            gelistet << A().Liste->item(i)->data(Qt::UserRole).toString();
-            QVERIFY(A().Liste->item(i)->text().startsWith(gelistet.back()));
+        for (int i = 0; i < geraeteListe(A())->count(); ++i) {
+            gelistet << geraeteListe(A())->item(i)->data(Qt::UserRole).toString();
+            QVERIFY(geraeteListe(A())->item(i)->text().startsWith(gelistet.back()));
         }
         QCOMPARE(gelistet, erwartet);
-        if (A().Liste->count() > 0) {
-            A().Liste->setCurrentRow(A().Liste->count() - 1, QItemSelectionModel::ClearAndSelect);
-            QCOMPARE(A().PfadFeld->text(), erwartet.back());
+        if (geraeteListe(A())->count() > 0) {
+            geraeteListe(A())->setCurrentRow(geraeteListe(A())->count() - 1, QItemSelectionModel::ClearAndSelect);
+            QCOMPARE(pfadFeld(A())->text(), erwartet.back());
         }
     }
 
@@ -81,24 +81,24 @@ private slots:
             F().Com2Knopf->click();
             Waehlen([&] {
                 QCOMPARE(A().windowTitle(), QStringLiteral("Anschluss für COM 2"));
-                QCOMPARE(A().PfadFeld->text(), QString());
-                QCOMPARE(A().PfadFeld->placeholderText(), QStringLiteral("/dev/ttyS1"));
-                QTest::keyClicks(A().PfadFeld, QStringLiteral("/dev/ttyGibtEsNicht"));
-                QTest::mouseClick(A().PruefenKnopf, Qt::LeftButton);
-                QCOMPARE(A().Befund->text(), QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden."));
-                A().PfadFeld->clear();
-                QTest::keyClicks(A().PfadFeld, pty);
-                QVERIFY(A().Befund->text().isEmpty());  // the answer was for another path
-                QTest::mouseClick(A().PruefenKnopf, Qt::LeftButton);
-                QCOMPARE(A().Befund->text(), QStringLiteral("Anschluss bereit."));
-                QTest::mouseClick(A().OkKnopf, Qt::LeftButton);
+                QCOMPARE(pfadFeld(A())->text(), QString());
+                QCOMPARE(pfadFeld(A())->placeholderText(), QStringLiteral("/dev/ttyS1"));
+                QTest::keyClicks(pfadFeld(A()), QStringLiteral("/dev/ttyGibtEsNicht"));
+                QTest::mouseClick(pruefenKnopf(A()), Qt::LeftButton);
+                QCOMPARE(befund(A())->text(), QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden."));
+                pfadFeld(A())->clear();
+                QTest::keyClicks(pfadFeld(A()), pty);
+                QVERIFY(befund(A())->text().isEmpty());  // the answer was for another path
+                QTest::mouseClick(pruefenKnopf(A()), Qt::LeftButton);
+                QCOMPARE(befund(A())->text(), QStringLiteral("Anschluss bereit."));
+                QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
             });
             QCOMPARE(F().Geraete[1]->toolTip(), pty);
             QCOMPARE(F().Geraete[0]->toolTip(), QStringLiteral("/dev/ttyS0"));
             Waehlen([&] {
-                QCOMPARE(A().PfadFeld->text(), pty);
-                A().PfadFeld->clear();
-                QTest::mouseClick(A().AbbrechenKnopf, Qt::LeftButton);
+                QCOMPARE(pfadFeld(A())->text(), pty);
+                pfadFeld(A())->clear();
+                QTest::mouseClick(abbrechenKnopf(A()), Qt::LeftButton);
             });
             QCOMPARE(F().Geraete[1]->toolTip(), pty);
         });
@@ -119,8 +119,8 @@ private slots:
         // An empty path goes back to the standard device.
         EinstellungenBedienen([&] {
             Waehlen([&] {
-                A().PfadFeld->clear();
-                QTest::mouseClick(A().OkKnopf, Qt::LeftButton);
+                pfadFeld(A())->clear();
+                QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
             });
             QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
         });

@@ -20,11 +20,12 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
-#include "gui/Aenderungsabfrage.h"
+#include "support/Aenderungsabfrageteile.h"
+#include "support/Typauswahlteile.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
@@ -41,7 +42,7 @@ FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
 void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
     for (int n = 1; n <= 225; ++n)
         QVERIFY2(ist[size_t(n)] == soll[size_t(n)],
-                 qPrintable(QStringLiteral("Edit%1: \"%2\", expected \"%3\"")
+                 qPrintable(QStringLiteral("field %1: \"%2\", expected \"%3\"")
                                 .arg(n)
                                 .arg(Cp1252ZuText(ist[size_t(n)]), Cp1252ZuText(soll[size_t(n)]))));
 }
@@ -185,11 +186,11 @@ private slots:
 
         Klick(E().TextLoeschenKnopf);  // "Text löschen"
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        E().Raster().PositionSetzen(tasten);
+        E().Raster().positionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
+        QCOMPARE(zeilenLeiste(E().Raster())->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
         QVERIFY(TD().meldungen.isEmpty());
     }
@@ -233,7 +234,7 @@ private slots:
         anfang.Kopf = "VORHER";
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
-        E().Raster().PositionSetzen(tasten);
+        E().Raster().positionSetzen(tasten);
         TD().DateiAntwort(datei);
         Klick(E().LadenKnopf);
 
@@ -243,7 +244,7 @@ private slots:
             QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
             FelderVergleichen(E().FelderLesen(), Felder(anfang));
             QCOMPARE(E().windowTitle(), titel);
-            QCOMPARE(E().Raster().ZeilenLeiste->value(), tasten);
+            QCOMPARE(zeilenLeiste(E().Raster())->value(), tasten);
             QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
             return;
         }
@@ -251,7 +252,7 @@ private slots:
         FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
         QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(E().Raster().ZeilenLeiste->value(), 15);
+        QCOMPARE(zeilenLeiste(E().Raster())->value(), 15);
         QCOMPARE(QApplication::focusWidget(), E().Edit(1));
     }
 
@@ -368,7 +369,7 @@ private slots:
         Klick(E().LadenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
         QCOMPARE(E().Dokument().AktuelleDatei, datei);
         QVERIFY(TD().meldungen.isEmpty());
@@ -419,7 +420,7 @@ private slots:
         TD().DateiAntwort(Pfad("P.KAS"));
         Klick(E().LadenKnopf);
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, prozentDanach);
-        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
         FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
     }
 
@@ -635,10 +636,10 @@ private slots:
             const Qt::WindowFlags f = p.windowFlags();
             QVERIFY(f & Qt::CustomizeWindowHint);
             QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
-            QCOMPARE(p.Warnzeile->text(), QStringLiteral("Die eingegebenen Daten wurden verändert !"));
-            QCOMPARE(p.Warnzeile->palette().color(QPalette::WindowText), QColor(Qt::red));
+            QCOMPARE(warnzeile(p)->text(), QStringLiteral("Die eingegebenen Daten wurden verändert !"));
+            QCOMPARE(warnzeile(p)->palette().color(QPalette::WindowText), QColor(Qt::red));
             // Full width, top to bottom: löschen, erhalten, speichern.
-            const QList<QPushButton*> knoepfe{p.LoeschenKnopf, p.ErhaltenKnopf, p.SpeichernKnopf};
+            const QList<QPushButton*> knoepfe{loeschenKnopf(p), erhaltenKnopf(p), speichernKnopf(p)};
             const QStringList texte{"Daten löschen", "Daten erhalten", "Daten speichern"};
             for (int i = 0; i < 3; ++i) {
                 QCOMPARE(knoepfe[i]->text(), texte[i]);
@@ -646,8 +647,8 @@ private slots:
                 if (i) QVERIFY(knoepfe[i]->y() >= knoepfe[i - 1]->y() + knoepfe[i - 1]->height());
             }
             // Tab order löschen, speichern, erhalten; Escape answers nothing.
-            QCOMPARE(QApplication::focusWidget(), p.LoeschenKnopf);
-            for (QPushButton* b : {p.SpeichernKnopf, p.ErhaltenKnopf, p.LoeschenKnopf}) {
+            QCOMPARE(QApplication::focusWidget(), loeschenKnopf(p));
+            for (QPushButton* b : {speichernKnopf(p), erhaltenKnopf(p), loeschenKnopf(p)}) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget(), b);
             }
@@ -667,7 +668,7 @@ private slots:
 
         // Shown again, it starts on "Daten löschen", whichever button answered last time.
         ImPrompt([] {
-            QCOMPARE(QApplication::focusWidget(), P().Abfrage().LoeschenKnopf);
+            QCOMPARE(QApplication::focusWidget(), loeschenKnopf(P().Abfrage()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         });
         Klick(E().LadenKnopf);
@@ -711,11 +712,11 @@ private slots:
             if (antwort == "Enter")
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else if (antwort == "löschen")
-                QTest::mouseClick(p.LoeschenKnopf, Qt::LeftButton);
+                QTest::mouseClick(loeschenKnopf(p), Qt::LeftButton);
             else if (antwort == "erhalten")
-                QTest::mouseClick(p.ErhaltenKnopf, Qt::LeftButton);
+                QTest::mouseClick(erhaltenKnopf(p), Qt::LeftButton);
             else if (antwort.startsWith("speichern"))
-                QTest::mouseClick(p.SpeichernKnopf, Qt::LeftButton);
+                QTest::mouseClick(speichernKnopf(p), Qt::LeftButton);
             else
                 p.close();  // the window system closes it all the same
             QVERIFY(!p.isVisible());
@@ -745,11 +746,11 @@ private slots:
         TD().DateiAntwort(Pfad("fehlt/S.KAS"));
         TD().DateiAntwort(Pfad("L.KAS"));
         ImPrompt([] {
-            QTest::mouseClick(P().Abfrage().SpeichernKnopf, Qt::LeftButton);
+            QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton);
             QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
             QVERIFY(P().Abfrage().isVisible());
             QVERIFY(E().Dokument().DatenGeaendert);
-            QTest::mouseClick(P().Abfrage().LoeschenKnopf, Qt::LeftButton);
+            QTest::mouseClick(loeschenKnopf(P().Abfrage()), Qt::LeftButton);
         });
         Klick(E().LadenKnopf);
         QVERIFY(promptGesehen);
@@ -760,7 +761,7 @@ private slots:
     void promptSavesDefaultDataFile() {
         Editor(20, "vorgabe");
         KopfTippen("NEU");
-        ImPrompt([] { QTest::mouseClick(P().Abfrage().SpeichernKnopf, Qt::LeftButton); });
+        ImPrompt([] { QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton); });
         Klick(E().TextLoeschenKnopf);
         QVERIFY(promptGesehen);
         QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("VORGABE.KAS")))->Kopf, std::string("NEU"));
@@ -786,7 +787,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             Aktivieren();
             KopfTippen("NEU");  // the close box does not leave the field
-            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? P().Abfrage().LoeschenKnopf : P().Abfrage().ErhaltenKnopf, Qt::LeftButton); });
+            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? loeschenKnopf(P().Abfrage()) : erhaltenKnopf(P().Abfrage()), Qt::LeftButton); });
             if (schliessfeld)
                 E().close();
             else
@@ -798,7 +799,7 @@ private slots:
                 E().close();
             }
         });
-        QTest::mouseClick(P().Auswahl().Bild32, Qt::LeftButton);
+        QTest::mouseClick(kassenbild(P().Auswahl(), 32), Qt::LeftButton);
         QVERIFY(promptGesehen);
         QCOMPARE(offenNachAntwort, !loeschen);
         QCOMPARE(umgebung->programmEnden, 1);
@@ -811,7 +812,7 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         Klick(E().TextLoeschenKnopf);
         FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(E().Raster().RabattAnzeige->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
         QVERIFY(!E().Dokument().DatenGeaendert);
     }

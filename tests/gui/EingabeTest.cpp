@@ -201,7 +201,7 @@ private slots:
     void clickOnKey22PriceReformats() {
         QLineEdit* feld = E().Edit(PreisFeld(22));
         feld->setText("12,5");
-        E().Raster().PositionSetzen(22);
+        E().Raster().positionSetzen(22);
         QTest::mouseClick(feld, Qt::LeftButton);
         QCOMPARE(feld->text(), Blank(8, "1,25"));  // the comma keeps two places: 125
         QVERIFY(feld->selectedText().isEmpty());

@@ -12,7 +12,7 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 #include "support/Schreibsperren.h"
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(F().Com3Knopf->isChecked(), behalten);
         QCOMPARE(F().ProzentFeld->value(), behalten ? 10 : 0);
         // Every close applies the settings to the editor.
-        QCOMPARE(P().Editor().Raster().RabattAnzeige->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
+        QCOMPARE(rabattAnzeige(P().Editor().Raster())->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
         const std::string datei = DateiLesen(IniPfad());
         QCOMPARE(Enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
         QCOMPARE(datei == DateiMitCom2, !geschrieben);
@@ -200,7 +200,7 @@ private slots:
             F().close();
         QVERIFY(!F().isVisible());
         QCOMPARE(F().Werte.Prozentsatz, 100);
-        QCOMPARE(P().Editor().Raster().RabattAnzeige->text(), QString("100% Rabatt"));
+        QCOMPARE(rabattAnzeige(P().Editor().Raster())->text(), QString("100% Rabatt"));
         QCOMPARE(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n100\r\n"), ok);
     }
 

@@ -8,10 +8,10 @@
 #include <QtTest>
 #include <functional>
 #include "support/FensterUmgebung.h"
-#include "gui/Typauswahl.h"
+#include "support/Typauswahlteile.h"
 #include "gui/Editorfenster.h"
-#include "gui/Infofenster.h"
-#include "gui/Hinweisfenster.h"
+#include "support/Infofensterteile.h"
+#include "support/Hinweisfensterteile.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
@@ -44,7 +44,7 @@ private:
     void Pruefen() {
         if (QApplication::activeModalWidget() != &P().Hinweis() || !P().Hinweis().isActiveWindow()) return;
         auftritte.push_back({seitEditor.elapsed(), QApplication::activeModalWidget() != &P().Editor(), P().Hinweis().size()});
-        QTest::mouseClick(P().Hinweis().SchliessenKnopf, Qt::LeftButton);
+        QTest::mouseClick(schliessenKnopf(P().Hinweis()), Qt::LeftButton);
     }
     QTimer takt;
     QElapsedTimer seitEditor;
@@ -82,7 +82,7 @@ private:
 void TypWaehlen() {
     P().Auswahl().show();
     QTRY_COMPARE(QApplication::activeWindow(), &P().Auswahl());
-    QTest::mouseClick(P().Auswahl().Bild20, Qt::LeftButton);
+    QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
 }
 
 // Waits until the toolkit has handled the activation of `fenster`. (qWaitForWindowActive
@@ -129,7 +129,7 @@ private slots:
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor does closing another modal window of the program over the editor.
-            QTimer::singleShot(50, [] { QTest::mouseClick(P().Info().OkKnopf, Qt::LeftButton); });
+            QTimer::singleShot(50, [] { QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton); });
             QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info"
             QVERIFY(EditorWiederAktiv());
             EineSekundeArbeiten();
@@ -172,7 +172,7 @@ private slots:
 
             // Back in the editor the timer runs, but its ticks leave the visible notice alone.
             QVERIFY(EditorWiederAktiv());
-            QVERIFY(P().Hinweis().Anzeigetimer->isActive());
+            QVERIFY(anzeigeTimer(P().Hinweis())->isActive());
             EineSekundeArbeiten();
             QVERIFY(P().Hinweis().isVisible());
             QCOMPARE(hinweis.auftritte.size(), 1);
@@ -184,10 +184,10 @@ private slots:
 
             // The notice brought to the front stops the timer.
             QVERIFY(WirdAktiv(&P().Hinweis()));
-            QVERIFY(!P().Hinweis().Anzeigetimer->isActive());
+            QVERIFY(!anzeigeTimer(P().Hinweis())->isActive());
 
             // "Schließen", and the focus back in the editor: once more, modally.
-            QTest::mouseClick(P().Hinweis().SchliessenKnopf, Qt::LeftButton);
+            QTest::mouseClick(schliessenKnopf(P().Hinweis()), Qt::LeftButton);
             QVERIFY(!P().Hinweis().isVisible());
             QVERIFY(EditorWiederAktiv());
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 2, 5000);
@@ -214,43 +214,41 @@ private slots:
         QCOMPARE(P().Hinweis().palette().color(QPalette::Window), QColor(Qt::red));
 
         // Escape takes the same way out as "Schließen" and stops the timer.
-        P().Hinweis().HinweisZeigen();
+        P().Hinweis().hinweisZeigen();
         QTRY_COMPARE(QApplication::activeWindow(), &P().Hinweis());
-        P().Hinweis().Anzeigetimer->start();
+        anzeigeTimer(P().Hinweis())->start();
         QTest::keyClick(&P().Hinweis(), Qt::Key_Escape);
         QVERIFY(!P().Hinweis().isVisible());
-        QVERIFY(!P().Hinweis().Anzeigetimer->isActive());
+        QVERIFY(!anzeigeTimer(P().Hinweis())->isActive());
     }
 
     void zeilen_data() {
-        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("links");
         QTest::addColumn<int>("oben");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("kursiv");
         QTest::addColumn<bool>("unterstrichen");
-        auto zeile = [](const char* name, int l, int links, int oben, const char* text, bool kursiv = false,
+        auto zeile = [](const char* name, int links, int oben, const char* text, bool kursiv = false,
                         bool unterstrichen = false) {
-            QTest::newRow(name) << l << links << oben << QString::fromUtf8(text) << kursiv << unterstrichen;
+            QTest::newRow(name) << QString::fromLatin1(name) << links << oben << QString::fromUtf8(text) << kursiv
+                                << unterstrichen;
         };
-        zeile("Tab", 1, 8, 8, "- Weiterschaltung mit der Tab-Taste.");
-        zeile("Komma", 2, 8, 32, "- Komma muss nicht eingegeben werden.");
-        zeile("Minus 1", 3, 8, 56, "- Bei Minus-Eingaben zuerst den Zahlenwert");
-        zeile("Minus 2", 4, 8, 80, "  eingeben dann die Minustaste drücken.");
-        zeile("Achtung", 5, 8, 104, "Achtung ! ", false, true);
-        zeile("Warnung 1", 6, 8, 128, "  Bevor Sie die Datenübertragung zur Kasse");
-        zeile("Warnung 2", 7, 8, 152, "  starten, muss gewährleistet sein, dass");
-        zeile("kein", 8, 333, 152, "kein", true, true);
-        zeile("Warnung 3", 9, 8, 176, "  anderes Programm, das eventuell noch im");
-        zeile("Warnung 4", 10, 8, 200, "  Hintergrund läuft, auf die ausgewählte ");
-        zeile("Warnung 5", 11, 8, 224, "  Schnittstelle zugreift. ");
+        zeile("tabZeile", 8, 8, "- Weiterschaltung mit der Tab-Taste.");
+        zeile("kommaZeile", 8, 32, "- Komma muss nicht eingegeben werden.");
+        zeile("minusZeile1", 8, 56, "- Bei Minus-Eingaben zuerst den Zahlenwert");
+        zeile("minusZeile2", 8, 80, "  eingeben dann die Minustaste drücken.");
+        zeile("achtungZeile", 8, 104, "Achtung ! ", false, true);
+        zeile("warnZeile1", 8, 128, "  Bevor Sie die Datenübertragung zur Kasse");
+        zeile("warnZeile2", 8, 152, "  starten, muss gewährleistet sein, dass");
+        zeile("keinWort", 333, 152, "kein", true, true);
+        zeile("warnZeile3", 8, 176, "  anderes Programm, das eventuell noch im");
+        zeile("warnZeile4", 8, 200, "  Hintergrund läuft, auf die ausgewählte ");
+        zeile("warnZeile5", 8, 224, "  Schnittstelle zugreift. ");
     }
     void zeilen() {
-        QFETCH(int, nummer);
-        QLabel* const labels[] = {P().Hinweis().Zeile1, P().Hinweis().Zeile2, P().Hinweis().Zeile3, P().Hinweis().Zeile4,
-                                  P().Hinweis().Zeile5, P().Hinweis().Zeile6, P().Hinweis().Zeile7, P().Hinweis().KeinWort,
-                                  P().Hinweis().Zeile9, P().Hinweis().Zeile10, P().Hinweis().Zeile11};
-        QLabel* label = labels[nummer - 1];
+        QFETCH(QString, name);
+        QLabel* label = hinweisZeile(P().Hinweis(), name);
         QFETCH(int, links);
         QFETCH(int, oben);
         QFETCH(QString, text);
@@ -265,9 +263,10 @@ private slots:
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         // Every line fits the window, and the line before "kein" ends before it.
         QVERIFY(label->geometry().right() < P().Hinweis().width());
-        QVERIFY(P().Hinweis().Zeile7->geometry().right() < P().Hinweis().KeinWort->x());
-        QCOMPARE(P().Hinweis().SchliessenKnopf->geometry(), QRect(8, 256, 361, 25));
-        QCOMPARE(P().Hinweis().SchliessenKnopf->text(), QStringLiteral("Schließen"));
+        QVERIFY(hinweisZeile(P().Hinweis(), QStringLiteral("warnZeile2"))->geometry().right() <
+                hinweisZeile(P().Hinweis(), QStringLiteral("keinWort"))->x());
+        QCOMPARE(schliessenKnopf(P().Hinweis())->geometry(), QRect(8, 256, 361, 25));
+        QCOMPARE(schliessenKnopf(P().Hinweis())->text(), QStringLiteral("Schließen"));
     }
 
     // The start in default-text mode shows the notice shortened to its first line and button.
@@ -282,10 +281,10 @@ private slots:
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QCOMPARE(hinweis.auftritte.front().groesse, QSize(375, 110));
-        QCOMPARE(P().Hinweis().SchliessenKnopf->pos(), QPoint(8, 45));
+        QCOMPARE(schliessenKnopf(P().Hinweis())->pos(), QPoint(8, 45));
         QCOMPARE(sichtbar.size(), 2);
-        QVERIFY(sichtbar.contains(P().Hinweis().Zeile1));
-        QVERIFY(sichtbar.contains(P().Hinweis().SchliessenKnopf));
+        QVERIFY(sichtbar.contains(hinweisZeile(P().Hinweis(), QStringLiteral("tabZeile"))));
+        QVERIFY(sichtbar.contains(schliessenKnopf(P().Hinweis())));
     }
 
     // With a data file named on the command line no other window of the program comes first:
@@ -311,15 +310,15 @@ private slots:
                 QCOMPARE(QApplication::activeModalWidget(), &P().Info());
                 QVERIFY(P().Info().windowFlags() & Qt::FramelessWindowHint);
                 QCOMPARE(P().Info().size(), QSize(336, 119));
-                QCOMPARE(P().Info().Versionszeile->text(), QStringLiteral("Bonomat Rel.: 3.31"));
-                QCOMPARE(P().Info().Versionszeile->pos(), QPoint(8, 8));
-                QVERIFY(P().Info().Versionszeile->font().bold());
-                QCOMPARE(P().Info().Bild->geometry(), QRect(288, 8, 41, 41));
-                QCOMPARE(P().Info().Bild->pixmap().size(), QSize(41, 41));
-                QCOMPARE(P().Info().OkKnopf->text(), QStringLiteral("Ok"));
-                QCOMPARE(P().Info().OkKnopf->geometry(), QRect(8, 88, 321, 25));
+                QCOMPARE(versionszeile(P().Info())->text(), QStringLiteral("Bonomat Rel.: 3.31"));
+                QCOMPARE(versionszeile(P().Info())->pos(), QPoint(8, 8));
+                QVERIFY(versionszeile(P().Info())->font().bold());
+                QCOMPARE(kassenbild(P().Info())->geometry(), QRect(288, 8, 41, 41));
+                QCOMPARE(kassenbild(P().Info())->pixmap().size(), QSize(41, 41));
+                QCOMPARE(okKnopf(P().Info())->text(), QStringLiteral("Ok"));
+                QCOMPARE(okKnopf(P().Info())->geometry(), QRect(8, 88, 321, 25));
                 QCOMPARE(P().Info().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
-                QTest::mouseClick(P().Info().OkKnopf, Qt::LeftButton);
+                QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton);
             });
             QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info": returns when "Ok" closed it
             QVERIFY(gesehen);

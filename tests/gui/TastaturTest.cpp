@@ -8,11 +8,11 @@
 #include <QtTest>
 #include <cstdlib>
 #include <functional>
-#include "gui/Aenderungsabfrage.h"
+#include "support/Aenderungsabfrageteile.h"
 #include "gui/Editorfenster.h"
 #include "gui/Infofenster.h"
-#include "gui/Tastenraster.h"
-#include "gui/Typauswahl.h"
+#include "support/Tastenrasterteile.h"
+#include "support/Typauswahlteile.h"
 #include "support/FensterUmgebung.h"
 
 // The keyboard paths: the type selection, the editor's command keys, and the wheel over the
@@ -21,7 +21,7 @@
 namespace {
 
 Editorfenster& E() { return P().Editor(); }
-QScrollBar& Leiste() { return *E().Raster().ZeilenLeiste; }
+QScrollBar& Leiste() { return *zeilenLeiste(E().Raster()); }
 
 // The key goes to the editor's focused widget. A modal window closed over the editor gives the
 // focus back only on a real display; here the test activates the editor again, as a user's
@@ -81,10 +81,10 @@ private slots:
         a.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&a));
         QCoreApplication::processEvents();  // the single-instance check
-        QCOMPARE(QApplication::focusWidget(), a.Bild20);
+        QCOMPARE(QApplication::focusWidget(), kassenbild(a, 20));
         for (qsizetype i = 0; i + 1 < tasten.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten[i]));
-            QVERIFY(QApplication::focusWidget() == a.Bild20 || QApplication::focusWidget() == a.Bild32);
+            QVERIFY(QApplication::focusWidget() == kassenbild(a, 20) || QApplication::focusWidget() == kassenbild(a, 32));
         }
         int gewaehlt = 0;
         QString titel;
@@ -104,13 +104,13 @@ private slots:
         a.show();
         a.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&a));
-        const QImage ohne = a.Bild32->grab().toImage();
+        const QImage ohne = kassenbild(a, 32)->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), a.Bild32);
-        QVERIFY(a.Bild32->grab().toImage() != ohne);
+        QCOMPARE(QApplication::focusWidget(), kassenbild(a, 32));
+        QVERIFY(kassenbild(a, 32)->grab().toImage() != ohne);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QCOMPARE(QApplication::focusWidget(), a.Bild20);
-        QCOMPARE(a.Bild32->grab().toImage(), ohne);
+        QCOMPARE(QApplication::focusWidget(), kassenbild(a, 20));
+        QCOMPARE(kassenbild(a, 32)->grab().toImage(), ohne);
     }
 
     // ---- Editor command keys ----
@@ -148,7 +148,7 @@ private slots:
         bool gefragt = false;
         QTimer::singleShot(0, &P().Abfrage(), [&] {
             gefragt = P().Abfrage().isVisible() && QApplication::activeModalWidget() == &P().Abfrage();
-            if (gefragt) QTest::mouseClick(P().Abfrage().ErhaltenKnopf, Qt::LeftButton);
+            if (gefragt) QTest::mouseClick(erhaltenKnopf(P().Abfrage()), Qt::LeftButton);
         });
         Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(gefragt);
@@ -216,7 +216,7 @@ private slots:
         const std::function<QWidget*()> orte[] = {
             [] { return E().Edit(TextFeld(1, 5)); },
             [] { return E().Edit(PreisFeld(2)); },
-            [] { return static_cast<QWidget*>(E().Raster().TastenNummer(1)); },
+            [] { return static_cast<QWidget*>(tastenNummer(E().Raster(), 1)); },
             [] { return static_cast<QWidget*>(&Leiste()); },
         };
         for (const auto& ort : orte) {

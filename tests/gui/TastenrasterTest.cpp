@@ -6,16 +6,16 @@
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "gui/Tastenraster.h"
+#include "support/Tastenrasterteile.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 
 namespace {
 Editorfenster& E() { return P().Editor(); }
-int V() { return P().Editor().Raster().ZeilenLeiste->value(); }
-int H() { return P().Editor().Raster().SpaltenLeiste->value(); }
+int V() { return zeilenLeiste(P().Editor().Raster())->value(); }
+int H() { return spaltenLeiste(P().Editor().Raster())->value(); }
 int Fokus() { return P().Editor().FeldNummer(QApplication::focusWidget()); }
-QString Name(int n) { return QStringLiteral("Edit%1").arg(n); }
+QString Name(int n) { return n ? E().Edit(n)->objectName() : QStringLiteral("no field"); }
 }  // namespace
 
 class TastenrasterTest : public QObject {
@@ -31,10 +31,10 @@ class TastenrasterTest : public QObject {
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
         if (Fokus() == n) E().Edit(n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
-        E().Raster().PositionSetzen(p);
+        E().Raster().positionSetzen(p);
         QTest::mouseClick(E().Edit(n), Qt::LeftButton);
         QCOMPARE(Fokus(), n);
-        QVERIFY(!E().Raster().Gescrollt);
+        QVERIFY(!E().Raster().gescrollt());
     }
     void Taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -46,6 +46,30 @@ private slots:
     }
     void cleanup() {
         umgebung.reset();
+    }
+
+    // Window tests find and name a field by its object name: it says what the field holds, and
+    // no two fields share one.
+    void fieldNamesSayWhatTheyHold_data() {
+        QTest::addColumn<int>("feld");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("header") << 1 << "kopf";
+        QTest::newRow("price 1") << PreisFeld(1) << "taste1Preis";
+        QTest::newRow("price 32") << PreisFeld(32) << "taste32Preis";
+        QTest::newRow("Bed. price 1") << BedPreisFeld(1) << "taste1BedPreis";
+        QTest::newRow("Bed. price 32") << BedPreisFeld(32) << "taste32BedPreis";
+        QTest::newRow("text 1 of key 1") << TextFeld(1, 1) << "taste1Text1";
+        QTest::newRow("text 2 of key 32") << TextFeld(2, 32) << "taste32Text2";
+        QTest::newRow("text 5 of key 17") << TextFeld(5, 17) << "taste17Text5";
+    }
+    void fieldNamesSayWhatTheyHold() {
+        QFETCH(int, feld);
+        QFETCH(QString, name);
+        QVERIFY(EditorZeigen(32));
+        QCOMPARE(E().Edit(feld)->objectName(), name);
+        QSet<QString> namen;
+        for (int n = 1; n <= 225; ++n) namen.insert(E().Edit(n)->objectName());
+        QCOMPARE(namen.size(), 225);
     }
 
     void rowsFollowPosition_data() {
@@ -60,22 +84,22 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, position);
         Vorbereiten(tasten, true);
-        QCOMPARE(E().Raster().ZeilenLeiste->minimum(), 15);
-        QCOMPARE(E().Raster().ZeilenLeiste->maximum(), tasten);
-        E().Raster().ZeilenLeiste->setValue(position);
+        QCOMPARE(zeilenLeiste(E().Raster())->minimum(), 15);
+        QCOMPARE(zeilenLeiste(E().Raster())->maximum(), tasten);
+        zeilenLeiste(E().Raster())->setValue(position);
         for (int k = 1; k <= 32; ++k) {
             const bool sichtbar = k >= position - 14 && k <= position;
-            QCOMPARE(E().Raster().TastenNummer(k)->isVisible(), sichtbar);
+            QCOMPARE(tastenNummer(E().Raster(), k)->isVisible(), sichtbar);
             for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(5, k)})
                 QCOMPARE(E().Edit(n)->isVisible(), sichtbar);
             if (sichtbar) {
                 const int top = 64 + 24 * (k - (position - 14));
                 QCOMPARE(E().Edit(PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
                 QCOMPARE(E().Edit(TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
-                QCOMPARE(E().Raster().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
+                QCOMPARE(tastenNummer(E().Raster(), k)->x(), k <= 9 ? 16 : 10);
             }
         }
-        if (position != 15) QVERIFY(E().Raster().Gescrollt);  // set by every layout
+        if (position != 15) QVERIFY(E().Raster().gescrollt());  // set by every layout
     }
 
     // Tab alone walks every key of every visible column and wraps back to key 1's price.
@@ -156,7 +180,7 @@ private slots:
         QCOMPARE(V(), 16);
         QCOMPARE(Fokus(), PreisFeld(16));
         QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(!E().Raster().Gescrollt);
+        QVERIFY(!E().Raster().gescrollt());
     }
 
     void enterWithoutRuleStays() {
@@ -172,8 +196,8 @@ private slots:
     void scrollBarMovedMeanwhileStopsStep() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        E().Raster().ZeilenLeiste->setValue(17);
-        E().Raster().ZeilenLeiste->setValue(15);
+        zeilenLeiste(E().Raster())->setValue(17);
+        zeilenLeiste(E().Raster())->setValue(15);
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
         QCOMPARE(V(), 15);
@@ -225,16 +249,16 @@ private slots:
     void layoutsFollowSetting() {
         Vorbereiten(32, true);
         QCOMPARE(E().width(), 830);
-        QVERIFY(E().Raster().SpaltenLeiste->isVisible());
-        QCOMPARE(E().Raster().ZeilenLeiste->x(), 784);
+        QVERIFY(spaltenLeiste(E().Raster())->isVisible());
+        QCOMPARE(zeilenLeiste(E().Raster())->x(), 784);
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
         QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
-        E().Raster().SpaltenLeiste->setValue(1);
+        spaltenLeiste(E().Raster())->setValue(1);
         P().Einstellungen().werte.FuenfTexte = false;
         P().EinstellungenAnwenden();
         QCOMPARE(E().width(), 612);
-        QVERIFY(!E().Raster().SpaltenLeiste->isVisible());
-        QCOMPARE(E().Raster().ZeilenLeiste->x(), 355);
+        QVERIFY(!spaltenLeiste(E().Raster())->isVisible());
+        QCOMPARE(zeilenLeiste(E().Raster())->x(), 355);
         QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
         for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
         P().Einstellungen().werte.FuenfTexte = true;
@@ -250,7 +274,7 @@ private slots:
         QCOMPARE(E().width(), 612);
         for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!E().Edit(n)->isVisible());
         QVERIFY(E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(E().Raster().TastenNummer(1)->isVisible());
+        QVERIFY(tastenNummer(E().Raster(), 1)->isVisible());
         // Tab runs down the first texts and wraps onto key 1's first text, never a hidden field.
         FokusAuf(TextFeld(1, 14), 15);
         Taste(Qt::Key_Tab);
