@@ -7,6 +7,7 @@
 #include "core/einzelinstanz/Einzelinstanz.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
+#include "core/uebertragung/Uebertragungssitzung.h"
 #include "gui/Aenderungsabfrage.h"
 #include "gui/Anschlussauswahl.h"
 #include "gui/Dialoge.h"
@@ -88,11 +89,18 @@ Einstellungsfenster& Programm::EinstellungenFenster() {
     return *einstellungsfenster;
 }
 
-Uebertragungsfenster& Programm::Uebertragung() {
-    if (!uebertragung) {
-        uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
-        uebertragung->uebertragung().protokollSetzen(ProtokollPfad());
+Uebertragungssitzung& Programm::uebertragungssitzung() {
+    if (!m_uebertragungssitzung) {
+        auto kern = std::make_unique<::Uebertragung>();
+        kern->protokollSetzen(protokollPfad(ProgrammVerzeichnis()));
+        m_uebertragungssitzung = std::make_unique<Uebertragungssitzung>(std::move(kern));
+        uebertragungEinstellen();
     }
+    return *m_uebertragungssitzung;
+}
+
+Uebertragungsfenster& Programm::Uebertragung() {
+    if (!uebertragung) uebertragung = new Uebertragungsfenster(&Editor(), dialoge, uebertragungssitzung());
     return *uebertragung;
 }
 
@@ -116,12 +124,17 @@ void Programm::EinstellungenBearbeiten() { EinstellungenFenster().Bearbeiten(ein
 void Programm::EinstellungenAnwenden() {
     Editor().EinstellungenAnwenden();
     // A transfer that goes on after its window closed takes the new port and delay.
-    if (uebertragung) uebertragung->EinstellungenSetzen(einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung);
+    if (m_uebertragungssitzung) uebertragungEinstellen();
+}
+
+void Programm::uebertragungEinstellen() {
+    m_uebertragungssitzung->vorgabenSetzen({einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung});
 }
 
 void Programm::UebertragungZeigen() {
-    Uebertragung().ModalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, einstellungen.werte.ComNummer,
-                                einstellungen.werte.Verzoegerung, dokument.AktuelleDatei});
+    Uebertragungsfenster& fenster = Uebertragung();
+    uebertragungEinstellen();  // the settings in force now, however they were changed
+    fenster.modalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, dokument.AktuelleDatei});
 }
 
 void Programm::Starten() {

@@ -14,6 +14,7 @@ class Uebertragungsfenster;
 class Aenderungsabfrage;
 class Hinweisfenster;
 class Anschlussauswahl;
+class Uebertragungssitzung;
 
 // The owner of the run: the settings in force, the command line, and the windows, each created
 // when first needed and wired to the others here.
@@ -44,6 +45,8 @@ public:
     Infofenster& Info();
     Einstellungsfenster& EinstellungenFenster();
     Uebertragungsfenster& Uebertragung();
+    // The transfer, with its engine and port, created when first needed; its window borrows it.
+    Uebertragungssitzung& uebertragungssitzung();
     Aenderungsabfrage& Abfrage();
     Hinweisfenster& Hinweis();
     Anschlussauswahl& Auswahlfenster();  // the device chooser, over the settings window
@@ -55,12 +58,15 @@ signals:
 private:
     void EinstellungenBearbeiten();
     void UebertragungZeigen();
+    // The one way the settings in force reach the transfer: its port and delay.
+    void uebertragungEinstellen();
     void AnschlussWaehlen(int comNummer);
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
     Einstellungsstand einstellungen;
     Kassendokument dokument;
+    std::unique_ptr<Uebertragungssitzung> m_uebertragungssitzung;  // outlives the windows
     std::unique_ptr<Typauswahl> auswahl;
     std::unique_ptr<Editorfenster> editor;  // parent of the other windows
     Infofenster* info = nullptr;

@@ -63,7 +63,8 @@ std::vector<Programmdatei> Programmdateien(const TestUmgebung& u) {
         {"Anschluesse.txt", [] { return QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad())); },
          "COM3=/dev/ttyUSB7\n", [] { return GewaehltesGeraet(3) == "/dev/ttyUSB7"; },
          [] { return QString::fromStdString(GeraetWaehlen(3, "/dev/ttyUSB7")); }, "COM3=/dev/ttyUSB7\n"},
-        {"Uebertragungen.log", ProtokollPfad, "", {}, [=] { return ProtokollAnhaengen(ProtokollPfad(), eintrag); },
+        {"Uebertragungen.log", [] { return protokollPfad(ProgrammVerzeichnis()); }, "", {},
+         [=] { return ProtokollAnhaengen(protokollPfad(ProgrammVerzeichnis()), eintrag); },
          "\tprogrammiert\n"},
     };
 }
