@@ -78,7 +78,7 @@ Aenderungsabfrage& Programm::Abfrage() {
 
 Einstellungsfenster& Programm::EinstellungenFenster() {
     if (!einstellungsfenster) {
-        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge);
+        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge, anschlusswahlDatei());
         if (IstVorgabeArgument(befehlszeile)) einstellungsfenster->VorgabeModusLayout();
         connect(einstellungsfenster, &Einstellungsfenster::geschlossen, this, [this](const Einstellungsstand& stand) {
             einstellungen = stand;
@@ -112,9 +112,11 @@ Anschlussauswahl& Programm::Auswahlfenster() {
 // The choice is kept at once, apart from the settings file: it belongs to this user's machine,
 // not to the settings that "Abbrechen" in the settings window takes back.
 void Programm::AnschlussWaehlen(int comNummer) {
-    const auto pfad = Auswahlfenster().Waehlen(comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer))));
+    const std::string wahlDatei = anschlusswahlDatei();
+    const auto pfad = Auswahlfenster().Waehlen(
+        comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer, wahlDatei))));
     if (!pfad) return;
-    const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString());
+    const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString(), wahlDatei);
     if (!fehler.empty()) dialoge.Meldung(&EinstellungenFenster(), QString::fromStdString(fehler));
     EinstellungenFenster().GeraeteZeigen();
 }
@@ -127,8 +129,11 @@ void Programm::EinstellungenAnwenden() {
     if (m_uebertragungssitzung) uebertragungEinstellen();
 }
 
+std::string Programm::anschlusswahlDatei() { return wahlDateiPfad(ProgrammVerzeichnis()); }
+
 void Programm::uebertragungEinstellen() {
-    m_uebertragungssitzung->vorgabenSetzen({einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung});
+    m_uebertragungssitzung->vorgabenSetzen(
+        {einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung, {}, anschlusswahlDatei()});
 }
 
 void Programm::UebertragungZeigen() {

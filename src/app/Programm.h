@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <memory>
+#include <string>
 #include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
@@ -60,6 +61,8 @@ private:
     void UebertragungZeigen();
     // The one way the settings in force reach the transfer: its port and delay.
     void uebertragungEinstellen();
+    // Where the device chosen for each COM n is kept.
+    static std::string anschlusswahlDatei();
     void AnschlussWaehlen(int comNummer);
 
     Dialoge& dialoge;

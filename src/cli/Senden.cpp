@@ -26,7 +26,7 @@ std::string GeraetAusAngabe(const QByteArray& angabe) {
     const QString s = QString::fromLocal8Bit(angabe).trimmed();
     if (s.size() == 4 && s.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) && s[3] >= QLatin1Char('1') &&
         s[3] <= QLatin1Char('4'))
-        return GeraetePfad(s[3].digitValue());
+        return GeraetePfad(s[3].digitValue(), wahlDateiPfad(ProgrammVerzeichnis()));
     return angabe.toStdString();
 }
 

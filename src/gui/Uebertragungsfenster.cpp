@@ -108,8 +108,9 @@ void Uebertragungsfenster::done(int ergebnis) {
 void Uebertragungsfenster::restzeitZeigen() { m_restzeit->setText(RestzeitText(m_sitzung.restsekunden())); }
 
 void Uebertragungsfenster::kabelHinweis() {
-    const int com = m_sitzung.vorgaben().comNummer;
-    const QString geraet = QString::fromStdString(GenanntesGeraet(com));
+    const Uebertragung::Vorgaben& v = m_sitzung.vorgaben();
+    const int com = v.comNummer;
+    const QString geraet = QString::fromStdString(GenanntesGeraet(com, v.wahlDatei));
     m_statuszeile->setText(geraet.isEmpty()
                                ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(com)
                                : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.").arg(com).arg(geraet));

@@ -339,7 +339,7 @@ private slots:
     // A chosen device is named in the cable instruction and used; BONOMAT_COM<n> comes first.
     void gewaehltesGeraet() {
         qunsetenv("BONOMAT_COM3");
-        QCOMPARE(GeraetWaehlen(3, kasse->Pfad()), std::string());
+        QCOMPARE(GeraetWaehlen(3, kasse->Pfad(), wahlDateiPfad(ProgrammVerzeichnis())), std::string());
         Vorbereiten(20, true);
         Zeigen([&] {
             QCOMPARE(statuszeile(F())->text(),
