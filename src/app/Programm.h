@@ -17,8 +17,8 @@ class Hinweisfenster;
 class Anschlussauswahl;
 class Uebertragungssitzung;
 
-// The owner of the run: the settings in force, the command line, and the windows, each created
-// when first needed and wired to the others here.
+// The owner of the run: the settings in force, the command line, the transfer session and the
+// windows, each created when first needed and wired to the others here.
 class Programm : public QObject {
     Q_OBJECT
 public:
