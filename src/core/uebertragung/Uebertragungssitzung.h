@@ -60,7 +60,6 @@ public:
     // meanwhile: the last log line is written after the report that ended a run.
     void meldungenAbholen();
 
-    const Sendeauftrag& auftrag() const { return m_auftrag; }
     int versuch() const { return m_versuch; }  // attempts of this start that reached the handshake
     int versucheErlaubt() const { return m_regeln.versuche; }
     int position() const { return m_position; }
