@@ -23,6 +23,7 @@
 #include "gui/Einstellungsfenster.h"
 #include "support/PtyKasse.h"
 #include "support/TestUmgebung.h"
+#include "support/Uebertragungsfensterteile.h"
 #include "core/uebertragung/Sendeformat.h"
 
 namespace {
@@ -92,8 +93,8 @@ void Bericht(const char* wo, const std::vector<Uhr::time_point>& ticks, double n
 
 // Shows the window, presses "Senden" and closes the window when the engine reaches `ende`.
 void Zeigen(Phase ende) {
-    QTimer::singleShot(0, &P().Uebertragung(), [] { P().Uebertragung().SendenKnopf->click(); });
-    auto verbindung = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, &P().Uebertragung(),
+    QTimer::singleShot(0, &P().Uebertragung(), [] { sendenKnopf(P().Uebertragung())->click(); });
+    auto verbindung = QObject::connect(&P().uebertragungssitzung().uebertragung(), &Uebertragung::phaseGeaendert, &P().Uebertragung(),
                                        [ende](Phase p) {
                                            if (p == ende) P().Uebertragung().reject();
                                        });
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
 
     Taktmesser gui;
     double guiHandshake = 0, guiDaten = 0;
-    auto messen = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
+    auto messen = QObject::connect(&P().uebertragungssitzung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
         if (p == Phase::AntwortAbwarten || p == Phase::Senden) gui.Anfang();
         if (p == Phase::Senden || p == Phase::KeineAntwort) guiHandshake = gui.Ende();
         if (p == Phase::Fertig) guiDaten = gui.Ende();
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     kasse.Abbrechen();
     double cpuAnfang = 0, cpuHandshake = 0;
     Uhr::time_point anfang, ende;
-    auto handshake = QObject::connect(&P().Uebertragung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
+    auto handshake = QObject::connect(&P().uebertragungssitzung().uebertragung(), &Uebertragung::phaseGeaendert, [&](Phase p) {
         if (p == Phase::AntwortAbwarten) {
             anfang = Uhr::now();
             cpuAnfang = CpuMs();
@@ -198,6 +199,6 @@ int main(int argc, char** argv) {
     QObject::disconnect(handshake);
     QObject::disconnect(messen);
     std::printf("unanswered handshake: %.0f ms wall, %.2f ms CPU, GUI timer at worst %.1f ms late (%s)\n",
-                Ms(ende - anfang), cpuHandshake, guiHandshake, P().Uebertragung().Warnzeile->text().toUtf8().constData());
+                Ms(ende - anfang), cpuHandshake, guiHandshake, warnzeile(P().Uebertragung())->text().toUtf8().constData());
     return 0;
 }

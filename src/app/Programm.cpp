@@ -6,6 +6,7 @@
 #include "core/einzelinstanz/Einzelinstanz.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
+#include "core/uebertragung/Uebertragungssitzung.h"
 #include "gui/Aenderungsabfrage.h"
 #include "gui/Anschlussauswahl.h"
 #include "gui/Dialoge.h"
@@ -76,7 +77,7 @@ Aenderungsabfrage& Programm::Abfrage() {
 
 Einstellungsfenster& Programm::EinstellungenFenster() {
     if (!einstellungsfenster) {
-        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge);
+        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge, anschlusswahlDatei());
         if (IstVorgabeArgument(befehlszeile)) einstellungsfenster->VorgabeModusLayout();
         connect(einstellungsfenster, &Einstellungsfenster::geschlossen, this, [this](const Einstellungsstand& stand) {
             einstellungen = stand;
@@ -87,11 +88,18 @@ Einstellungsfenster& Programm::EinstellungenFenster() {
     return *einstellungsfenster;
 }
 
-Uebertragungsfenster& Programm::Uebertragung() {
-    if (!uebertragung) {
-        uebertragung = new Uebertragungsfenster(&Editor(), dialoge);
-        uebertragung->uebertragung().protokollSetzen(ProtokollPfad());
+Uebertragungssitzung& Programm::uebertragungssitzung() {
+    if (!m_uebertragungssitzung) {
+        auto kern = std::make_unique<::Uebertragung>();
+        kern->protokollSetzen(protokollPfad(ProgrammVerzeichnis()));
+        m_uebertragungssitzung = std::make_unique<Uebertragungssitzung>(std::move(kern));
+        uebertragungEinstellen();
     }
+    return *m_uebertragungssitzung;
+}
+
+Uebertragungsfenster& Programm::Uebertragung() {
+    if (!uebertragung) uebertragung = new Uebertragungsfenster(&Editor(), dialoge, uebertragungssitzung());
     return *uebertragung;
 }
 
@@ -103,9 +111,11 @@ Anschlussauswahl& Programm::Auswahlfenster() {
 // The choice is kept at once, apart from the settings file: it belongs to this user's machine,
 // not to the settings that "Abbrechen" in the settings window takes back.
 void Programm::AnschlussWaehlen(int comNummer) {
-    const auto pfad = Auswahlfenster().waehlen(comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer))));
+    const std::string wahlDatei = anschlusswahlDatei();
+    const auto pfad = Auswahlfenster().waehlen(
+        comNummer, QFile::decodeName(QByteArray::fromStdString(GewaehltesGeraet(comNummer, wahlDatei))));
     if (!pfad) return;
-    const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString());
+    const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString(), wahlDatei);
     if (!fehler.empty()) dialoge.Meldung(&EinstellungenFenster(), QString::fromStdString(fehler));
     EinstellungenFenster().GeraeteZeigen();
 }
@@ -115,12 +125,20 @@ void Programm::EinstellungenBearbeiten() { EinstellungenFenster().Bearbeiten(ein
 void Programm::EinstellungenAnwenden() {
     Editor().EinstellungenAnwenden();
     // A transfer that goes on after its window closed takes the new port and delay.
-    if (uebertragung) uebertragung->EinstellungenSetzen(einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung);
+    if (m_uebertragungssitzung) uebertragungEinstellen();
+}
+
+std::string Programm::anschlusswahlDatei() { return wahlDateiPfad(ProgrammVerzeichnis()); }
+
+void Programm::uebertragungEinstellen() {
+    m_uebertragungssitzung->vorgabenSetzen(
+        {einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung, {}, anschlusswahlDatei()});
 }
 
 void Programm::UebertragungZeigen() {
-    Uebertragung().ModalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, einstellungen.werte.ComNummer,
-                                einstellungen.werte.Verzoegerung, dokument.AktuelleDatei});
+    Uebertragungsfenster& fenster = Uebertragung();
+    uebertragungEinstellen();  // the settings in force now, however they were changed
+    fenster.modalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, dokument.AktuelleDatei});
 }
 
 void Programm::Starten() {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <memory>
+#include <string>
 #include "core/dokument/Kassendokument.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 
@@ -14,9 +15,10 @@ class Uebertragungsfenster;
 class Aenderungsabfrage;
 class Hinweisfenster;
 class Anschlussauswahl;
+class Uebertragungssitzung;
 
-// The owner of the run: the settings in force, the command line, and the windows, each created
-// when first needed and wired to the others here.
+// The owner of the run: the settings in force, the command line, the transfer session and the
+// windows, each created when first needed and wired to the others here.
 class Programm : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ public:
     Infofenster& Info();
     Einstellungsfenster& EinstellungenFenster();
     Uebertragungsfenster& Uebertragung();
+    // The transfer, with its engine and port, created when first needed; its window borrows it.
+    Uebertragungssitzung& uebertragungssitzung();
     Aenderungsabfrage& Abfrage();
     Hinweisfenster& Hinweis();
     Anschlussauswahl& Auswahlfenster();  // the device chooser, over the settings window
@@ -55,12 +59,17 @@ signals:
 private:
     void EinstellungenBearbeiten();
     void UebertragungZeigen();
+    // The one way the settings in force reach the transfer: its port and delay.
+    void uebertragungEinstellen();
+    // Where the device chosen for each COM n is kept.
+    static std::string anschlusswahlDatei();
     void AnschlussWaehlen(int comNummer);
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
     Einstellungsstand einstellungen;
     Kassendokument dokument;
+    std::unique_ptr<Uebertragungssitzung> m_uebertragungssitzung;  // outlives the windows
     std::unique_ptr<Typauswahl> auswahl;
     std::unique_ptr<Editorfenster> editor;  // parent of the other windows
     Infofenster* info = nullptr;

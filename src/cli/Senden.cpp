@@ -1,27 +1,32 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <unistd.h>
+#include <chrono>
 #include <memory>
+#include <utility>
 #include "cli/Befehle.h"
 #include "cli/Fortschrittsanzeige.h"
+#include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Sendedaten.h"
-#include "core/uebertragung/Uebertragung.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
+#include "core/uebertragung/Uebertragungssitzung.h"
 
 namespace {
 
+using Phase = Uebertragung::Phase;
+using Ergebnis = Uebertragungssitzung::Ergebnis;
+
 // How long a confirmation byte may take after the last byte of the block.
-constexpr int BestaetigungsFristMs = 2000;
+constexpr std::chrono::milliseconds bestaetigungsFrist{2000};
 
 // "COM1".."COM4" as the program's settings mean them; anything else names the device itself.
 std::string GeraetAusAngabe(const QByteArray& angabe) {
     const QString s = QString::fromLocal8Bit(angabe).trimmed();
     if (s.size() == 4 && s.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) && s[3] >= QLatin1Char('1') &&
         s[3] <= QLatin1Char('4'))
-        return GeraetePfad(s[3].digitValue());
+        return GeraetePfad(s[3].digitValue(), wahlDateiPfad(ProgrammVerzeichnis()));
     return angabe.toStdString();
 }
 
@@ -39,6 +44,119 @@ int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, cons
                .arg(block)
                .arg(fuellbyte ? QStringLiteral(", Füllbyte 0x%1").arg(Sendeformat::fuellbyte, 2, 16, QLatin1Char('0')) : QString()));
     return Erfolg;
+}
+
+// The command line's view of a transfer session: its phases as lines (and a bar on a
+// terminal) on standard error, its result as a message and the exit code.
+class Sendeansicht {
+public:
+    Sendeansicht(Uebertragungssitzung& sitzung, Fortschrittsanzeige& anzeige, QString geraet)
+        : m_sitzung(sitzung), m_anzeige(anzeige), m_geraet(std::move(geraet)) {
+        QObject::connect(&sitzung, &Uebertragungssitzung::phaseGeaendert, &sitzung, [this](Phase p) {
+            if (m_ausgang < 0) phaseZeigen(p);
+        });
+        QObject::connect(&sitzung, &Uebertragungssitzung::fortschrittGeaendert, &sitzung, [this](int p, int m) {
+            if (m_datenphase && m_ausgang < 0) m_anzeige.Stand(p, m);
+        });
+        QObject::connect(&sitzung, &Uebertragungssitzung::beendet, &sitzung, [this](Ergebnis e) {
+            if (m_ausgang < 0) ergebnisZeigen(e);
+        });
+        QObject::connect(&sitzung, &Uebertragungssitzung::protokollNichtGeschrieben, &sitzung, [this](const QString& m) {
+            m_anzeige.Zeilenende();
+            Melden(m);
+        });
+    }
+
+    int ausgang() const { return m_ausgang; }
+
+private:
+    void phaseZeigen(Phase phase);
+    void ergebnisZeigen(Ergebnis ergebnis);
+    void beenden(int code) {
+        m_ausgang = code;
+        m_anzeige.Zeilenende();
+        QCoreApplication::exit(code);
+    }
+
+    Uebertragungssitzung& m_sitzung;
+    Fortschrittsanzeige& m_anzeige;
+    const QString m_geraet;
+    int m_ausgang = -1;
+    bool m_datenphase = false;
+};
+
+void Sendeansicht::phaseZeigen(Phase phase) {
+    const Uebertragungssitzung& s = m_sitzung;
+    switch (phase) {
+        case Phase::Zusammenstellen:
+            if (s.versuch() == 0) m_anzeige.Phase(QStringLiteral("Datensatz zusammenstellen"));
+            break;
+        case Phase::Verbinden:
+            m_anzeige.Phase(s.versuch() > 1 ? QStringLiteral("Verbindung zur Kasse aufnehmen (Versuch %1 von %2)")
+                                                  .arg(s.versuch())
+                                                  .arg(s.versucheErlaubt())
+                                            : QStringLiteral("Verbindung zur Kasse aufnehmen"));
+            break;
+        case Phase::Senden:
+            m_anzeige.Phase(QStringLiteral("Daten werden übertragen"));
+            m_datenphase = true;
+            m_anzeige.Stand(s.position(), s.maximum());
+            break;
+        case Phase::KeineAntwort:
+            m_datenphase = false;
+            m_anzeige.Phase(QStringLiteral("Kasse hat nicht geantwortet"));
+            break;
+        case Phase::Fertig:
+            m_anzeige.Stand(s.maximum(), s.maximum());
+            m_datenphase = false;
+            m_anzeige.Phase(QStringLiteral("Daten übertragen"));
+            break;
+        default: break;
+    }
+}
+
+void Sendeansicht::ergebnisZeigen(Ergebnis ergebnis) {
+    const Uebertragungssitzung& s = m_sitzung;
+    switch (ergebnis) {
+        case Ergebnis::Erfolg:
+            m_anzeige.Phase(s.bestaetigt() ? QStringLiteral("Kasse programmiert !!!")
+                                           : QStringLiteral("Kasse programmiert ! (ohne Bestätigung der Kasse)"));
+            beenden(Erfolg);
+            break;
+        case Ergebnis::KeineAntwort:
+            Melden(QStringLiteral("Die Kasse an %1 hat bei %2 Versuch%3 nicht geantwortet. Verbindungskabel prüfen, "
+                                  "Kasse auf Datenübertragung stellen und grüne Summentaste drücken; im Display "
+                                  "steht: -empfangsbereit-")
+                       .arg(m_geraet)
+                       .arg(s.versuch())
+                       .arg(s.versuch() == 1 ? QString() : QStringLiteral("en")));
+            beenden(Kassenfehler);
+            break;
+        case Ergebnis::VerbindungVerloren:
+            m_anzeige.Zeilenende();
+            Melden(QStringLiteral("Die Verbindung zu %1 ist während der Übertragung abgerissen (%2 von %3 Bytes "
+                                  "gesendet).")
+                       .arg(m_geraet)
+                       .arg(std::max(0, s.position() - 2))
+                       .arg(std::max(0, s.maximum() - 2)));
+            beenden(Anschlussfehler);
+            break;
+        case Ergebnis::Anschlussfehler:
+            m_anzeige.Zeilenende();
+            Melden(s.anschlussursache());
+            beenden(Anschlussfehler);
+            break;
+        case Ergebnis::Unbestaetigt:
+            Melden(QStringLiteral("Die Kasse hat den Empfang nicht bestätigt: kein Zeichen innerhalb von 2 s nach dem "
+                                  "Datenblock. Mit --ohne-bestaetigung gilt die Übertragung auch so als gelungen."));
+            beenden(Kassenfehler);
+            break;
+        case Ergebnis::Abgebrochen:
+            m_anzeige.Zeilenende();
+            Melden(QStringLiteral("Abgebrochen."));
+            beenden(Unterbrochen);
+            break;
+    }
 }
 
 }  // namespace
@@ -66,131 +184,26 @@ int Senden(const Aufruf& a, int haltFd) {
     if (!datei) return Dateifehler;
     if (trocken) return TrockenSenden(datei->felder, typ->keyCount, typ->vorgabeModus, *trocken);
 
-    const bool ohneBestaetigung = a.Gesetzt(QStringLiteral("--ohne-bestaetigung"));
     Uebertragung::Vorgaben vorgaben;
     vorgaben.verzoegerung = *verzoegerung;
     vorgaben.geraet = GeraetAusAngabe(*anschluss);
-    const QString geraet = QFile::decodeName(QByteArray::fromStdString(vorgaben.geraet));
-
+    auto kern = std::make_unique<Uebertragung>();
+    kern->protokollSetzen(protokollPfad(ProgrammVerzeichnis()));
+    Uebertragungssitzung sitzung(std::move(kern),
+                                 {*versuche, bestaetigungsFrist, !a.Gesetzt(QStringLiteral("--ohne-bestaetigung"))});
+    sitzung.vorgabenSetzen(vorgaben);
     Fortschrittsanzeige anzeige(stderr, ::isatty(STDERR_FILENO) == 1, typ->keyCount, *verzoegerung);
-    int ausgang = -1;
-    auto beenden = [&](int code) {
-        if (ausgang >= 0) return;
-        ausgang = code;
-        anzeige.Zeilenende();
-        QCoreApplication::exit(code);
-    };
-
-    // Destroyed before the function returns: its thread closes the port.
-    auto uebertragung = std::make_unique<Uebertragung>();
-    Uebertragung* u = uebertragung.get();
-    u->protokollSetzen(ProtokollPfad());
-    QTimer bestaetigungsFrist;
-    bestaetigungsFrist.setSingleShot(true);
-    bestaetigungsFrist.setInterval(BestaetigungsFristMs);
-
-    QObject::connect(u, &Uebertragung::anschlussGeprueft, u, [&](const QString& ursache) {
-        if (ursache.isEmpty() || ausgang >= 0) return;
-        anzeige.Zeilenende();
-        Melden(ursache);
-        beenden(Anschlussfehler);
-    });
-    QObject::connect(u, &Uebertragung::protokollNichtGeschrieben, u, [&](const QString& meldung) {
-        anzeige.Zeilenende();
-        Melden(meldung);
-    });
-    int maximum = 100;
-    bool datenphase = false;
-    QObject::connect(u, &Uebertragung::maximumGeaendert, u, [&](int m) { maximum = m; });
-    QObject::connect(u, &Uebertragung::positionGeaendert, u, [&](int p) {
-        if (datenphase && ausgang < 0) anzeige.Stand(p, maximum);
-    });
-    QObject::connect(u, &Uebertragung::phaseGeaendert, u, [&](Uebertragung::Phase phase) {
-        if (ausgang >= 0) return;
-        const Uebertragung::Stand s = u->stand();
-        switch (phase) {
-        case Uebertragung::Phase::Bereit:
-        case Uebertragung::Phase::Abgebrochen: break;
-        case Uebertragung::Phase::Zusammenstellen:
-            if (s.versuche == 0) anzeige.Phase(QStringLiteral("Datensatz zusammenstellen"));
-            break;
-        case Uebertragung::Phase::Verbinden:
-            anzeige.Phase(s.versuche > 1 ? QStringLiteral("Verbindung zur Kasse aufnehmen (Versuch %1 von %2)")
-                                               .arg(s.versuche)
-                                               .arg(*versuche)
-                                         : QStringLiteral("Verbindung zur Kasse aufnehmen"));
-            break;
-        case Uebertragung::Phase::AntwortAbwarten: break;
-        case Uebertragung::Phase::Senden:
-            anzeige.Phase(QStringLiteral("Daten werden übertragen"));
-            datenphase = true;
-            anzeige.Stand(s.position, s.maximum);
-            break;
-        case Uebertragung::Phase::KeineAntwort:
-            datenphase = false;
-            anzeige.Phase(QStringLiteral("Kasse hat nicht geantwortet"));
-            if (s.versuche < *versuche) {
-                u->versuchen(datei->felder);
-                break;
-            }
-            Melden(QStringLiteral("Die Kasse an %1 hat bei %2 Versuch%3 nicht geantwortet. Verbindungskabel prüfen, "
-                                  "Kasse auf Datenübertragung stellen und grüne Summentaste drücken; im Display "
-                                  "steht: -empfangsbereit-")
-                       .arg(geraet)
-                       .arg(s.versuche)
-                       .arg(s.versuche == 1 ? QString() : QStringLiteral("en")));
-            beenden(Kassenfehler);
-            break;
-        case Uebertragung::Phase::Fertig:
-            anzeige.Stand(s.maximum, s.maximum);
-            datenphase = false;
-            anzeige.Phase(QStringLiteral("Daten übertragen"));
-            bestaetigungsFrist.start();
-            break;
-        case Uebertragung::Phase::VerbindungVerloren:
-            anzeige.Zeilenende();
-            Melden(QStringLiteral("Die Verbindung zu %1 ist während der Übertragung abgerissen (%2 von %3 Bytes "
-                                  "gesendet).")
-                       .arg(geraet)
-                       .arg(std::max(0, s.position - 2))
-                       .arg(std::max(0, s.maximum - 2)));
-            beenden(Anschlussfehler);
-            break;
-        }
-    });
-    QObject::connect(u, &Uebertragung::kasseBestaetigt, u, [&] {
-        if (ausgang >= 0) return;
-        bestaetigungsFrist.stop();
-        anzeige.Phase(QStringLiteral("Kasse programmiert !!!"));
-        beenden(Erfolg);
-    });
-    QObject::connect(&bestaetigungsFrist, &QTimer::timeout, u, [&] {
-        if (ohneBestaetigung) {
-            anzeige.Phase(QStringLiteral("Kasse programmiert ! (ohne Bestätigung der Kasse)"));
-            beenden(Erfolg);
-            return;
-        }
-        Melden(QStringLiteral("Die Kasse hat den Empfang nicht bestätigt: kein Zeichen innerhalb von 2 s nach dem "
-                              "Datenblock. Mit --ohne-bestaetigung gilt die Übertragung auch so als gelungen."));
-        beenden(Kassenfehler);
-    });
+    Sendeansicht ansicht(sitzung, anzeige, QFile::decodeName(QByteArray::fromStdString(vorgaben.geraet)));
 
     QSocketNotifier halt(haltFd, QSocketNotifier::Read);
-    QObject::connect(&halt, &QSocketNotifier::activated, u, [&] {
+    QObject::connect(&halt, &QSocketNotifier::activated, &sitzung, [&] {
         halt.setEnabled(false);
-        u->abbrechen();
-        anzeige.Zeilenende();
-        Melden(QStringLiteral("Abgebrochen."));
-        beenden(Unterbrochen);
+        sitzung.abbrechen();
     });
 
-    u->aktivieren(typ->keyCount, typ->vorgabeModus, vorgaben, QFile::decodeName(*name));
-    u->versuchen(datei->felder);
+    sitzung.aktivieren({datei->felder, typ->keyCount, typ->vorgabeModus, QFile::decodeName(*name)});
+    sitzung.starten();
     const int code = QCoreApplication::exec();
-    // The last log line is written after the report that ended the run: wait for the engine,
-    // then hear whether it could be written.
-    u->stand();
-    QCoreApplication::sendPostedEvents(u);
-    uebertragung.reset();
-    return ausgang >= 0 ? ausgang : code;
+    sitzung.meldungenAbholen();
+    return ansicht.ausgang() >= 0 ? ansicht.ausgang() : code;
 }

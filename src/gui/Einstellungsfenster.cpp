@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 #include "core/uebertragung/Anschluss.h"
 #include "core/dateien/Dateifehler.h"
 #include "gui/Dialoge.h"
@@ -24,7 +25,8 @@ QColor Menufarbe() { return QApplication::palette("QMenu").color(QPalette::Windo
 
 }  // namespace
 
-Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge) : QDialog(parent), dialoge(dialoge) {
+Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge, std::string anschlusswahl)
+    : QDialog(parent), dialoge(dialoge), m_anschlusswahl(std::move(anschlusswahl)) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -97,7 +99,7 @@ Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge) : QD
 void Einstellungsfenster::GeraeteZeigen() {
     for (int n = 1; n <= 4; ++n) {
         QLabel* l = Geraete[n - 1];
-        const QString pfad = QFile::decodeName(QByteArray::fromStdString(GeraetePfad(n)));
+        const QString pfad = QFile::decodeName(QByteArray::fromStdString(GeraetePfad(n, m_anschlusswahl)));
         l->setText(l->fontMetrics().elidedText(pfad, Qt::ElideMiddle, l->width()));
         l->setToolTip(pfad);
     }

@@ -16,7 +16,8 @@ class QRadioButton;
 class Einstellungsfenster : public QDialog {
     Q_OBJECT
 public:
-    Einstellungsfenster(QWidget* parent, Dialoge& dialoge);
+    // `anschlusswahl`: the file of the devices chosen per COM n (wahlDateiPfad).
+    Einstellungsfenster(QWidget* parent, Dialoge& dialoge, std::string anschlusswahl);
 
     // Shows `stand` modally for editing; returns what `geschlossen` reports.
     Einstellungsstand Bearbeiten(const Einstellungsstand& stand);
@@ -58,5 +59,6 @@ signals:
 private:
     QRadioButton* Port(int nummer) const;
     Dialoge& dialoge;
+    const std::string m_anschlusswahl;
     void Anzeigen();  // the controls from Werte
 };

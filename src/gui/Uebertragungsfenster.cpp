@@ -2,15 +2,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <algorithm>
 #include <utility>
 #include "core/uebertragung/Anschluss.h"
 #include "gui/Dialoge.h"
 
 namespace {
 
-QLabel* Zeile(QWidget* eltern, int y, int pixel) {
+QLabel* zeile(QWidget* eltern, const QString& name, int y, int pixel) {
     auto* l = new QLabel(eltern);
+    l->setObjectName(name);
     l->setGeometry(16, y, 448, pixel + 10);
     QFont f = l->font();
     f.setPixelSize(pixel);
@@ -18,180 +18,179 @@ QLabel* Zeile(QWidget* eltern, int y, int pixel) {
     return l;
 }
 
+QPushButton* knopf(QWidget* eltern, const QString& name, const QString& text, int x) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(name);
+    k->setGeometry(x, 222, 100, 28);
+    return k;
+}
+
 }  // namespace
 
-Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge) : QDialog(parent), dialoge(dialoge) {
+Uebertragungsfenster::Uebertragungsfenster(QWidget* parent, Dialoge& dialoge, Uebertragungssitzung& sitzung)
+    : QDialog(parent), m_dialoge(dialoge), m_sitzung(sitzung) {
     setWindowTitle(QStringLiteral("Datenübertragung"));
     // No close box or system menu: "Abbrechen"/"Beenden" closes the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(480, 266);
+    teileAnlegen();
+    sitzungVerbinden();
+}
 
-    Statuszeile = Zeile(this, 16, 16);
-    Anleitung1 = Zeile(this, 44, 16);
-    Anleitung2 = Zeile(this, 72, 16);
-    Anleitung2->setText(QStringLiteral("Summentaste drücken."));
-    Anleitung3 = Zeile(this, 100, 16);
-    Anleitung3->setText(QStringLiteral("Im Display steht: -empfangsbereit-"));
-    Warnzeile = Zeile(this, 128, 13);
-    Warnzeile->setStyleSheet(QStringLiteral("color: red"));
-    Ursachenzeile = new QLabel(this);
-    Ursachenzeile->setGeometry(16, 150, 448, 32);
-    Ursachenzeile->setWordWrap(true);
-    Ursachenzeile->setStyleSheet(QStringLiteral("color: red"));
-    Ursachenzeile->hide();
+void Uebertragungsfenster::teileAnlegen() {
+    m_statuszeile = zeile(this, QStringLiteral("statuszeile"), 16, 16);
+    m_anleitung1 = zeile(this, QStringLiteral("anleitung1"), 44, 16);
+    m_anleitung2 = zeile(this, QStringLiteral("anleitung2"), 72, 16);
+    m_anleitung2->setText(QStringLiteral("Summentaste drücken."));
+    m_anleitung3 = zeile(this, QStringLiteral("anleitung3"), 100, 16);
+    m_anleitung3->setText(QStringLiteral("Im Display steht: -empfangsbereit-"));
+    m_warnzeile = zeile(this, QStringLiteral("warnzeile"), 128, 13);
+    m_warnzeile->setStyleSheet(QStringLiteral("color: red"));
+    m_ursachenzeile = new QLabel(this);
+    m_ursachenzeile->setObjectName(QStringLiteral("ursachenzeile"));
+    m_ursachenzeile->setGeometry(16, 150, 448, 32);
+    m_ursachenzeile->setWordWrap(true);
+    m_ursachenzeile->setStyleSheet(QStringLiteral("color: red"));
+    m_ursachenzeile->hide();
 
-    Fortschritt = new QProgressBar(this);
-    Fortschritt->setGeometry(16, 188, 368, 20);
-    Fortschritt->setRange(0, 100);
-    Fortschritt->setValue(0);
-    Fortschritt->setFormat(QStringLiteral("%p %"));
-    Restzeit = new QLabel(this);
-    Restzeit->setGeometry(392, 188, 72, 20);
-    Restzeit->hide();
+    m_fortschritt = new QProgressBar(this);
+    m_fortschritt->setObjectName(QStringLiteral("fortschritt"));
+    m_fortschritt->setGeometry(16, 188, 368, 20);
+    m_fortschritt->setRange(0, 100);
+    m_fortschritt->setValue(0);
+    m_fortschritt->setFormat(QStringLiteral("%p %"));
+    m_restzeit = new QLabel(this);
+    m_restzeit->setObjectName(QStringLiteral("restzeit"));
+    m_restzeit->setGeometry(392, 188, 72, 20);
+    m_restzeit->hide();
 
-    SendenKnopf = new QPushButton(this);
-    SendenKnopf->setGeometry(136, 222, 100, 28);
-    AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
-    AbbrechenKnopf->setGeometry(248, 222, 100, 28);
-    connect(SendenKnopf, &QPushButton::clicked, this, [this] { versuchen(); });
-    connect(AbbrechenKnopf, &QPushButton::clicked, this, &QDialog::reject);
+    m_sendenKnopf = knopf(this, QStringLiteral("sendenKnopf"), QString(), 136);
+    m_abbrechenKnopf = knopf(this, QStringLiteral("abbrechenKnopf"), QStringLiteral("Abbrechen"), 248);
+    connect(m_sendenKnopf, &QPushButton::clicked, &m_sitzung, &Uebertragungssitzung::starten);
+    connect(m_abbrechenKnopf, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    kern = new Uebertragung(this);
-    connect(kern, &Uebertragung::phaseGeaendert, this, [this](Uebertragung::Phase p) { phaseZeigen(p); });
-    connect(kern, &Uebertragung::maximumGeaendert, this, [this](int m) {
-        Fortschritt->setMaximum(m);
+void Uebertragungsfenster::sitzungVerbinden() {
+    using S = Uebertragungssitzung;
+    connect(&m_sitzung, &S::phaseGeaendert, this, &Uebertragungsfenster::phaseZeigen);
+    connect(&m_sitzung, &S::beendet, this, &Uebertragungsfenster::ergebnisZeigen);
+    connect(&m_sitzung, &S::fortschrittGeaendert, this, [this](int position, int maximum) {
+        m_fortschritt->setMaximum(maximum);
+        m_fortschritt->setValue(position);
         restzeitZeigen();
     });
-    connect(kern, &Uebertragung::positionGeaendert, this, [this](int p) {
-        Fortschritt->setValue(p);
-        restzeitZeigen();
+    connect(&m_sitzung, &S::anschlussGeprueft, this, [this](const QString& ursache) {
+        m_ursachenzeile->setText(ursache);
+        m_ursachenzeile->setVisible(!ursache.isEmpty());
     });
-    connect(kern, &Uebertragung::anschlussGeprueft, this, [this](const QString& ursache) {
-        Ursachenzeile->setText(ursache);
-        Ursachenzeile->setVisible(!ursache.isEmpty());
-    });
-    connect(kern, &Uebertragung::protokollNichtGeschrieben, this, [this](const QString& meldung) {
+    connect(&m_sitzung, &S::protokollNichtGeschrieben, this, [this](const QString& meldung) {
         if (std::exchange(m_protokollfehlerGemeldet, true)) return;
-        this->dialoge.Meldung(this, meldung);
+        m_dialoge.Meldung(this, meldung);
     });
-    connect(kern, &Uebertragung::kasseBestaetigt, this, [this] {
-        Warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
-        Warnzeile->show();
-        SendenKnopf->show();  // disabled, with the caption of the last attempt
+    connect(&m_sitzung, &S::kasseBestaetigt, this, [this] {
+        m_warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
+        m_warnzeile->show();
+        m_sendenKnopf->show();  // disabled, with the caption of the last attempt
     });
 }
 
-Uebertragung::Vorgaben Uebertragungsfenster::vorgaben() const { return {auftrag.comNummer, auftrag.verzoegerung}; }
-
-void Uebertragungsfenster::EinstellungenSetzen(int comNummer, int verzoegerung) {
-    auftrag.comNummer = comNummer;
-    auftrag.verzoegerung = verzoegerung;
-    kern->einstellungenSetzen(vorgaben());
-}
-
-void Uebertragungsfenster::ModalZeigen(const Sendeauftrag& neu) {
-    auftrag = neu;
+void Uebertragungsfenster::modalZeigen(const Sendeauftrag& auftrag) {
     m_protokollfehlerGemeldet = false;
-    aktivieren();
+    m_sitzung.aktivieren(auftrag);
     exec();
 }
 
-void Uebertragungsfenster::aktivieren() {
-    kern->aktivieren(auftrag.keyCount, auftrag.vorgabeModus, vorgaben(), auftrag.datei);
-}
-
 void Uebertragungsfenster::done(int ergebnis) {
-    kern->abbrechen();  // after a complete transfer there is nothing to stop
+    m_sitzung.abbrechen();  // after a complete transfer there is nothing to stop
     QDialog::done(ergebnis);
 }
 
-// From the ticks still to come and the delay in force.
-void Uebertragungsfenster::restzeitZeigen() {
-    Restzeit->setText(RestzeitText(
-        Restsekunden(Fortschritt->value(), Fortschritt->maximum(), auftrag.keyCount, auftrag.verzoegerung)));
-}
-
-void Uebertragungsfenster::versuchen() { kern->versuchen(auftrag.felder); }
+void Uebertragungsfenster::restzeitZeigen() { m_restzeit->setText(RestzeitText(m_sitzung.restsekunden())); }
 
 void Uebertragungsfenster::kabelHinweis() {
-    const QString geraet = QString::fromStdString(GenanntesGeraet(auftrag.comNummer));
-    Statuszeile->setText(geraet.isEmpty()
-                             ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(auftrag.comNummer)
-                             : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.")
-                                   .arg(auftrag.comNummer)
-                                   .arg(geraet));
+    const Uebertragung::Vorgaben& v = m_sitzung.vorgaben();
+    const int com = v.comNummer;
+    const QString geraet = QString::fromStdString(GenanntesGeraet(com, v.wahlDatei));
+    m_statuszeile->setText(geraet.isEmpty()
+                               ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(com)
+                               : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.").arg(com).arg(geraet));
 }
 
 // An attempt that failed: the instructions again, the reason in red, and "Wiederholen".
 void Uebertragungsfenster::fehlschlagZeigen(const QString& grund) {
     anleitungZeigen();
-    Warnzeile->setText(grund);
-    Warnzeile->show();
-    SendenKnopf->setText(QStringLiteral("Wiederholen"));
-    SendenKnopf->setEnabled(true);
-    AbbrechenKnopf->setFocus();
-    dialoge.Piep();
+    m_warnzeile->setText(grund);
+    m_warnzeile->show();
+    m_sendenKnopf->setText(QStringLiteral("Wiederholen"));
+    m_sendenKnopf->setEnabled(true);
+    m_abbrechenKnopf->setFocus();
+    m_dialoge.Piep();
 }
 
 void Uebertragungsfenster::anleitungZeigen() {
     kabelHinweis();
-    Anleitung1->show();
-    Anleitung2->show();
-    Anleitung3->show();
+    m_anleitung1->show();
+    m_anleitung2->show();
+    m_anleitung3->show();
+}
+
+void Uebertragungsfenster::bereitZeigen() {
+    anleitungZeigen();
+    m_anleitung1->setText(QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
+    m_warnzeile->hide();
+    m_ursachenzeile->hide();  // until the port's new opening reports
+    m_sendenKnopf->setText(QStringLiteral("Senden"));
+    m_sendenKnopf->setEnabled(true);
+    m_sendenKnopf->show();
+    m_sendenKnopf->setFocus();
+    m_abbrechenKnopf->setText(QStringLiteral("Abbrechen"));
+    m_restzeit->hide();
+}
+
+void Uebertragungsfenster::fertigZeigen() {
+    m_sendenKnopf->hide();
+    m_abbrechenKnopf->setText(QStringLiteral("Beenden"));
+    m_abbrechenKnopf->setFocus();
+    m_statuszeile->setText(QStringLiteral("Daten übertragen und"));
+    m_anleitung1->setText(QStringLiteral("Kasse programmiert !"));
+    m_anleitung1->show();
+    m_warnzeile->hide();
+    m_restzeit->hide();
 }
 
 void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
     using P = Uebertragung::Phase;
     switch (phase) {
-        case P::Bereit:
-            anleitungZeigen();
-            Anleitung1->setText(QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
-            Warnzeile->hide();
-            Ursachenzeile->hide();  // until the port's new opening reports
-            SendenKnopf->setText(QStringLiteral("Senden"));
-            SendenKnopf->setEnabled(true);
-            SendenKnopf->show();
-            SendenKnopf->setFocus();
-            AbbrechenKnopf->setText(QStringLiteral("Abbrechen"));
-            Restzeit->hide();
-            break;
+        case P::Bereit: bereitZeigen(); break;
         case P::Zusammenstellen:
-            SendenKnopf->setEnabled(false);
-            Statuszeile->setText(QStringLiteral("Datensatz zusammenstellen"));
-            Anleitung1->hide();
-            Anleitung2->hide();
-            Anleitung3->hide();
-            Warnzeile->hide();
-            Ursachenzeile->hide();
+            m_sendenKnopf->setEnabled(false);
+            m_statuszeile->setText(QStringLiteral("Datensatz zusammenstellen"));
+            m_anleitung1->hide();
+            m_anleitung2->hide();
+            m_anleitung3->hide();
+            m_warnzeile->hide();
+            m_ursachenzeile->hide();
             break;
-        case P::Verbinden:
-            Statuszeile->setText(QStringLiteral("Verbindung zur Kasse aufnehmen"));
-            break;
-        case P::AntwortAbwarten:
-            break;
-        case P::KeineAntwort:
-            fehlschlagZeigen(QStringLiteral("Kasse hat nicht geantwortet"));
-            break;
+        case P::Verbinden: m_statuszeile->setText(QStringLiteral("Verbindung zur Kasse aufnehmen")); break;
         case P::Senden:
-            Statuszeile->setText(QStringLiteral("Daten werden übertragen"));
-            Restzeit->show();
+            m_statuszeile->setText(QStringLiteral("Daten werden übertragen"));
+            m_restzeit->show();
             break;
-        case P::Fertig:
-            SendenKnopf->hide();
-            AbbrechenKnopf->setText(QStringLiteral("Beenden"));
-            AbbrechenKnopf->setFocus();
-            Statuszeile->setText(QStringLiteral("Daten übertragen und"));
-            Anleitung1->setText(QStringLiteral("Kasse programmiert !"));
-            Anleitung1->show();
-            Warnzeile->hide();
-            Restzeit->hide();
-            break;
-        case P::Abgebrochen:
-            Restzeit->hide();
-            break;
-        case P::VerbindungVerloren:
-            Restzeit->hide();
+        default: break;  // the ends of a run show as its result
+    }
+}
+
+void Uebertragungsfenster::ergebnisZeigen(Uebertragungssitzung::Ergebnis ergebnis) {
+    using E = Uebertragungssitzung::Ergebnis;
+    switch (ergebnis) {
+        case E::Erfolg:
+        case E::Unbestaetigt: fertigZeigen(); break;
+        case E::KeineAntwort:
+        case E::Anschlussfehler: fehlschlagZeigen(QStringLiteral("Kasse hat nicht geantwortet")); break;
+        case E::VerbindungVerloren:
+            m_restzeit->hide();
             fehlschlagZeigen(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
             break;
+        case E::Abgebrochen: m_restzeit->hide(); break;
     }
 }

@@ -1,63 +1,47 @@
 #pragma once
 #include <QDialog>
-#include <cstdint>
-#include "core/daten/FeldTexte.h"
-#include "core/uebertragung/Uebertragung.h"
+#include "core/uebertragung/Uebertragungssitzung.h"
 
 class Dialoge;
 class QLabel;
-
-// What a transfer sends, and the settings it uses.
-struct Sendeauftrag {
-    FeldTexte felder;
-    int keyCount = 32;
-    bool vorgabeModus = false;
-    int comNummer = 1;
-    int verzoegerung = 1;
-    QString datei;  // the data file's name, for the transfer log; empty for none
-};
 class QProgressBar;
 class QPushButton;
 
-// The transfer window "Datenübertragung". It shows what the transfer engine reports and hands
-// it the window's buttons and activation. Closing the window in any way stops an attempt under
-// way; after a complete transfer the engine still hears the register's confirmation. Showing
-// it again through ModalZeigen resets it.
+// The transfer window "Datenübertragung": a view of the transfer session it borrows, whose
+// start it hands the window's buttons. Each start makes one attempt; a failed one offers
+// "Wiederholen". Closing the window in any way stops an attempt under way; after a complete
+// transfer the session still hears the register's confirmation. Showing it again through
+// modalZeigen resets it.
 class Uebertragungsfenster : public QDialog {
 public:
-    Uebertragungsfenster(QWidget* parent, Dialoge& dialoge);
+    Uebertragungsfenster(QWidget* parent, Dialoge& dialoge, Uebertragungssitzung& sitzung);
 
     // Shows the window modally (the editor's "Senden"); this showing is its activation.
-    void ModalZeigen(const Sendeauftrag& auftrag);
-    // The port and delay when the settings change: a transfer that goes on after the window
-    // closed uses them.
-    void EinstellungenSetzen(int comNummer, int verzoegerung);
-
-    QLabel *Statuszeile, *Anleitung1, *Warnzeile, *Anleitung2, *Anleitung3;
-    QLabel* Ursachenzeile;  // why the port cannot be used
-    QLabel* Restzeit;       // "noch m:ss" during the data phase
-    QProgressBar* Fortschritt;
-    QPushButton *SendenKnopf, *AbbrechenKnopf;
-
-    Uebertragung& uebertragung() { return *kern; }
-    uint16_t Versuche() const { return kern->stand().versuche; }  // attempts since the activation
+    void modalZeigen(const Sendeauftrag& auftrag);
 
 protected:
     void done(int ergebnis) override;  // every way of closing ends here
 
 private:
-    Uebertragung::Vorgaben vorgaben() const;
+    void teileAnlegen();
+    void sitzungVerbinden();
     void restzeitZeigen();
-    void aktivieren();
-    void versuchen();
     void phaseZeigen(Uebertragung::Phase phase);
+    void ergebnisZeigen(Uebertragungssitzung::Ergebnis ergebnis);
+    void bereitZeigen();
+    void fertigZeigen();
     void kabelHinweis();
     void anleitungZeigen();
     void fehlschlagZeigen(const QString& grund);
 
-    Dialoge& dialoge;
-    Sendeauftrag auftrag;
+    Dialoge& m_dialoge;
+    Uebertragungssitzung& m_sitzung;
     // A log that takes no line is named once per opening of the window, not at every attempt.
     bool m_protokollfehlerGemeldet = false;
-    Uebertragung* kern;
+
+    QLabel *m_statuszeile, *m_anleitung1, *m_warnzeile, *m_anleitung2, *m_anleitung3;
+    QLabel* m_ursachenzeile;  // why the port cannot be used
+    QLabel* m_restzeit;       // "noch m:ss" during the data phase
+    QProgressBar* m_fortschritt;
+    QPushButton *m_sendenKnopf, *m_abbrechenKnopf;
 };

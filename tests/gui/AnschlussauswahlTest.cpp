@@ -6,6 +6,7 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QtTest>
+#include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
 #include "support/Anschlussauswahlteile.h"
 #include "gui/Einstellungsfenster.h"
@@ -102,14 +103,14 @@ private slots:
             });
             QCOMPARE(F().Geraete[1]->toolTip(), pty);
         });
-        QCOMPARE(QString::fromStdString(GeraetePfad(2)), pty);
+        QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
         QCOMPARE(P().Einstellungen().werte.ComNummer, 2);
         QVERIFY(QString::fromStdString(DateiLesen(umgebung->home() + "/Orvex.INI")).startsWith("[Com]\r\nCOM2\r\n[Verz]"));
 
         umgebung->Neu({});  // a restart
         QVERIFY(P().ErsterStartVorbereiten(32));
         QCOMPARE(F().Geraete[1]->toolTip(), pty);
-        QCOMPARE(QString::fromStdString(GeraetePfad(2)), pty);
+        QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
 
         qputenv("BONOMAT_COM2", "/dev/ttyUSB9");
         F().GeraeteZeigen();
@@ -124,7 +125,7 @@ private slots:
             });
             QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
         });
-        QCOMPARE(GeraetePfad(2), std::string("/dev/ttyS1"));
+        QCOMPARE(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis())), std::string("/dev/ttyS1"));
     }
 };
 

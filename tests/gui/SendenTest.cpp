@@ -7,6 +7,7 @@
 #include <functional>
 #include "gui/Editorfenster.h"
 #include "gui/Uebertragungsfenster.h"
+#include "support/Uebertragungsfensterteile.h"
 #include "gui/Einstellungsfenster.h"
 #include "support/FensterUmgebung.h"
 #include "support/Geraeteleitung.h"
@@ -40,7 +41,8 @@ class SendenTest : public QObject {
         return ::ErwarteterBlock(P().Editor().FelderLesen(), P().Editor().Dokument().KeyCount, P().Editor().Dokument().VorgabeModus);
     }
 
-    static Uebertragung::Stand Stand() { return P().Uebertragung().uebertragung().stand(); }
+    static Uebertragungsfenster& F() { return P().Uebertragung(); }
+    static Uebertragung::Stand Stand() { return P().uebertragungssitzung().uebertragung().stand(); }
 
     // Shows the window as "Senden" does and runs `treiber` while it is up; the window is
     // closed afterwards also when a check inside failed.
@@ -91,17 +93,17 @@ private slots:
                 P().Uebertragung().activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&P().Uebertragung()));
                 // Ready: five zero bytes went out at 9600 baud, 8N2, no flow control.
-                QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
-                QCOMPARE(P().Uebertragung().Anleitung1->text(), QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
-                QCOMPARE(P().Uebertragung().Anleitung2->text(), QStringLiteral("Summentaste drücken."));
-                QCOMPARE(P().Uebertragung().Anleitung3->text(), QStringLiteral("Im Display steht: -empfangsbereit-"));
-                QVERIFY(P().Uebertragung().Anleitung1->isVisible() && P().Uebertragung().Anleitung2->isVisible() && P().Uebertragung().Anleitung3->isVisible());
-                QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
-                QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Senden"));
-                QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
-                QTRY_COMPARE(QApplication::focusWidget(), P().Uebertragung().SendenKnopf);
-                QCOMPARE(P().Uebertragung().AbbrechenKnopf->text(), QStringLiteral("Abbrechen"));
-                QCOMPARE(P().Uebertragung().Fortschritt->value(), 0);
+                QCOMPARE(statuszeile(F())->text(), KabelText);
+                QCOMPARE(anleitung1(F())->text(), QStringLiteral("Kasse auf Datenübertragung stellen und grüne"));
+                QCOMPARE(anleitung2(F())->text(), QStringLiteral("Summentaste drücken."));
+                QCOMPARE(anleitung3(F())->text(), QStringLiteral("Im Display steht: -empfangsbereit-"));
+                QVERIFY(anleitung1(F())->isVisible() && anleitung2(F())->isVisible() && anleitung3(F())->isVisible());
+                QVERIFY(!warnzeile(F())->isVisible());
+                QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Senden"));
+                QVERIFY(sendenKnopf(F())->isEnabled());
+                QTRY_COMPARE(QApplication::focusWidget(), sendenKnopf(F()));
+                QCOMPARE(abbrechenKnopf(F())->text(), QStringLiteral("Abbrechen"));
+                QCOMPARE(fortschritt(F())->value(), 0);
                 QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
                 QCOMPARE(kasse->Empfangen(), std::vector<uint8_t>(5, 0));
                 termios2 t = GeraetEinstellungen(kasse->Pfad());
@@ -110,32 +112,32 @@ private slots:
                 QVERIFY(!(t.c_cflag & CRTSCTS));
 
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // "Senden"
-                QCOMPARE(P().Uebertragung().Statuszeile->text(), QStringLiteral("Datensatz zusammenstellen"));
-                QVERIFY(!P().Uebertragung().SendenKnopf->isEnabled());
-                QVERIFY(!P().Uebertragung().Anleitung1->isVisible() && !P().Uebertragung().Anleitung2->isVisible() &&
-                        !P().Uebertragung().Anleitung3->isVisible() && !P().Uebertragung().Warnzeile->isVisible());
-                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), QStringLiteral("Verbindung zur Kasse aufnehmen"), 3000);
-                QCOMPARE(P().Uebertragung().Fortschritt->maximum(), 263 + 2);
-                QCOMPARE(P().Uebertragung().Fortschritt->value(), 2);
-                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Uebertragen, 5000);
+                QCOMPARE(statuszeile(F())->text(), QStringLiteral("Datensatz zusammenstellen"));
+                QVERIFY(!sendenKnopf(F())->isEnabled());
+                QVERIFY(!anleitung1(F())->isVisible() && !anleitung2(F())->isVisible() &&
+                        !anleitung3(F())->isVisible() && !warnzeile(F())->isVisible());
+                QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), QStringLiteral("Verbindung zur Kasse aufnehmen"), 3000);
+                QCOMPARE(fortschritt(F())->maximum(), 263 + 2);
+                QCOMPARE(fortschritt(F())->value(), 2);
+                QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Uebertragen, 5000);
                 QVERIFY(HardwareFlusskontrolle(kasse->Pfad()));  // first attempt, 20 keys
 
                 // A character before the end changes nothing.
                 QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() > 10, 3000);
                 kasse->Senden({0x41});
                 QTest::qWait(100);
-                QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
-                QVERIFY(P().Uebertragung().SendenKnopf->isVisible());
-                QVERIFY(P().Uebertragung().Fortschritt->value() > 2);
+                QVERIFY(!warnzeile(F())->isVisible());
+                QVERIFY(sendenKnopf(F())->isVisible());
+                QVERIFY(fortschritt(F())->value() > 2);
 
-                QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 10000);
-                QCOMPARE(P().Uebertragung().Anleitung1->text(), QStringLiteral("Kasse programmiert !"));
-                QVERIFY(P().Uebertragung().Anleitung1->isVisible());
-                QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
-                QVERIFY(!P().Uebertragung().SendenKnopf->isVisible());
-                QCOMPARE(P().Uebertragung().AbbrechenKnopf->text(), QStringLiteral("Beenden"));
-                QCOMPARE(QApplication::focusWidget(), P().Uebertragung().AbbrechenKnopf);
-                QCOMPARE(P().Uebertragung().Fortschritt->value(), P().Uebertragung().Fortschritt->maximum());
+                QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 10000);
+                QCOMPARE(anleitung1(F())->text(), QStringLiteral("Kasse programmiert !"));
+                QVERIFY(anleitung1(F())->isVisible());
+                QVERIFY(!warnzeile(F())->isVisible());
+                QVERIFY(!sendenKnopf(F())->isVisible());
+                QCOMPARE(abbrechenKnopf(F())->text(), QStringLiteral("Beenden"));
+                QCOMPARE(QApplication::focusWidget(), abbrechenKnopf(F()));
+                QCOMPARE(fortschritt(F())->value(), fortschritt(F())->maximum());
 
                 QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
                 auto block = kasse->LetzterBlock();
@@ -149,12 +151,12 @@ private slots:
 
                 // The register's confirmation.
                 kasse->Senden({0x06});
-                QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 3000);
-                QCOMPARE(P().Uebertragung().Warnzeile->text(), QStringLiteral("Kasse programmiert !!!"));
-                QVERIFY(P().Uebertragung().SendenKnopf->isVisible());
-                QVERIFY(!P().Uebertragung().SendenKnopf->isEnabled());
-                QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Senden"));
-                Klick(P().Uebertragung().AbbrechenKnopf);
+                QTRY_VERIFY_WITH_TIMEOUT(warnzeile(F())->isVisible(), 3000);
+                QCOMPARE(warnzeile(F())->text(), QStringLiteral("Kasse programmiert !!!"));
+                QVERIFY(sendenKnopf(F())->isVisible());
+                QVERIFY(!sendenKnopf(F())->isEnabled());
+                QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Senden"));
+                Klick(abbrechenKnopf(F()));
                 QVERIFY(!P().Uebertragung().isVisible());
             }();
             if (P().Uebertragung().isVisible()) P().Uebertragung().reject();
@@ -170,30 +172,30 @@ private slots:
         Vorbereiten(20, true, "ALT");
         kasse->Antwort({});
         Zeigen([&] {
-            Klick(P().Uebertragung().SendenKnopf);
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 8000);
-            QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
-            QVERIFY(P().Uebertragung().Anleitung1->isVisible() && P().Uebertragung().Anleitung2->isVisible() && P().Uebertragung().Anleitung3->isVisible());
-            QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Wiederholen"));
-            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
-            QCOMPARE(QApplication::focusWidget(), P().Uebertragung().AbbrechenKnopf);
+            Klick(sendenKnopf(F()));
+            QTRY_VERIFY_WITH_TIMEOUT(warnzeile(F())->isVisible(), 8000);
+            QCOMPARE(warnzeile(F())->text(), KeineAntwort);
+            QCOMPARE(statuszeile(F())->text(), KabelText);
+            QVERIFY(anleitung1(F())->isVisible() && anleitung2(F())->isVisible() && anleitung3(F())->isVisible());
+            QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Wiederholen"));
+            QVERIFY(sendenKnopf(F())->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), abbrechenKnopf(F()));
             QCOMPARE(TD().piepser, 1);
             QCOMPARE(kasse->Typbytes(), 1);
-            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(1));
+            QCOMPARE(Stand().versuche, uint16_t(1));
             QVERIFY(HardwareFlusskontrolle(kasse->Pfad()));
             QCOMPARE(Stand().schrittMs, 0);  // no step armed, no data tick
 
             auto alt = ErwarteterBlock();
             P().Editor().FelderSetzen(SendeFelder("NEU"));  // a retry does not read the fields again
             kasse->Antwort({0x1C, 0x41, 0x1B});   // 0x1C does not count for 20 keys
-            Klick(P().Uebertragung().SendenKnopf);
-            QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
+            Klick(sendenKnopf(F()));
+            QVERIFY(!warnzeile(F())->isVisible());
             QCOMPARE(Stand().zusammenstellenMs, 10);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Uebertragen, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Uebertragen, 5000);
             QVERIFY(!HardwareFlusskontrolle(kasse->Pfad()));
-            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(2));
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 10000);
+            QCOMPARE(Stand().versuche, uint16_t(2));
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 10000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             QCOMPARE(kasse->LetzterBlock()->bytes, alt);
             QCOMPARE(kasse->Typbytes(), 2);
@@ -207,38 +209,38 @@ private slots:
         P().Dokument().AktuelleDatei = QStringLiteral("Laden.KAS");
         const QString geraet = QString::fromStdString(kasse->Pfad());
         Zeigen([&] {
-            Klick(P().Uebertragung().SendenKnopf);
+            Klick(sendenKnopf(F()));
             QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 40, 8000);
             kasse->Trennen();
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 3000);
-            QCOMPARE(P().Uebertragung().Warnzeile->text(), QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            QTRY_VERIFY_WITH_TIMEOUT(warnzeile(F())->isVisible(), 3000);
+            QCOMPARE(warnzeile(F())->text(), QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
+            QCOMPARE(statuszeile(F())->text(), KabelText);
             QCOMPARE(Stand().phase, Phase::VerbindungVerloren);
             QTest::qWait(200);
             QCOMPARE(Stand().phase, Phase::VerbindungVerloren);
-            QVERIFY(P().Uebertragung().Anleitung1->text() != QStringLiteral("Kasse programmiert !"));
-            QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Wiederholen"));
-            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
+            QVERIFY(anleitung1(F())->text() != QStringLiteral("Kasse programmiert !"));
+            QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Wiederholen"));
+            QVERIFY(sendenKnopf(F())->isEnabled());
             QCOMPARE(TD().piepser, 1);
-            Klick(P().Uebertragung().AbbrechenKnopf);
+            Klick(abbrechenKnopf(F()));
         });
         Zeigen([&] {
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Ursachenzeile->isVisible(), 3000);
-            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
-            Klick(P().Uebertragung().SendenKnopf);
+            QCOMPARE(statuszeile(F())->text(), KabelText);
+            QTRY_VERIFY_WITH_TIMEOUT(ursachenzeile(F())->isVisible(), 3000);
+            QVERIFY(sendenKnopf(F())->isEnabled());
+            Klick(sendenKnopf(F()));
             // Composing and connecting alone take 3 s after a new showing.
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 10000);
-            QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
-            QVERIFY(P().Uebertragung().Ursachenzeile->isVisible());
-            QVERIFY(P().Uebertragung().Ursachenzeile->text().contains(geraet));
+            QTRY_VERIFY_WITH_TIMEOUT(warnzeile(F())->isVisible(), 10000);
+            QCOMPARE(warnzeile(F())->text(), KeineAntwort);
+            QVERIFY(ursachenzeile(F())->isVisible());
+            QVERIFY(ursachenzeile(F())->text().contains(geraet));
         });
         const auto zeilen = Protokollzeilen();
         QCOMPARE(zeilen.size(), 2);
         QCOMPARE(zeilen[0].mid(1, 4), QStringList({"Laden.KAS", "20", "vorgabe", geraet}));
         QCOMPARE(zeilen[0][6], QStringLiteral("Verbindung zur Kasse verloren"));
         QCOMPARE(zeilen[1][5], QStringLiteral("0"));
-        QCOMPARE(zeilen[1][6], P().Uebertragung().Ursachenzeile->text().section('\n', 0, 0));
+        QCOMPARE(zeilen[1][6], ursachenzeile(F())->text().section('\n', 0, 0));
     }
 
     // Every way of closing the window during the data phase stops the transfer: the register
@@ -246,7 +248,7 @@ private slots:
     // short. Showing the window again composes anew.
     void schliessenBrichtAb() {
         const std::function<void()> wege[] = {
-            [] { Klick(P().Uebertragung().AbbrechenKnopf); },
+            [] { Klick(abbrechenKnopf(F())); },
             [] { QTest::keyClick(&P().Uebertragung(), Qt::Key_Escape); },
             [] { P().Uebertragung().close(); },  // the window system's close
         };
@@ -254,7 +256,7 @@ private slots:
         for (const auto& weg : wege) {
             size_t beimSchliessen = 0;
             Zeigen([&] {
-                Klick(P().Uebertragung().SendenKnopf);
+                Klick(sendenKnopf(F()));
                 QTRY_VERIFY_WITH_TIMEOUT(kasse->Blockfortschritt() >= 20, 8000);
                 beimSchliessen = kasse->Empfangen().size();
                 weg();
@@ -273,16 +275,16 @@ private slots:
 
         P().Editor().FelderSetzen(SendeFelder("ZWEITER"));
         Zeigen([&] {
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
-            QCOMPARE(P().Uebertragung().SendenKnopf->text(), QStringLiteral("Senden"));
-            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
-            QCOMPARE(P().Uebertragung().Fortschritt->value(), 0);
-            QCOMPARE(P().Uebertragung().Versuche(), uint16_t(0));
+            QCOMPARE(statuszeile(F())->text(), KabelText);
+            QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Senden"));
+            QVERIFY(sendenKnopf(F())->isEnabled());
+            QCOMPARE(fortschritt(F())->value(), 0);
+            QCOMPARE(Stand().versuche, uint16_t(0));
             QCOMPARE(Stand().phase, Phase::Bereit);
             QCOMPARE(Stand().schrittMs, 0);
-            Klick(P().Uebertragung().SendenKnopf);
+            Klick(sendenKnopf(F()));
             QCOMPARE(Stand().zusammenstellenMs, 1500);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 15000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             auto block = kasse->LetzterBlock();
             QVERIFY(block->ok());
@@ -296,9 +298,9 @@ private slots:
     void bestaetigungNachDemSchliessen() {
         Vorbereiten(20, true);
         Zeigen([&] {
-            Klick(P().Uebertragung().SendenKnopf);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 15000);
-            Klick(P().Uebertragung().AbbrechenKnopf);
+            Klick(sendenKnopf(F()));
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 15000);
+            Klick(abbrechenKnopf(F()));
         });
         QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
         kasse->Senden({0xAB});
@@ -317,17 +319,17 @@ private slots:
         const QString ursache = QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden.");
         Vorbereiten(32, false);
         Zeigen([&] {
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Ursachenzeile->isVisible(), 3000);
-            QCOMPARE(P().Uebertragung().Ursachenzeile->text(), ursache);
-            QVERIFY(!P().Uebertragung().Warnzeile->isVisible());
-            QVERIFY(P().Uebertragung().SendenKnopf->isEnabled());
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
-            Klick(P().Uebertragung().SendenKnopf);
-            QVERIFY(!P().Uebertragung().Ursachenzeile->isVisible());
-            QTRY_VERIFY_WITH_TIMEOUT(P().Uebertragung().Warnzeile->isVisible(), 8000);
-            QCOMPARE(P().Uebertragung().Warnzeile->text(), KeineAntwort);
-            QCOMPARE(P().Uebertragung().Ursachenzeile->text(), ursache);
-            QVERIFY(P().Uebertragung().Ursachenzeile->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(ursachenzeile(F())->isVisible(), 3000);
+            QCOMPARE(ursachenzeile(F())->text(), ursache);
+            QVERIFY(!warnzeile(F())->isVisible());
+            QVERIFY(sendenKnopf(F())->isEnabled());
+            QCOMPARE(statuszeile(F())->text(), KabelText);
+            Klick(sendenKnopf(F()));
+            QVERIFY(!ursachenzeile(F())->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(warnzeile(F())->isVisible(), 8000);
+            QCOMPARE(warnzeile(F())->text(), KeineAntwort);
+            QCOMPARE(ursachenzeile(F())->text(), ursache);
+            QVERIFY(ursachenzeile(F())->isVisible());
         });
         const auto zeilen = Protokollzeilen();
         QCOMPARE(zeilen.size(), 1);
@@ -337,17 +339,17 @@ private slots:
     // A chosen device is named in the cable instruction and used; BONOMAT_COM<n> comes first.
     void gewaehltesGeraet() {
         qunsetenv("BONOMAT_COM3");
-        QCOMPARE(GeraetWaehlen(3, kasse->Pfad()), std::string());
+        QCOMPARE(GeraetWaehlen(3, kasse->Pfad(), wahlDateiPfad(ProgrammVerzeichnis())), std::string());
         Vorbereiten(20, true);
         Zeigen([&] {
-            QCOMPARE(P().Uebertragung().Statuszeile->text(),
+            QCOMPARE(statuszeile(F())->text(),
                      QStringLiteral("Verbindungskabel an Kasse und COM 3 (%1) anschließen.").arg(QString::fromStdString(kasse->Pfad())));
             QVERIFY(kasse->Abwarten(5, std::chrono::milliseconds(3000)));
         });
         PtyKasse andere;
         qputenv("BONOMAT_COM3", QByteArray::fromStdString(andere.Pfad()));
         Zeigen([&] {
-            QCOMPARE(P().Uebertragung().Statuszeile->text(), KabelText);
+            QCOMPARE(statuszeile(F())->text(), KabelText);
             QVERIFY(andere.Abwarten(5, std::chrono::milliseconds(3000)));
         });
         QCOMPARE(kasse->Empfangen().size(), size_t(5));
@@ -359,22 +361,22 @@ private slots:
         Vorbereiten(20, true);
         P().Einstellungen().werte.Verzoegerung = 3;
         Zeigen([&] {
-            QVERIFY(!P().Uebertragung().Restzeit->isVisible());
-            Klick(P().Uebertragung().SendenKnopf);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Uebertragen, 5000);
-            QVERIFY(P().Uebertragung().Restzeit->isVisible());
-            QVERIFY(P().Uebertragung().Fortschritt->isTextVisible());
+            QVERIFY(!restzeit(F())->isVisible());
+            Klick(sendenKnopf(F()));
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Uebertragen, 5000);
+            QVERIFY(restzeit(F())->isVisible());
+            QVERIFY(fortschritt(F())->isTextVisible());
             for (int i = 0; i < 3; ++i) {
-                const int m = P().Uebertragung().Fortschritt->maximum(), v = P().Uebertragung().Fortschritt->value();
+                const int m = fortschritt(F())->maximum(), v = fortschritt(F())->value();
                 const int sekunden = ((m - v + 1) / 2 * 50 + 999) / 1000;  // two bytes a tick
-                QCOMPARE(P().Uebertragung().Restzeit->text(),
+                QCOMPARE(restzeit(F())->text(),
                          QStringLiteral("noch %1:%2").arg(sekunden / 60).arg(sekunden % 60, 2, 10, QLatin1Char('0')));
-                QCOMPARE(P().Uebertragung().Fortschritt->text(), QStringLiteral("%1 %").arg(v * 100 / m));
+                QCOMPARE(fortschritt(F())->text(), QStringLiteral("%1 %").arg(v * 100 / m));
                 QTest::qWait(400);
             }
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 30000);
-            QCOMPARE(P().Uebertragung().Fortschritt->text(), QStringLiteral("100 %"));
-            QVERIFY(!P().Uebertragung().Restzeit->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 30000);
+            QCOMPARE(fortschritt(F())->text(), QStringLiteral("100 %"));
+            QVERIFY(!restzeit(F())->isVisible());
         });
     }
 
@@ -383,11 +385,11 @@ private slots:
         Vorbereiten(32, false);
         kasse->Antwort({0x1C});
         Zeigen([&] {
-            Klick(P().Uebertragung().SendenKnopf);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Uebertragen, 5000);
+            Klick(sendenKnopf(F()));
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Uebertragen, 5000);
             QVERIFY(!HardwareFlusskontrolle(kasse->Pfad()));
-            QCOMPARE(P().Uebertragung().Fortschritt->maximum(), 2205 + 2);
-            QTRY_COMPARE_WITH_TIMEOUT(P().Uebertragung().Statuszeile->text(), Fertig, 120000);
+            QCOMPARE(fortschritt(F())->maximum(), 2205 + 2);
+            QTRY_COMPARE_WITH_TIMEOUT(statuszeile(F())->text(), Fertig, 120000);
             QVERIFY(kasse->BlockAbwarten(std::chrono::milliseconds(3000)));
             auto block = kasse->LetzterBlock();
             QCOMPARE(block->typ, uint8_t(0x08));

@@ -28,7 +28,8 @@ public:
         TestLeitung& l = m_leitung;
         if (l.m_geschrieben.size() + anzahl > l.m_schreibgrenze) return false;
         l.m_geschrieben.insert(l.m_geschrieben.end(), daten, daten + anzahl);
-        if (std::exchange(l.m_ersterNachOeffnen, false) && anzahl > 0 && daten[0] >= 0x05 && daten[0] <= 0x08) {
+        if (std::exchange(l.m_ersterNachOeffnen, false) && anzahl > 0 && daten[0] >= 0x05 && daten[0] <= 0x08 &&
+            ++l.m_typbytes > l.m_schweigen) {
             l.m_eingang.insert(l.m_eingang.end(), l.m_antwort.begin(), l.m_antwort.end());
             l.m_cv.notify_all();
         }
@@ -80,6 +81,22 @@ void TestLeitung::oeffnungsfehlerSetzen(Oeffnungsfehler fehler) {
 void TestLeitung::antwortSetzen(std::vector<uint8_t> antwort) {
     std::lock_guard<std::mutex> g(m_mutex);
     m_antwort = std::move(antwort);
+}
+
+void TestLeitung::schweigenFuer(int typbytes) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_schweigen = typbytes;
+}
+
+void TestLeitung::senden(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_eingang.insert(m_eingang.end(), bytes.begin(), bytes.end());
+    m_cv.notify_all();
+}
+
+int TestLeitung::typbytes() const {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_typbytes;
 }
 
 void TestLeitung::schreibgrenzeSetzen(size_t bytes) {

@@ -19,6 +19,11 @@ public:
     // Every opening fails with this cause; Keiner (the default) opens.
     void oeffnungsfehlerSetzen(Oeffnungsfehler fehler);
     void antwortSetzen(std::vector<uint8_t> antwort);  // empty: the register stays silent
+    // The first `typbytes` type bytes go unanswered, as by a register not yet in receive mode.
+    void schweigenFuer(int typbytes);
+    // Bytes from the register, at once (a confirmation).
+    void senden(const std::vector<uint8_t>& bytes);
+    int typbytes() const;  // type bytes written so far
     // A write that would take the bytes written beyond this fails: the line is lost there.
     void schreibgrenzeSetzen(size_t bytes);
 
@@ -34,6 +39,8 @@ private:
     std::condition_variable m_cv;
     Oeffnungsfehler m_oeffnungsfehler;
     std::vector<uint8_t> m_antwort{0x1B};
+    int m_schweigen = 0;
+    int m_typbytes = 0;
     size_t m_schreibgrenze = std::numeric_limits<size_t>::max();
     std::vector<uint8_t> m_geschrieben;
     std::vector<Leitungseinstellung> m_einstellungen;

@@ -18,16 +18,16 @@
 #include <sstream>
 #include "core/dateien/Programmdatei.h"
 #include "core/dateien/Systemfehler.h"
-#include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
 
 std::string ComSchluessel(int comNummer) { return "COM" + std::to_string(comNummer); }
 
 // The chosen devices as the file holds them; an unreadable file holds none.
-std::map<std::string, std::string> WahlLesen() {
+std::map<std::string, std::string> WahlLesen(const std::string& wahlDatei) {
     std::map<std::string, std::string> wahl;
-    const auto inhalt = ProgrammdateiLesen(QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad())));
+    if (wahlDatei.empty()) return wahl;
+    const auto inhalt = ProgrammdateiLesen(QFile::decodeName(QByteArray::fromStdString(wahlDatei)));
     if (!inhalt) return wahl;
     std::istringstream zeilen(inhalt->toStdString());
     for (std::string zeile; std::getline(zeilen, zeile);) {
@@ -84,24 +84,24 @@ int GeraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler) {
     return f;
 }
 
-std::string WahlDateiPfad() {
-    return QFile::encodeName(QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("Anschluesse.txt"))).toStdString();
+std::string wahlDateiPfad(const QString& programmverzeichnis) {
+    return QFile::encodeName(QDir(programmverzeichnis).filePath(QStringLiteral("Anschluesse.txt"))).toStdString();
 }
 
-std::string GewaehltesGeraet(int comNummer) {
-    const auto wahl = WahlLesen();
+std::string GewaehltesGeraet(int comNummer, const std::string& wahlDatei) {
+    const auto wahl = WahlLesen(wahlDatei);
     const auto it = wahl.find(ComSchluessel(comNummer));
     return it == wahl.end() ? std::string() : it->second;
 }
 
-std::string GenanntesGeraet(int comNummer) {
+std::string GenanntesGeraet(int comNummer, const std::string& wahlDatei) {
     if (const char* p = std::getenv(("BONOMAT_COM" + std::to_string(comNummer)).c_str()); p && *p) return {};
-    return GewaehltesGeraet(comNummer);
+    return GewaehltesGeraet(comNummer, wahlDatei);
 }
 
-std::string GeraetePfad(int comNummer) {
+std::string GeraetePfad(int comNummer, const std::string& wahlDatei) {
     if (const char* p = std::getenv(("BONOMAT_COM" + std::to_string(comNummer)).c_str()); p && *p) return p;
-    if (std::string gewaehlt = GewaehltesGeraet(comNummer); !gewaehlt.empty()) return gewaehlt;
+    if (std::string gewaehlt = GewaehltesGeraet(comNummer, wahlDatei); !gewaehlt.empty()) return gewaehlt;
     return "/dev/ttyS" + std::to_string(comNummer - 1);
 }
 
@@ -124,15 +124,16 @@ std::string StabilerName(const std::string& pfad, const std::string& verzeichnis
     return gefunden;
 }
 
-std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::string& stabileNamen) {
-    auto wahl = WahlLesen();
+std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
+                          const std::string& stabileNamen) {
+    auto wahl = WahlLesen(wahlDatei);
     if (pfad.empty())
         wahl.erase(ComSchluessel(comNummer));
     else
         wahl[ComSchluessel(comNummer)] = StabilerName(pfad, stabileNamen);
     std::string inhalt;
     for (const auto& [com, geraet] : wahl) inhalt += com + "=" + geraet + "\n";
-    const QString datei = QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad()));
+    const QString datei = QFile::decodeName(QByteArray::fromStdString(wahlDatei));
     return ProgrammdateiFehler(datei, ProgrammdateiSchreiben(datei, QByteArray::fromStdString(inhalt))).toStdString();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -16,25 +17,28 @@ struct Oeffnungsfehler {
 // against other unprivileged openers). The descriptor, or -1 with the reason in `fehler`.
 int GeraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler);
 
+// The user's choices are kept in the file `wahlDatei` (wahlDateiPfad); an empty name keeps none.
+
 // The device of COM n: the environment variable BONOMAT_COM<n> when set and not empty (kept for
 // tests and scripts), else the device the user chose for n, else /dev/ttyS<n-1>.
-std::string GeraetePfad(int comNummer);
+std::string GeraetePfad(int comNummer, const std::string& wahlDatei);
 // The device chosen for COM n, "" when none is; BONOMAT_COM<n> does not count here.
-std::string GewaehltesGeraet(int comNummer);
+std::string GewaehltesGeraet(int comNummer, const std::string& wahlDatei);
 // The chosen device when it is the one COM n means (no BONOMAT_COM<n> in the way), else "".
-std::string GenanntesGeraet(int comNummer);
+std::string GenanntesGeraet(int comNummer, const std::string& wahlDatei);
 
-// Keeps `pfad` as the device of COM n in the program's directory (an empty path forgets the
-// choice). A device that has a stable name under `stabileNamen` is kept by that name, so that
-// an adapter is found again on another USB socket. The message naming the file when it could
-// not be written (ProgrammdateiSchreiben), empty on success.
-std::string GeraetWaehlen(int comNummer, const std::string& pfad,
+// Keeps `pfad` as the device of COM n (an empty path forgets the choice). A device that has a
+// stable name under `stabileNamen` is kept by that name, so that an adapter is found again on
+// another USB socket. The message naming the file when it could not be written
+// (ProgrammdateiSchreiben), empty on success.
+std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
                           const std::string& stabileNamen = "/dev/serial/by-id");
 // The name under `verzeichnis` that leads to the same device as `pfad`, else `pfad` itself.
 std::string StabilerName(const std::string& pfad, const std::string& verzeichnis = "/dev/serial/by-id");
-// "Anschluesse.txt" in the program's directory: one line "COM<n>=<device>" per chosen device.
-// Read through ProgrammdateiLesen: one that is no regular file or too large chooses nothing.
-std::string WahlDateiPfad();
+// "Anschluesse.txt" in the program's directory, which the caller knows: one line
+// "COM<n>=<device>" per chosen device. Read through ProgrammdateiLesen: one that is no regular
+// file or too large chooses nothing.
+std::string wahlDateiPfad(const QString& programmverzeichnis);
 
 // The process that holds the flock on a device, from /proc/locks and the device's inode.
 struct Sperrinhaber {

@@ -30,7 +30,7 @@ void SeriellerAnschluss::einstellen(const Leitungseinstellung& einstellung) {
 
 bool SeriellerAnschluss::oeffnen() {
     if (m_offen) return false;
-    m_geraet = m_geraetVorgabe.empty() ? GeraetePfad(m_port) : m_geraetVorgabe;
+    m_geraet = m_geraetVorgabe.empty() ? GeraetePfad(m_port, {}) : m_geraetVorgabe;
     if (!m_treiber->oeffnen(m_geraet, m_oeffnungsfehler)) return false;
     m_offen = true;
     ++m_sitzung;

@@ -141,7 +141,8 @@ void Uebertragung::Ablauf::positionSetzen(int p) {
 bool Uebertragung::Ablauf::portEinstellen(Flusskontrolle fluss) {
     anschluss->schliessen();
     anschluss->portSetzen(uint8_t(vorgaben.comNummer));
-    anschluss->geraetSetzen(vorgaben.geraet);
+    anschluss->geraetSetzen(vorgaben.geraet.empty() ? GeraetePfad(vorgaben.comNummer, vorgaben.wahlDatei)
+                                                    : vorgaben.geraet);
     anschluss->einstellen(leitungZurKasse(fluss));
     const bool offen = anschluss->oeffnen();
     ursache = Ursachentext(anschluss->geraet(), anschluss->oeffnungsfehler());

@@ -40,11 +40,12 @@ public:
     // The settings the transfer reads while it runs: the port at every opening, the delay at
     // every tick.
     struct Vorgaben {
-        Vorgaben(int com = 1, int verz = 1, std::string direkt = {})
-            : comNummer(com), verzoegerung(verz), geraet(std::move(direkt)) {}
-        int comNummer;     // 1..4, the device GeraetePfad(comNummer)
+        Vorgaben(int com = 1, int verz = 1, std::string direkt = {}, std::string wahl = {})
+            : comNummer(com), verzoegerung(verz), geraet(std::move(direkt)), wahlDatei(std::move(wahl)) {}
+        int comNummer;     // 1..4, the device GeraetePfad(comNummer, wahlDatei)
         int verzoegerung;  // 1..9999: a data tick every verzoegerung*10+20 ms
         std::string geraet;  // a device named directly; empty: the device of comNummer
+        std::string wahlDatei;  // where the user's choice of device per COM n is kept; empty: none
     };
 
     // A snapshot of the engine's own state, taken in its thread after every earlier call.

@@ -1,7 +1,6 @@
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 #include <QDir>
 #include "core/dateien/Programmdatei.h"
-#include "core/einstellungen/EinstellungenDatei.h"
 
 namespace {
 
@@ -39,4 +38,6 @@ QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
     return ProgrammdateiFehler(pfad, ProgrammdateiAnhaengen(pfad, Protokollzeile(e)));
 }
 
-QString ProtokollPfad() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("Uebertragungen.log")); }
+QString protokollPfad(const QString& programmverzeichnis) {
+    return QDir(programmverzeichnis).filePath(QStringLiteral("Uebertragungen.log"));
+}

@@ -27,4 +27,5 @@ QByteArray Protokollzeile(const Protokolleintrag& e);
 // of the program never interleave and nothing already logged is ever cut; a pipe or device in
 // the log's place is refused. The message naming the log when that failed, else empty.
 QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e);
-QString ProtokollPfad();  // "Uebertragungen.log" in the program's directory
+// "Uebertragungen.log" in the program's directory, which the caller knows.
+QString protokollPfad(const QString& programmverzeichnis);

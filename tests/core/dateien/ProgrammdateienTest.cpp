@@ -60,10 +60,12 @@ std::vector<Programmdatei> Programmdateien(const TestUmgebung& u) {
         {"Bonomat.conf", DialogEinstellungenPfad, "[Dialoge]\nLetzterOrdner=" + ordner.toStdString() + "\n",
          [=] { return GemerkterOrdner() == ordner; }, [=] { return OrdnerMerken(ordner + "/X.KAS"); },
          "LetzterOrdner=" + ordner.toStdString()},
-        {"Anschluesse.txt", [] { return QFile::decodeName(QByteArray::fromStdString(WahlDateiPfad())); },
-         "COM3=/dev/ttyUSB7\n", [] { return GewaehltesGeraet(3) == "/dev/ttyUSB7"; },
-         [] { return QString::fromStdString(GeraetWaehlen(3, "/dev/ttyUSB7")); }, "COM3=/dev/ttyUSB7\n"},
-        {"Uebertragungen.log", ProtokollPfad, "", {}, [=] { return ProtokollAnhaengen(ProtokollPfad(), eintrag); },
+        {"Anschluesse.txt", [] { return QFile::decodeName(QByteArray::fromStdString(wahlDateiPfad(ProgrammVerzeichnis()))); },
+         "COM3=/dev/ttyUSB7\n", [] { return GewaehltesGeraet(3, wahlDateiPfad(ProgrammVerzeichnis())) == "/dev/ttyUSB7"; },
+         [] { return QString::fromStdString(GeraetWaehlen(3, "/dev/ttyUSB7", wahlDateiPfad(ProgrammVerzeichnis()))); },
+         "COM3=/dev/ttyUSB7\n"},
+        {"Uebertragungen.log", [] { return protokollPfad(ProgrammVerzeichnis()); }, "", {},
+         [=] { return ProtokollAnhaengen(protokollPfad(ProgrammVerzeichnis()), eintrag); },
          "\tprogrammiert\n"},
     };
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <cerrno>
 #include <string>
+#include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 #include "support/PtyKasse.h"
@@ -168,24 +169,25 @@ TEST(Anschluss, AndereFehler) {
 // own file of the program's directory, by its stable name where there is one.
 TEST(Anschluss, VorrangUndWahl) {
     TestUmgebung umgebung;
+    const std::string wahl = wahlDateiPfad(ProgrammVerzeichnis());
     unsetenv("BONOMAT_COM3");
     PtyKasse kasse;
     const std::string pty = kasse.Pfad();
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
-    EXPECT_EQ(GewaehltesGeraet(3), "");
+    EXPECT_EQ(GeraetePfad(3, wahl), "/dev/ttyS2");
+    EXPECT_EQ(GewaehltesGeraet(3, wahl), "");
 
-    ASSERT_EQ(GeraetWaehlen(3, pty), "");
-    EXPECT_EQ(GeraetePfad(3), pty);
-    EXPECT_EQ(GenanntesGeraet(3), pty);
-    EXPECT_EQ(GeraetePfad(2), "/dev/ttyS1");
-    EXPECT_EQ(WahlDateiPfad(), QFile::encodeName(QDir(umgebung.home()).filePath("Anschluesse.txt")).toStdString());
-    EXPECT_EQ(DateiLesen(QString::fromStdString(WahlDateiPfad())), "COM3=" + pty + "\n");
+    ASSERT_EQ(GeraetWaehlen(3, pty, wahl), "");
+    EXPECT_EQ(GeraetePfad(3, wahl), pty);
+    EXPECT_EQ(GenanntesGeraet(3, wahl), pty);
+    EXPECT_EQ(GeraetePfad(2, wahl), "/dev/ttyS1");
+    EXPECT_EQ(wahl, QFile::encodeName(QDir(umgebung.home()).filePath("Anschluesse.txt")).toStdString());
+    EXPECT_EQ(DateiLesen(QString::fromStdString(wahl)), "COM3=" + pty + "\n");
     EXPECT_FALSE(QFile::exists(umgebung.home() + "/Orvex.INI")) << "the settings file is not touched";
 
     setenv("BONOMAT_COM3", "/dev/ttyUSB7", 1);
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyUSB7");
-    EXPECT_EQ(GewaehltesGeraet(3), pty);
-    EXPECT_EQ(GenanntesGeraet(3), "") << "not the device that COM 3 means now";
+    EXPECT_EQ(GeraetePfad(3, wahl), "/dev/ttyUSB7");
+    EXPECT_EQ(GewaehltesGeraet(3, wahl), pty);
+    EXPECT_EQ(GenanntesGeraet(3, wahl), "") << "not the device that COM 3 means now";
     unsetenv("BONOMAT_COM3");
 
     // A stable name leading to the same device is kept instead.
@@ -196,13 +198,13 @@ TEST(Anschluss, VorrangUndWahl) {
     ASSERT_EQ(::symlink("/dev/null", (byId + "/usb-anderes").c_str()), 0);
     EXPECT_EQ(StabilerName(pty, byId), stabil);
     EXPECT_EQ(StabilerName("/dev/ttyGibtEsNicht", byId), "/dev/ttyGibtEsNicht");
-    ASSERT_EQ(GeraetWaehlen(1, pty, byId), "");
-    EXPECT_EQ(GeraetePfad(1), stabil);
-    EXPECT_EQ(GeraetePfad(3), pty);
+    ASSERT_EQ(GeraetWaehlen(1, pty, wahl, byId), "");
+    EXPECT_EQ(GeraetePfad(1, wahl), stabil);
+    EXPECT_EQ(GeraetePfad(3, wahl), pty);
 
-    ASSERT_EQ(GeraetWaehlen(3, ""), "");  // forgotten: the standard device again
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
-    EXPECT_EQ(DateiLesen(QString::fromStdString(WahlDateiPfad())), "COM1=" + stabil + "\n");
+    ASSERT_EQ(GeraetWaehlen(3, "", wahl), "");  // forgotten: the standard device again
+    EXPECT_EQ(GeraetePfad(3, wahl), "/dev/ttyS2");
+    EXPECT_EQ(DateiLesen(QString::fromStdString(wahl)), "COM1=" + stabil + "\n");
 }
 
 // One line per entry, seven tab-separated UTF-8 fields; appending never cuts what is there.

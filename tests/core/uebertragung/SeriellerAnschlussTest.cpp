@@ -90,13 +90,13 @@ protected:
 TEST(GeraetePfad, StandardUndUmgebung) {
     Umgebungsvariable com3("BONOMAT_COM3");
     com3.Entfernen();
-    EXPECT_EQ(GeraetePfad(1), "/dev/ttyS0");
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
+    EXPECT_EQ(GeraetePfad(1, {}), "/dev/ttyS0");
+    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyS2");
     com3.Setzen("/dev/ttyUSB0");
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyUSB0");
-    EXPECT_EQ(GeraetePfad(4), "/dev/ttyS3");
+    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyUSB0");
+    EXPECT_EQ(GeraetePfad(4, {}), "/dev/ttyS3");
     com3.Setzen("");
-    EXPECT_EQ(GeraetePfad(3), "/dev/ttyS2");
+    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyS2");
 }
 
 TEST(SeriellerAnschluss, AnfangszustandUndPortRegeln) {
