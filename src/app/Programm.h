@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 #include "core/dokument/Kassendokument.h"
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/einstellungen/Einstellungshalter.h"
 
 class Dialoge;
 class Typauswahl;
@@ -20,7 +20,8 @@ class Anschlussauswahl;
 class Programm : public QObject {
     Q_OBJECT
 public:
-    Programm(Dialoge& dialoge, QByteArray befehlszeile);
+    // `programmVerzeichnis`: where the program keeps its settings.
+    Programm(Dialoge& dialoge, QByteArray befehlszeile, QString programmVerzeichnis);
     ~Programm() override;
 
     // Shows the type selection, or with a data-file argument goes straight to the editor: the
@@ -34,10 +35,9 @@ public:
     bool ErsterStartVorbereiten(int tasten);
 
 
-    // The settings in force, and their application to the editor as after the settings window.
-    Einstellungsstand& Einstellungen() { return einstellungen; }
+    // The settings in force; the windows apply them whenever they are handed back.
+    Einstellungshalter& Einstellungen() { return einstellungen; }
     Kassendokument& Dokument() { return dokument; }
-    void EinstellungenAnwenden();
 
     Typauswahl& Auswahl();
     Editorfenster& Editor();
@@ -56,10 +56,13 @@ private:
     void EinstellungenBearbeiten();
     void UebertragungZeigen();
     void AnschlussWaehlen(int comNummer);
+    // The settings applied to the editor and to a transfer that goes on after its window closed.
+    void EinstellungenAnwenden();
+    void UebertragungEinstellen();
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
-    Einstellungsstand einstellungen;
+    Einstellungshalter einstellungen;
     Kassendokument dokument;
     std::unique_ptr<Typauswahl> auswahl;
     std::unique_ptr<Editorfenster> editor;  // parent of the other windows

@@ -92,10 +92,10 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
         edits[size_t(n)] = e;
         // Every edit goes through to the data; the field shows what the data hold.
-        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { this->dokument.FeldSetzen(n, TextZuCp1252(text)); });
+        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { this->dokument.feldSetzen(n, TextZuCp1252(text)); });
     }
     connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
-        const QString text = Cp1252ZuText(this->dokument.Feld(n));
+        const QString text = Cp1252ZuText(this->dokument.feld(n));
         if (Edit(n)->text() != text) Edit(n)->setText(text);
     });
 
@@ -237,7 +237,7 @@ void Tastenraster::TastenzeileZeigen(int k, int top) {
 
     TastenNummer(k)->show();
     Edit(TextFeld(1, k))->show();
-    if (dokument.VorgabeModus) return;
+    if (dokument.vorgabeModus()) return;
     Edit(PreisFeld(k))->show();
     Edit(BedPreisFeld(k))->show();
     if (!einstellungen.FuenfTexte) return;
@@ -312,8 +312,8 @@ void Tastenraster::VorgabeModusLayout() {
 }
 
 Rasterstand Tastenraster::stand() const {
-    return {Kassentyp::ausTastenzahl(dokument.KeyCount), ZeilenLeiste->value(), Gescrollt, einstellungen.FuenfTexte,
-            dokument.VorgabeModus};
+    return {dokument.typ(), ZeilenLeiste->value(), Gescrollt, einstellungen.FuenfTexte,
+            dokument.vorgabeModus()};
 }
 
 QLineEdit* Tastenraster::schrittAusfuehren(const Rasterschritt& schritt) {

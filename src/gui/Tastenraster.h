@@ -39,7 +39,7 @@ public:
     // While rows move, a focus field that gets hidden stays focused.
     bool LayoutLaeuft() const { return layoutLaeuft; }
 
-    void PositionSetzen(int p);  // vertical grid position (15..KeyCount)
+    void PositionSetzen(int p);  // vertical grid position (15..the key count)
     void ZeilenGerollt();
     void SpaltenGerollt();
     void TastenzeileZeigen(int k, int top);

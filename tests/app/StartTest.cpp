@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Testdaten.h"
 #include "support/Verketten.h"
@@ -52,16 +53,16 @@ class StartTest : public QObject {
             b.gezeigt = e.isVisible();
             b.modal = e.isModal();
             b.titel = e.windowTitle();
-            b.felder = e.FelderLesen();
-            b.geaendert = e.Dokument().DatenGeaendert;
-            b.position = e.Raster().ZeilenLeiste->value();
-            b.maximum = e.Raster().ZeilenLeiste->maximum();
+            b.felder = e.dokument().felder();
+            b.geaendert = e.dokument().geaendert();
+            b.position = e.raster().ZeilenLeiste->value();
+            b.maximum = e.raster().ZeilenLeiste->maximum();
             for (int k = 1; k <= 32; ++k) {
-                b.silber[size_t(k)] = e.Raster().ZeileSilber(k);
-                b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
+                b.silber[size_t(k)] = e.raster().ZeileSilber(k);
+                b.sichtbar[size_t(k)] = editorFeld(e, TextFeld(1, k))->isVisible();
             }
             b.typAuswahlSichtbar = P().Auswahl().isVisible();
-            QTest::mouseClick(e.EndeKnopf, Qt::LeftButton);  // "Ende"
+            QTest::mouseClick(endeKnopf(e), Qt::LeftButton);  // "Ende"
         });
         QTest::mouseClick(bild, Qt::LeftButton);
         return b;
@@ -101,7 +102,7 @@ private slots:
             bytes.resize(size_t(dateiLaenge), 'x');
             DateiSchreiben(umgebung->pfad(QString::fromStdString(name)), bytes);
         } else {
-            vorgabe = EingebauteVorgabe(tasten);
+            vorgabe = EingebauteVorgabe(Kassentyp::ausTastenzahl(tasten));
         }
 
         const EditorBild b = TypWaehlen(tasten == 32 ? P().Auswahl().Bild32 : P().Auswahl().Bild20);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -12,9 +13,9 @@
 
 namespace {
 Editorfenster& E() { return P().Editor(); }
-int V() { return P().Editor().Raster().ZeilenLeiste->value(); }
-int H() { return P().Editor().Raster().SpaltenLeiste->value(); }
-int Fokus() { return P().Editor().FeldNummer(QApplication::focusWidget()); }
+int V() { return P().Editor().raster().ZeilenLeiste->value(); }
+int H() { return P().Editor().raster().SpaltenLeiste->value(); }
+int Fokus() { return P().Editor().feldNummer(QApplication::focusWidget()); }
 QString Name(int n) { return QStringLiteral("Edit%1").arg(n); }
 }  // namespace
 
@@ -24,17 +25,15 @@ class TastenrasterTest : public QObject {
 
     void Vorbereiten(int tasten, bool fuenf, int prozent = 0, bool vorgabe = false) {
         QVERIFY(EditorZeigen(tasten, vorgabe ? QStringLiteral("vorgabe") : QString()));
-        P().Einstellungen().werte.FuenfTexte = fuenf;
-        P().Einstellungen().werte.Prozentsatz = prozent;
-        P().EinstellungenAnwenden();
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = fuenf; w.Prozentsatz = prozent; });
     }
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
-        if (Fokus() == n) E().Edit(n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
-        E().Raster().PositionSetzen(p);
-        QTest::mouseClick(E().Edit(n), Qt::LeftButton);
+        if (Fokus() == n) editorFeld(E(), n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
+        E().raster().PositionSetzen(p);
+        QTest::mouseClick(editorFeld(E(), n), Qt::LeftButton);
         QCOMPARE(Fokus(), n);
-        QVERIFY(!E().Raster().Gescrollt);
+        QVERIFY(!E().raster().Gescrollt);
     }
     void Taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -60,22 +59,22 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, position);
         Vorbereiten(tasten, true);
-        QCOMPARE(E().Raster().ZeilenLeiste->minimum(), 15);
-        QCOMPARE(E().Raster().ZeilenLeiste->maximum(), tasten);
-        E().Raster().ZeilenLeiste->setValue(position);
+        QCOMPARE(E().raster().ZeilenLeiste->minimum(), 15);
+        QCOMPARE(E().raster().ZeilenLeiste->maximum(), tasten);
+        E().raster().ZeilenLeiste->setValue(position);
         for (int k = 1; k <= 32; ++k) {
             const bool sichtbar = k >= position - 14 && k <= position;
-            QCOMPARE(E().Raster().TastenNummer(k)->isVisible(), sichtbar);
+            QCOMPARE(E().raster().TastenNummer(k)->isVisible(), sichtbar);
             for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(5, k)})
-                QCOMPARE(E().Edit(n)->isVisible(), sichtbar);
+                QCOMPARE(editorFeld(E(), n)->isVisible(), sichtbar);
             if (sichtbar) {
                 const int top = 64 + 24 * (k - (position - 14));
-                QCOMPARE(E().Edit(PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
-                QCOMPARE(E().Edit(TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
-                QCOMPARE(E().Raster().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
+                QCOMPARE(editorFeld(E(), PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
+                QCOMPARE(editorFeld(E(), TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
+                QCOMPARE(E().raster().TastenNummer(k)->x(), k <= 9 ? 16 : 10);
             }
         }
-        if (position != 15) QVERIFY(E().Raster().Gescrollt);  // set by every layout
+        if (position != 15) QVERIFY(E().raster().Gescrollt);  // set by every layout
     }
 
     // Tab alone walks every key of every visible column and wraps back to key 1's price.
@@ -124,8 +123,8 @@ private slots:
         QCOMPARE(Fokus(), TextFeld(5, 1));
         QCOMPARE(V(), 15);
         QCOMPARE(H(), 1);
-        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
-        QCOMPARE(E().Edit(TextFeld(2, 1))->width(), 39);
+        QCOMPARE(editorFeld(E(), TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
+        QCOMPARE(editorFeld(E(), TextFeld(2, 1))->width(), 39);
         FokusAuf(TextFeld(5, 32), 32);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), PreisFeld(1));
@@ -155,25 +154,25 @@ private slots:
         Taste(Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
         QCOMPARE(V(), 16);
         QCOMPARE(Fokus(), PreisFeld(16));
-        QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(!E().Raster().Gescrollt);
+        QVERIFY(!editorFeld(E(), TextFeld(1, 1))->isVisible());
+        QVERIFY(!E().raster().Gescrollt);
     }
 
     void enterWithoutRuleStays() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 3), 15);
-        QTest::keyClicks(E().Edit(TextFeld(1, 3)), "x");
+        QTest::keyClicks(editorFeld(E(), TextFeld(1, 3)), "x");
         Taste(Qt::Key_Return);
         QCOMPARE(Fokus(), TextFeld(1, 3));
         QCOMPARE(V(), 15);
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
     }
 
     void scrollBarMovedMeanwhileStopsStep() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        E().Raster().ZeilenLeiste->setValue(17);
-        E().Raster().ZeilenLeiste->setValue(15);
+        E().raster().ZeilenLeiste->setValue(17);
+        E().raster().ZeilenLeiste->setValue(15);
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
         QCOMPARE(V(), 15);
@@ -208,49 +207,47 @@ private slots:
         QFETCH(int, gedrueckt);
         Vorbereiten(32, false);
         FokusAuf(verlassen, position);
-        QTest::mouseClick(E().Edit(gedrueckt), Qt::LeftButton);
+        QTest::mouseClick(editorFeld(E(), gedrueckt), Qt::LeftButton);
         QCOMPARE(Fokus(), gedrueckt);
-        QVERIFY(E().Edit(gedrueckt)->isVisible());
+        QVERIFY(editorFeld(E(), gedrueckt)->isVisible());
         QCOMPARE(V(), position);
     }
 
     void pressOnButtonStillScrolls() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);  // "Hinweis": not a field
+        QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);  // "Hinweis": not a field
         QCOMPARE(V(), 16);
-        QCOMPARE(QApplication::focusWidget(), E().HinweisKnopf);
+        QCOMPARE(QApplication::focusWidget(), hinweisKnopf(E()));
     }
 
     void layoutsFollowSetting() {
         Vorbereiten(32, true);
         QCOMPARE(E().width(), 830);
-        QVERIFY(E().Raster().SpaltenLeiste->isVisible());
-        QCOMPARE(E().Raster().ZeilenLeiste->x(), 784);
-        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
-        QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
-        E().Raster().SpaltenLeiste->setValue(1);
-        P().Einstellungen().werte.FuenfTexte = false;
-        P().EinstellungenAnwenden();
+        QVERIFY(E().raster().SpaltenLeiste->isVisible());
+        QCOMPARE(E().raster().ZeilenLeiste->x(), 784);
+        QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(584, 48));
+        QVERIFY(editorFeld(E(), TextFeld(3, 1))->isVisible());
+        E().raster().SpaltenLeiste->setValue(1);
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = false; });
         QCOMPARE(E().width(), 612);
-        QVERIFY(!E().Raster().SpaltenLeiste->isVisible());
-        QCOMPARE(E().Raster().ZeilenLeiste->x(), 355);
-        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
-        for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
-        P().Einstellungen().werte.FuenfTexte = true;
-        P().EinstellungenAnwenden();
+        QVERIFY(!E().raster().SpaltenLeiste->isVisible());
+        QCOMPARE(E().raster().ZeilenLeiste->x(), 355);
+        QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(464, 128));
+        for (int t = 2; t <= 5; ++t) QVERIFY(!editorFeld(E(), TextFeld(t, 1))->isVisible());
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
         QCOMPARE(E().width(), 830);
         QCOMPARE(H(), 0);
-        QVERIFY(E().Edit(TextFeld(5, 1))->isVisible());
-        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry().left(), 744);
+        QVERIFY(editorFeld(E(), TextFeld(5, 1))->isVisible());
+        QCOMPARE(editorFeld(E(), TextFeld(5, 1))->geometry().left(), 744);
     }
 
     void defaultTextModeShowsNumberAndFirstText() {
         Vorbereiten(32, true, 0, true);
         QCOMPARE(E().width(), 612);
-        for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!E().Edit(n)->isVisible());
-        QVERIFY(E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(E().Raster().TastenNummer(1)->isVisible());
+        for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!editorFeld(E(), n)->isVisible());
+        QVERIFY(editorFeld(E(), TextFeld(1, 1))->isVisible());
+        QVERIFY(E().raster().TastenNummer(1)->isVisible());
         // Tab runs down the first texts and wraps onto key 1's first text, never a hidden field.
         FokusAuf(TextFeld(1, 14), 15);
         Taste(Qt::Key_Tab);

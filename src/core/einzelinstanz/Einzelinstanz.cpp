@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 
 namespace Einzelinstanz {
 

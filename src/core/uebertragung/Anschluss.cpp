@@ -18,7 +18,7 @@
 #include <sstream>
 #include "core/dateien/Programmdatei.h"
 #include "core/dateien/Systemfehler.h"
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 
 namespace {
 

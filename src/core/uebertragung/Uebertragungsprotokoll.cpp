@@ -1,7 +1,7 @@
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 #include <QDir>
 #include "core/dateien/Programmdatei.h"
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 
 namespace {
 
