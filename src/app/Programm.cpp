@@ -135,7 +135,7 @@ void Programm::Starten() {
 }
 
 void Programm::EinzelinstanzPruefen() {
-    if (Einzelinstanz::Sperren() == Einzelinstanz::Ergebnis::Belegt) {
+    if (Einzelinstanz::Sperren(einstellungen.programmVerzeichnis()) == Einzelinstanz::Ergebnis::Belegt) {
         if (auswahl) auswahl->hide();
         dialoge.Meldung(nullptr, QStringLiteral(" Programm bitte nur einmal starten! "));
         emit beendet();
