@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     FensterUmgebung umgebung;
     P().ErsterStartVorbereiten(32);
-    P().Einstellungen().werte.FuenfTexte = true;
-    P().EinstellungenAnwenden();
+    einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
     P().Editor().show();
     QApplication::processEvents();
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runden; ++i) {
         const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
         t.start();
-        zeilenLeiste(P().Editor().Raster())->setValue(p);
+        zeilenLeiste(P().Editor().raster())->setValue(p);
         P().Editor().repaint();
         schritt.push_back(t.nsecsElapsed());
         t.start();

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Editorfenster.h"
 #include "gui/Uebertragungsfenster.h"
@@ -98,7 +99,7 @@ void Zeigen(Phase ende) {
                                        [ende](Phase p) {
                                            if (p == ende) P().Uebertragung().reject();
                                        });
-    P().Editor().Senden();
+    P().Editor().senden();
     QObject::disconnect(verbindung);
 }
 
@@ -128,15 +129,14 @@ int main(int argc, char** argv) {
     ::stat(kasse.Pfad().c_str(), &st);
     schreibzeiten.geraet = st.st_rdev;
     qputenv("BONOMAT_COM1", QByteArray::fromStdString(kasse.Pfad()));
-    P().Einstellungen().werte.ComNummer = 1;
-    P().Einstellungen().werte.Verzoegerung = 1;
+    einstellungenAendern([&](TEinstellungen& w) { w.ComNummer = 1; w.Verzoegerung = 1; });
     const double nominal = double(Sendeformat::taktabstand(1).count());
-    P().Editor().Dokument().KeyCount = 32;
-    P().Editor().Dokument().VorgabeModus = true;
+    P().Editor().dokument().typSetzen(Kassentyp::ausTastenzahl(32));
+    P().Editor().dokument().vorgabeModusSetzen(true);
     FeldTexte felder;
     felder[1] = "BENCH";
     for (int k = 1; k <= 32; ++k) felder[size_t(TextFeld(1, k))] = "TASTE " + std::to_string(k);
-    P().Editor().FelderSetzen(felder);
+    P().Editor().dokument().felderSetzen(felder);
 
     Taktmesser gui;
     double guiHandshake = 0, guiDaten = 0;

@@ -76,8 +76,8 @@ void Datensaetze(const std::string& ordner) {
     const TKassenDaten muster = Muster();
     const std::string lang = KassenDatenKodieren(muster);
     const std::string kurz = KurzerSatz(muster);
-    Ablegen(ordner + "/vorgabe20.kas", KassenDatenKodieren(EingebauteVorgabe(20)));
-    Ablegen(ordner + "/vorgabe32.kas", KassenDatenKodieren(EingebauteVorgabe(32)));
+    Ablegen(ordner + "/vorgabe20.kas", KassenDatenKodieren(EingebauteVorgabe(Kassentyp::zwanzigTasten())));
+    Ablegen(ordner + "/vorgabe32.kas", KassenDatenKodieren(EingebauteVorgabe(Kassentyp::zweiunddreissigTasten())));
     Ablegen(ordner + "/muster_lang.kas", lang);
     Ablegen(ordner + "/muster_kurz.kas", kurz);
     Ablegen(ordner + "/kurz_2000.kas", kurz + std::string(2000 - kurz.size(), '\xEE'));
@@ -105,7 +105,7 @@ void Tabellen(const std::string& ordner) {
     const auto exportiert = [&zuGross](const TKassenDaten& d, int tasten) {
         return CsvExportieren(FelderAusDatensatz(d, zuGross), tasten, d.BedProzent > 100 ? 100 : d.BedProzent).toStdString();
     };
-    Ablegen(ordner + "/vorgabe20.csv", exportiert(EingebauteVorgabe(20), 20));
+    Ablegen(ordner + "/vorgabe20.csv", exportiert(EingebauteVorgabe(Kassentyp::zwanzigTasten()), 20));
     Ablegen(ordner + "/muster32.csv", exportiert(Muster(), 32));
     // Windows-1252, ',' and decimal points, columns moved, every cell quoted in one row, no
     // line end at the end.

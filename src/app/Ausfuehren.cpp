@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <csignal>
 #include "app/Programm.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Anwendung.h"
 
 int ProgrammAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::function<void(QApplication&)>& vorDemStart) {
@@ -11,7 +12,7 @@ int ProgrammAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::funct
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
     AnwendungEinrichten();
     if (vorDemStart) vorDemStart(app);
-    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray());
+    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray(), ProgrammVerzeichnis());
     QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
     programm.Starten();
     return app.exec();

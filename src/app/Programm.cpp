@@ -18,8 +18,10 @@
 #include "gui/Typauswahl.h"
 #include "gui/Uebertragungsfenster.h"
 
-Programm::Programm(Dialoge& dialoge, QByteArray befehlszeile)
-    : dialoge(dialoge), befehlszeile(std::move(befehlszeile)) {}
+Programm::Programm(Dialoge& dialoge, QByteArray befehlszeile, QString programmVerzeichnis)
+    : dialoge(dialoge), befehlszeile(std::move(befehlszeile)), einstellungen(std::move(programmVerzeichnis)) {
+    connect(&einstellungen, &Einstellungshalter::geaendert, this, &Programm::UebertragungEinstellen);
+}
 
 // The editor's children go with it; the type selection last, as it was first.
 Programm::~Programm() {
@@ -38,16 +40,15 @@ Typauswahl& Programm::Auswahl() {
 
 Editorfenster& Programm::Editor() {
     if (!editor) {
-        editor = std::make_unique<Editorfenster>(dialoge, dokument, einstellungen.werte);
+        editor = std::make_unique<Editorfenster>(dialoge, dokument, einstellungen);
         Editorfenster* e = editor.get();
-        e->AenderungenAbfragen = [this, e] {
-            return Abfrage().fragen([e] { return e->Speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
+        e->aenderungenAbfragen = [this, e] {
+            return Abfrage().fragen([e] { return e->speichern() != Editorfenster::Speicherung::Fehlgeschlagen; });
         };
         connect(e, &Editorfenster::sendenGewuenscht, this, &Programm::UebertragungZeigen);
         connect(e, &Editorfenster::infoGewuenscht, this, [this] { Info().modalZeigen(); });
         connect(e, &Editorfenster::einstellungenGewuenscht, this, &Programm::EinstellungenBearbeiten);
-        connect(e, &Editorfenster::prozentsatzGeaendert, this,
-                [this](int prozent) { ProzentsatzSetzen(einstellungen, prozent); });
+        connect(e, &Editorfenster::prozentsatzGeaendert, &einstellungen, &Einstellungshalter::prozentsatzSetzen);
         // The notice watches the editor from its first showing on.
         Hinweis();
     }
@@ -77,12 +78,9 @@ Aenderungsabfrage& Programm::Abfrage() {
 
 Einstellungsfenster& Programm::EinstellungenFenster() {
     if (!einstellungsfenster) {
-        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge, anschlusswahlDatei());
-        if (IstVorgabeArgument(befehlszeile)) einstellungsfenster->VorgabeModusLayout();
-        connect(einstellungsfenster, &Einstellungsfenster::geschlossen, this, [this](const Einstellungsstand& stand) {
-            einstellungen = stand;
-            EinstellungenAnwenden();
-        });
+        einstellungsfenster = new Einstellungsfenster(&Editor(), dialoge, einstellungen.programmVerzeichnis());
+        if (IstVorgabeArgument(befehlszeile)) einstellungsfenster->vorgabeModusLayout();
+        connect(einstellungsfenster, &Einstellungsfenster::geschlossen, &einstellungen, &Einstellungshalter::setzen);
         connect(einstellungsfenster, &Einstellungsfenster::anschlussWaehlenGewuenscht, this, &Programm::AnschlussWaehlen);
     }
     return *einstellungsfenster;
@@ -91,7 +89,7 @@ Einstellungsfenster& Programm::EinstellungenFenster() {
 Uebertragungssitzung& Programm::uebertragungssitzung() {
     if (!m_uebertragungssitzung) {
         auto kern = std::make_unique<::Uebertragung>();
-        kern->protokollSetzen(protokollPfad(ProgrammVerzeichnis()));
+        kern->protokollSetzen(protokollPfad(einstellungen.programmVerzeichnis()));
         m_uebertragungssitzung = std::make_unique<Uebertragungssitzung>(std::move(kern));
         uebertragungEinstellen();
     }
@@ -117,28 +115,32 @@ void Programm::AnschlussWaehlen(int comNummer) {
     if (!pfad) return;
     const std::string fehler = GeraetWaehlen(comNummer, QFile::encodeName(*pfad).toStdString(), wahlDatei);
     if (!fehler.empty()) dialoge.Meldung(&EinstellungenFenster(), QString::fromStdString(fehler));
-    EinstellungenFenster().GeraeteZeigen();
+    EinstellungenFenster().geraeteZeigen();
 }
 
-void Programm::EinstellungenBearbeiten() { EinstellungenFenster().Bearbeiten(einstellungen); }
+void Programm::EinstellungenBearbeiten() { EinstellungenFenster().bearbeiten(einstellungen.stand()); }
 
 void Programm::EinstellungenAnwenden() {
-    Editor().EinstellungenAnwenden();
+    Editor().einstellungenAnwenden();
+    UebertragungEinstellen();
+}
+
+void Programm::UebertragungEinstellen() {
     // A transfer that goes on after its window closed takes the new port and delay.
     if (m_uebertragungssitzung) uebertragungEinstellen();
 }
 
-std::string Programm::anschlusswahlDatei() { return wahlDateiPfad(ProgrammVerzeichnis()); }
+std::string Programm::anschlusswahlDatei() const { return wahlDateiPfad(einstellungen.programmVerzeichnis()); }
 
 void Programm::uebertragungEinstellen() {
     m_uebertragungssitzung->vorgabenSetzen(
-        {einstellungen.werte.ComNummer, einstellungen.werte.Verzoegerung, {}, anschlusswahlDatei()});
+        {einstellungen.werte().ComNummer, einstellungen.werte().Verzoegerung, {}, anschlusswahlDatei()});
 }
 
 void Programm::UebertragungZeigen() {
     Uebertragungsfenster& fenster = Uebertragung();
     uebertragungEinstellen();  // the settings in force now, however they were changed
-    fenster.modalZeigen({dokument.Felder(), dokument.KeyCount, dokument.VorgabeModus, dokument.AktuelleDatei});
+    fenster.modalZeigen({dokument.felder(), dokument.typ().tastenZahl(), dokument.vorgabeModus(), dokument.aktuelleDatei()});
 }
 
 void Programm::Starten() {
@@ -150,7 +152,7 @@ void Programm::Starten() {
 }
 
 void Programm::EinzelinstanzPruefen() {
-    if (Einzelinstanz::Sperren() == Einzelinstanz::Ergebnis::Belegt) {
+    if (Einzelinstanz::Sperren(einstellungen.programmVerzeichnis()) == Einzelinstanz::Ergebnis::Belegt) {
         if (auswahl) auswahl->hide();
         dialoge.Meldung(nullptr, QStringLiteral(" Programm bitte nur einmal starten! "));
         emit beendet();
@@ -161,30 +163,29 @@ void Programm::EinzelinstanzPruefen() {
 
 bool Programm::ErsterStartVorbereiten(int tasten) {
     Editorfenster& e = Editor();
-    dokument.KeyCount = uint8_t(tasten);
-    EinstellungenNeuLesen(einstellungen);
-    TypOrdnerAnlegen(einstellungen.werte.DatenPfad);
-    e.KassentypSetzen();
-    if (!e.KassentypOk) return false;  // the error box was shown; a click tries again
-    e.VorgabetexteEinsetzen();
+    dokument.typSetzen(Kassentyp::ausTastenzahl(tasten));
+    einstellungen.neuLesen();
+    TypOrdnerAnlegen(einstellungen.programmVerzeichnis(), einstellungen.werte().DatenPfad);
+    if (!e.kassentypSetzen()) return false;  // the error box was shown; a click tries again
+    e.vorgabetexteEinsetzen();
     if (auswahl) auswahl->hide();
-    dokument.VorgabeModus = false;
-    dokument.DatenGeaendert = false;
+    dokument.vorgabeModusSetzen(false);
+    dokument.geaendertSetzen(false);
 
     if (IstVorgabeArgument(befehlszeile)) {
-        e.VorgabeModusLayout();
+        dokument.vorgabeModusSetzen(true);
     } else if (!befehlszeile.isEmpty()) {
         const qsizetype schnitt = befehlszeile.lastIndexOf('/') + 1;
-        einstellungen.werte.DatenPfad = QFile::decodeName(befehlszeile.left(schnitt));
-        dokument.AktuelleDatei = QFile::decodeName(befehlszeile.mid(schnitt));
-        if (!e.LoadDaten(befehlszeile)) {
+        einstellungen.datenPfadSetzen(QFile::decodeName(befehlszeile.left(schnitt)));
+        dokument.aktuelleDateiSetzen(QFile::decodeName(befehlszeile.mid(schnitt)));
+        if (!e.datenLaden(befehlszeile)) {
             emit beendet();  // unreadable data: no editor with half-loaded fields
             return false;
         }
-        e.KassentypSetzen();
+        e.kassentypSetzen();
     }
     EinstellungenAnwenden();
-    e.Raster().tastenzahlEinrichten(dokument.KeyCount);
+    e.raster().kassentypEinrichten(dokument.typ());
     return true;
 }
 

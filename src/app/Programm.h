@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include "core/dokument/Kassendokument.h"
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/einstellungen/Einstellungshalter.h"
 
 class Dialoge;
 class Typauswahl;
@@ -22,7 +22,8 @@ class Uebertragungssitzung;
 class Programm : public QObject {
     Q_OBJECT
 public:
-    Programm(Dialoge& dialoge, QByteArray befehlszeile);
+    // `programmVerzeichnis`: where the program keeps its settings.
+    Programm(Dialoge& dialoge, QByteArray befehlszeile, QString programmVerzeichnis);
     ~Programm() override;
 
     // Shows the type selection, or with a data-file argument goes straight to the editor: the
@@ -36,10 +37,9 @@ public:
     bool ErsterStartVorbereiten(int tasten);
 
 
-    // The settings in force, and their application to the editor as after the settings window.
-    Einstellungsstand& Einstellungen() { return einstellungen; }
+    // The settings in force; the windows apply them whenever they are handed back.
+    Einstellungshalter& Einstellungen() { return einstellungen; }
     Kassendokument& Dokument() { return dokument; }
-    void EinstellungenAnwenden();
 
     Typauswahl& Auswahl();
     Editorfenster& Editor();
@@ -62,12 +62,15 @@ private:
     // The one way the settings in force reach the transfer: its port and delay.
     void uebertragungEinstellen();
     // Where the device chosen for each COM n is kept.
-    static std::string anschlusswahlDatei();
+    std::string anschlusswahlDatei() const;
     void AnschlussWaehlen(int comNummer);
+    // The settings applied to the editor and to a transfer that goes on after its window closed.
+    void EinstellungenAnwenden();
+    void UebertragungEinstellen();
 
     Dialoge& dialoge;
     QByteArray befehlszeile;
-    Einstellungsstand einstellungen;
+    Einstellungshalter einstellungen;
     Kassendokument dokument;
     std::unique_ptr<Uebertragungssitzung> m_uebertragungssitzung;  // outlives the windows
     std::unique_ptr<Typauswahl> auswahl;

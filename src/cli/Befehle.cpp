@@ -49,9 +49,9 @@ std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was) {
 
 std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassenwahl& typ) {
     Kassendokument dokument;
-    dokument.KeyCount = uint8_t(typ.keyCount);
-    dokument.VorgabeModus = typ.vorgabeModus;
-    const Kassendokument::Ladung l = dokument.Laden(name);
+    dokument.typSetzen(Kassentyp::ausTastenzahl(typ.keyCount));
+    dokument.vorgabeModusSetzen(typ.vorgabeModus);
+    const Kassendokument::Ladung l = dokument.laden(name);
     const QString anzeige = QFile::decodeName(name);
     switch (l.status) {
     case DateiLesenErgebnis::Ok: break;
@@ -77,7 +77,7 @@ std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassen
     if (l.zuGross)
         Melden(QStringLiteral("Hinweis: %1 hält Preise außerhalb von -9999,99 bis 99999,99; sie gelten als 0,00.")
                    .arg(anzeige));
-    return Kassendatei{dokument.Felder(), l.prozent};
+    return Kassendatei{dokument.felder(), l.prozent};
 }
 
 bool AusgabeGetrennt(const QByteArray& ausgabe, const QByteArray& eingabe) {
@@ -225,8 +225,8 @@ int Importieren(const Aufruf& a, int haltFd) {
     }
     // Saved as the program saves: the record, the backup, and no prices for default data.
     Kassendokument dokument;
-    dokument.FelderSetzen(import.felder);
-    if (typ->vorgabeModus) dokument.PreiseNullen();
-    return SchreibergebnisMelden(*ziel, dokument.Speichern(*ziel, sicherung, import.prozent), sicherung) ? Erfolg
+    dokument.felderSetzen(import.felder);
+    if (typ->vorgabeModus) dokument.preiseNullen();
+    return SchreibergebnisMelden(*ziel, dokument.speichern(*ziel, sicherung, import.prozent), sicherung) ? Erfolg
                                                                                                         : Dateifehler;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <utility>
+#include "core/umgebung/Programmverzeichnis.h"
 #include "cli/Befehle.h"
 #include "cli/Fortschrittsanzeige.h"
 #include "core/einstellungen/EinstellungenDatei.h"

@@ -18,8 +18,8 @@
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/Datendatei.h"
+#include "core/daten/Feldklick.h"
 #include "core/einstellungen/Dialogordner.h"
-#include "core/daten/Kassentyp.h"
 #include "core/preise/Preis.h"
 #include "core/preise/Preisfeld.h"
 #include "core/preise/Tastenregeln.h"
@@ -28,41 +28,60 @@
 #include "gui/Drucken.h"
 #include "gui/Tastenraster.h"
 
-Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen)
-    : dialoge(dialoge), dokument(dokument), einstellungen(einstellungen) {
-    Aufbauen();
+Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const Einstellungshalter& einstellungen)
+    : m_dialoge(dialoge), m_dokument(dokument), m_einstellungen(einstellungen) {
+    aufbauen();
+    connect(&dokument, &Kassendokument::typGeaendert, this, &Editorfenster::typZeigen);
+    connect(&dokument, &Kassendokument::vorgabeModusGeaendert, this, [this](bool an) {
+        if (an) vorgabeModusLayout();
+    });
+    connect(&einstellungen, &Einstellungshalter::geaendert, this, &Editorfenster::einstellungenAnwenden);
 }
 
-void Editorfenster::Aufbauen() {
+void Editorfenster::aufbauen() {
     setWindowTitle(QStringLiteral("TARVIK"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(612, 596);
 
-    Logo = new QLabel(this);
-    Logo->setGeometry(8, 8, 200, 64);
-    Logo->setPixmap(LogoBild(200, 64));
-    Typbild = new QLabel(this);
-    Typbild->setGeometry(216, 4, 100, 84);
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setGeometry(8, 8, 200, 64);
+    logo->setPixmap(LogoBild(200, 64));
+    m_typbild = new QLabel(this);
+    m_typbild->setObjectName(QStringLiteral("typbild"));
+    m_typbild->setGeometry(216, 4, 100, 84);
 
-    VorgabeAnzeige = new QLabel(QStringLiteral("Vorgabe"), this);
-    VorgabeAnzeige->setGeometry(322, 28, 136, 36);
-    QFont gross = VorgabeAnzeige->font();
+    m_vorgabeAnzeige = new QLabel(QStringLiteral("Vorgabe"), this);
+    m_vorgabeAnzeige->setObjectName(QStringLiteral("vorgabeAnzeige"));
+    m_vorgabeAnzeige->setGeometry(322, 28, 136, 36);
+    QFont gross = m_vorgabeAnzeige->font();
     gross.setPixelSize(28);
     gross.setBold(true);
-    VorgabeAnzeige->setFont(gross);
-    VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
-    VorgabeAnzeige->hide();
+    m_vorgabeAnzeige->setFont(gross);
+    m_vorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
+    m_vorgabeAnzeige->hide();
 
-    KopfBeschriftung = new QLabel(QStringLiteral("Kopf :"), this);
-    KopfBeschriftung->setGeometry(8, 102, 44, 20);
+    auto* kopfBeschriftung = new QLabel(QStringLiteral("Kopf :"), this);
+    kopfBeschriftung->setGeometry(8, 102, 44, 20);
 
-    raster = new Tastenraster(this, new QLineEdit(this), dokument, einstellungen);
-    for (int n = 1; n <= 225; ++n) Edit(n)->installEventFilter(this);
-    Edit(1)->setGeometry(56, 98, 190, 24);
-    Edit(1)->setToolTip(QStringLiteral("Kopfzeile"));
-    Edit(2)->setToolTip(QStringLiteral("Normalpreis 1. Taste"));
+    m_raster = new Tastenraster(this, new QLineEdit(this), m_dokument, m_einstellungen.werte());
+    for (int n = 1; n <= 225; ++n) feld(n)->installEventFilter(this);
+    feld(1)->setGeometry(56, 98, 190, 24);
+    feld(1)->setToolTip(QStringLiteral("Kopfzeile"));
+    feld(2)->setToolTip(QStringLiteral("Normalpreis 1. Taste"));
 
+    knoepfeAufbauen();
+
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
+    m_blinkTimer->setInterval(1000);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] { blinkschritt(); });
+
+    einTextAnsicht();
+}
+
+void Editorfenster::knoepfeAufbauen() {
     struct Knopf {
         QPushButton** ziel;
         const char* name;
@@ -72,17 +91,17 @@ void Editorfenster::Aufbauen() {
         QKeySequence taste;
     };
     const Knopf knoepfe[] = {
-        {&LadenKnopf, "Button1", "Laden", "Datei laden", &Editorfenster::Laden, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {&SpeichernKnopf, "Button5", "Speichern", "Datei speichern", &Editorfenster::SpeichernBefehl,
+        {&m_ladenKnopf, "ladenKnopf", "Laden", "Datei laden", &Editorfenster::laden, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&m_speichernKnopf, "speichernKnopf", "Speichern", "Datei speichern", &Editorfenster::speichernBefehl,
          QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {&SendenKnopf, "Button3", "Senden", "Daten an Kasse senden", &Editorfenster::Senden, QKeySequence(Qt::Key_F5)},
-        {&TextLoeschenKnopf, "Button8", "Text löschen", nullptr, &Editorfenster::TexteLoeschen, {}},
-        {&DruckenKnopf, "Button10", "Drucken", nullptr, &Editorfenster::Drucken, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {&HinweisKnopf, "Button9", "Hinweis", nullptr, &Editorfenster::HinweisZeigen, {}},
-        {&InfoKnopf, "Button6", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::InfoZeigen, QKeySequence(Qt::Key_F1)},
-        {&EinstellungKnopf, "Button7", "Einstellung", "Programmeinstellungen", &Editorfenster::EinstellungenZeigen, {}},
-        {&EndeKnopf, "Button2", "Ende", "Programm beenden", &Editorfenster::Beenden, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {&VorgabeKnopf, "Button4", "Vorgabetext setzen", nullptr, &Editorfenster::VorgabetexteEinsetzen, {}},
+        {&m_sendenKnopf, "sendenKnopf", "Senden", "Daten an Kasse senden", &Editorfenster::senden, QKeySequence(Qt::Key_F5)},
+        {&m_textLoeschenKnopf, "textLoeschenKnopf", "Text löschen", nullptr, &Editorfenster::texteLoeschen, {}},
+        {&m_druckenKnopf, "druckenKnopf", "Drucken", nullptr, &Editorfenster::drucken, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {&m_hinweisKnopf, "hinweisKnopf", "Hinweis", nullptr, &Editorfenster::hinweisZeigen, {}},
+        {&m_infoKnopf, "infoKnopf", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::infoZeigen, QKeySequence(Qt::Key_F1)},
+        {&m_einstellungKnopf, "einstellungKnopf", "Einstellung", "Programmeinstellungen", &Editorfenster::einstellungenZeigen, {}},
+        {&m_endeKnopf, "endeKnopf", "Ende", "Programm beenden", &Editorfenster::beenden, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {&m_vorgabeKnopf, "vorgabeKnopf", "Vorgabetext setzen", nullptr, &Editorfenster::vorgabetexteEinsetzen, {}},
     };
     for (const Knopf& k : knoepfe) {
         auto* b = new QPushButton(QString::fromUtf8(k.text), this);
@@ -95,54 +114,33 @@ void Editorfenster::Aufbauen() {
         b->resize(105, 33);
         connect(b, &QPushButton::clicked, this, [this, klick = k.klick] { (this->*klick)(); });
         if (!k.taste.isEmpty())
-            connect(new QShortcut(k.taste, this), &QShortcut::activated, this, [this, b] { KnopfPerTaste(b); });
+            connect(new QShortcut(k.taste, this), &QShortcut::activated, this, [this, b] { knopfPerTaste(b); });
         *k.ziel = b;
     }
-    DruckenKnopf->setFocusPolicy(Qt::StrongFocus);
-    QFont winzig = TextLoeschenKnopf->font();
+    m_druckenKnopf->setFocusPolicy(Qt::StrongFocus);
+    QFont winzig = m_textLoeschenKnopf->font();
     winzig.setPixelSize(4);
-    TextLoeschenKnopf->setFont(winzig);
-    VorgabeKnopf->hide();
-
+    m_textLoeschenKnopf->setFont(winzig);
+    m_vorgabeKnopf->hide();
 
     // Tab order after the fields: "Drucken" last.
-    QWidget::setTabOrder(Edit(TextFeld(5, 32)), DruckenKnopf);
-
-    BlinkTimer = new QTimer(this);
-    BlinkTimer->setInterval(1000);
-    connect(BlinkTimer, &QTimer::timeout, this, [this] { Blinkschritt(); });
-
-    EinTextAnsicht();
+    QWidget::setTabOrder(feld(TextFeld(5, 32)), m_druckenKnopf);
 }
-
-// ---- Field texts ----
-
-std::string Editorfenster::FeldText(int n) const { return dokument.Feld(n); }
-
-void Editorfenster::FeldSetzen(int n, const std::string& cp1252) { dokument.FeldSetzen(n, cp1252); }
-
-void Editorfenster::DatenLeeren() {
-    PreiseNullen();  // the percentage rule of the prices
-    dokument.Leeren();
-}
-
-FeldTexte Editorfenster::FelderLesen() const { return dokument.Felder(); }
-
-void Editorfenster::FelderSetzen(const FeldTexte& texte) { dokument.FelderSetzen(texte); }
 
 // ---- Commands ----
 
-bool Editorfenster::AenderungenKlaeren() {
-    if (dokument.DatenGeaendert && AenderungenAbfragen && AenderungenAbfragen() == Aenderungsabfrage::Antwort::DatenLoeschen)
-        dokument.DatenGeaendert = false;
-    return !dokument.DatenGeaendert;
+bool Editorfenster::aenderungenKlaeren() {
+    if (m_dokument.geaendert() && aenderungenAbfragen &&
+        aenderungenAbfragen() == Aenderungsabfrage::Antwort::DatenLoeschen)
+        m_dokument.geaendertSetzen(false);
+    return !m_dokument.geaendert();
 }
 
-QLineEdit* Editorfenster::Edit(int n) const { return raster->feld(n); }
+QLineEdit* Editorfenster::feld(int n) const { return m_raster->feld(n); }
 
-int Editorfenster::FeldNummer(const QObject* o) const { return raster->feldNummer(o); }
+int Editorfenster::feldNummer(const QObject* o) const { return m_raster->feldNummer(o); }
 
-void Editorfenster::KnopfPerTaste(QPushButton* knopf) {
+void Editorfenster::knopfPerTaste(QPushButton* knopf) {
     // A hidden button ("Laden" in default-text mode) has no command to offer.
     if (!knopf->isVisible()) return;
     // As the mouse press on the button: the field being edited runs its exit rule first.
@@ -150,30 +148,36 @@ void Editorfenster::KnopfPerTaste(QPushButton* knopf) {
     knopf->click();
 }
 
-void Editorfenster::Beenden() {
-    if (!AenderungenKlaeren()) return;
+void Editorfenster::beenden() {
+    if (!aenderungenKlaeren()) return;
     done(QDialog::Accepted);
 }
 
-void Editorfenster::Senden() { emit sendenGewuenscht(); }
-void Editorfenster::InfoZeigen() { emit infoGewuenscht(); }
-void Editorfenster::EinstellungenZeigen() { emit einstellungenGewuenscht(); }
-void Editorfenster::HinweisZeigen() { emit hinweisGewuenscht(); }
+void Editorfenster::senden() { emit sendenGewuenscht(); }
+void Editorfenster::infoZeigen() { emit infoGewuenscht(); }
+void Editorfenster::einstellungenZeigen() { emit einstellungenGewuenscht(); }
+void Editorfenster::hinweisZeigen() { emit hinweisGewuenscht(); }
 
-void Editorfenster::Drucken() {
-    DatenDrucken(dialoge, this, FelderLesen(), dokument.KeyCount, einstellungen.FuenfTexte,
-                 PdfVorschlag(dokument.AktuelleDatei, einstellungen.DatenPfad));
+void Editorfenster::drucken() {
+    const TEinstellungen& w = m_einstellungen.werte();
+    DatenDrucken(m_dialoge, this, m_dokument.felder(), m_dokument.typ().tastenZahl(), w.FuenfTexte,
+                 PdfVorschlag(m_dokument.aktuelleDatei(), w.DatenPfad));
 }
 
-void Editorfenster::TexteLoeschen() {
-    if (AenderungenKlaeren()) DatenLeeren();
+void Editorfenster::texteLoeschen() {
+    if (aenderungenKlaeren()) datenLeeren();
 }
 
-void Editorfenster::Blinkschritt() {
+void Editorfenster::datenLeeren() {
+    preiseNullen();  // the percentage rule of the prices
+    m_dokument.leeren();
+}
+
+void Editorfenster::blinkschritt() {
     static const char* const farben[] = {"red", "blue", "yellow"};
-    if (BlinkStufe < 1 || BlinkStufe > 3) return;
-    BlinkStufe = uint8_t(BlinkStufe % 3 + 1);
-    VorgabeAnzeige->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(farben[BlinkStufe - 1])));
+    if (m_blinkStufe < 1 || m_blinkStufe > 3) return;
+    m_blinkStufe = uint8_t(m_blinkStufe % 3 + 1);
+    m_vorgabeAnzeige->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(farben[m_blinkStufe - 1])));
 }
 
 // ---- Window events ----
@@ -186,8 +190,8 @@ void Editorfenster::changeEvent(QEvent* e) {
 void Editorfenster::closeEvent(QCloseEvent* e) {
     // The close box goes through the changed-data prompt like "Ende", and like a click on it
     // first leaves the field being edited, so that a change typed there counts.
-    EndeKnopf->setFocus(Qt::MouseFocusReason);
-    if (AenderungenKlaeren()) {
+    m_endeKnopf->setFocus(Qt::MouseFocusReason);
+    if (aenderungenKlaeren()) {
         done(QDialog::Rejected);
         e->accept();
     } else {
@@ -200,57 +204,52 @@ void Editorfenster::reject() {}
 
 // ---- Layout ----
 
-namespace {
-struct KnopfPlatz {
-    int ein[2], fuenf[2];
-};
-void KnoepfeSetzen(Editorfenster& f, bool fuenf) {
-    const std::pair<QPushButton*, KnopfPlatz> plaetze[] = {
-        {f.LadenKnopf, {{464, 8}, {464, 8}}},     {f.SpeichernKnopf, {{464, 48}, {464, 48}}},
-        {f.SendenKnopf, {{464, 88}, {464, 88}}},   {f.TextLoeschenKnopf, {{464, 128}, {584, 48}}},
-        {f.DruckenKnopf, {{464, 168}, {584, 88}}}, {f.HinweisKnopf, {{464, 208}, {584, 8}}},
-        {f.InfoKnopf, {{464, 248}, {704, 8}}},   {f.EinstellungKnopf, {{464, 288}, {704, 48}}},
-        {f.EndeKnopf, {{464, 328}, {704, 88}}},
+void Editorfenster::knoepfeSetzen(bool fuenf) {
+    struct KnopfPlatz {
+        QPushButton* knopf;
+        QPoint ein, fuenf;
     };
-    for (const auto& [knopf, platz] : plaetze) {
-        const int* p = fuenf ? platz.fuenf : platz.ein;
-        knopf->move(p[0], p[1]);
-    }
-    f.VorgabeKnopf->hide();
+    const KnopfPlatz plaetze[] = {
+        {m_ladenKnopf, {464, 8}, {464, 8}},          {m_speichernKnopf, {464, 48}, {464, 48}},
+        {m_sendenKnopf, {464, 88}, {464, 88}},       {m_textLoeschenKnopf, {464, 128}, {584, 48}},
+        {m_druckenKnopf, {464, 168}, {584, 88}},     {m_hinweisKnopf, {464, 208}, {584, 8}},
+        {m_infoKnopf, {464, 248}, {704, 8}},         {m_einstellungKnopf, {464, 288}, {704, 48}},
+        {m_endeKnopf, {464, 328}, {704, 88}},
+    };
+    for (const KnopfPlatz& p : plaetze) p.knopf->move(fuenf ? p.fuenf : p.ein);
+    m_vorgabeKnopf->hide();
 }
-}  // namespace
 
-void Editorfenster::EinTextAnsicht() {
-    raster->einTextAnsicht();
+void Editorfenster::einTextAnsicht() {
+    m_raster->einTextAnsicht();
     setFixedSize(612, height());
-    KnoepfeSetzen(*this, false);
+    knoepfeSetzen(false);
 }
 
-void Editorfenster::FuenfTextAnsicht() {
+void Editorfenster::fuenfTextAnsicht() {
     setFixedSize(830, height());
-    raster->fuenfTextAnsicht();
-    KnoepfeSetzen(*this, true);
+    m_raster->fuenfTextAnsicht();
+    knoepfeSetzen(true);
 }
 
-void Editorfenster::EinstellungenAnwenden() {
-    const TEinstellungen& w = einstellungen;
-    ProzentLabelSetzen(w.Prozentsatz);
+void Editorfenster::einstellungenAnwenden() {
+    const TEinstellungen& w = m_einstellungen.werte();
+    prozentLabelSetzen(w.Prozentsatz);
     // The Bed. prices follow the normal price.
-    raster->bedPreiseImTabweg(w.Prozentsatz == 0);
-    if (w.FuenfTexte && !dokument.VorgabeModus)
-        FuenfTextAnsicht();
+    m_raster->bedPreiseImTabweg(w.Prozentsatz == 0);
+    if (w.FuenfTexte && !m_dokument.vorgabeModus())
+        fuenfTextAnsicht();
     else
-        EinTextAnsicht();
+        einTextAnsicht();
 }
 
-void Editorfenster::VorgabeModusLayout() {
-    LadenKnopf->hide();
-    VorgabeAnzeige->show();
-    BlinkStufe = 1;
-    VorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
-    BlinkTimer->start(1000);
-    dokument.VorgabeModus = true;
-    raster->vorgabeModusLayout();
+void Editorfenster::vorgabeModusLayout() {
+    m_ladenKnopf->hide();
+    m_vorgabeAnzeige->show();
+    m_blinkStufe = 1;
+    m_vorgabeAnzeige->setStyleSheet(QStringLiteral("color: red"));
+    m_blinkTimer->start(1000);
+    m_raster->vorgabeModusLayout();
 }
 
 // What the editor's fields do with keys, clicks and focus: the entry rules of prices, texts
@@ -259,41 +258,41 @@ void Editorfenster::VorgabeModusLayout() {
 namespace {
 Preisspalte preisspalteVon(int n) { return istNormalpreisFeld(n) ? Preisspalte::Normalpreis : Preisspalte::BedPreis; }
 
-bool FensterWechsel(Qt::FocusReason r) {
+bool fensterWechsel(Qt::FocusReason r) {
     // Focus that leaves or returns with the whole window is no entry or exit of a field.
     return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 }  // namespace
 
 bool Editorfenster::eventFilter(QObject* o, QEvent* e) {
-    const int n = FeldNummer(o);
+    const int n = feldNummer(o);
     if (!n) return QDialog::eventFilter(o, e);
-    QLineEdit* feld = Edit(n);
+    QLineEdit* f = feld(n);
     switch (e->type()) {
     case QEvent::KeyPress:
-        return TasteInFeld(feld, static_cast<QKeyEvent*>(e));
+        return tasteInFeld(f, static_cast<QKeyEvent*>(e));
     case QEvent::FocusIn: {
         // Returning to the window re-enters nothing, but the window's first focus is an entry.
-        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason()) && feld == betretenesFeld) break;
-        verlassenErledigt = nullptr;
-        raster->fokusErhalten(feld);
-        PreisfeldBetreten(feld);
+        if (fensterWechsel(static_cast<QFocusEvent*>(e)->reason()) && f == m_betretenesFeld) break;
+        m_verlassenErledigt = nullptr;
+        m_raster->fokusErhalten(f);
+        feldBetreten(f);
         break;
     }
     case QEvent::FocusOut: {
-        if (FensterWechsel(static_cast<QFocusEvent*>(e)->reason())) break;
-        if (verlassenErledigt == feld) {
-            verlassenErledigt = nullptr;
+        if (fensterWechsel(static_cast<QFocusEvent*>(e)->reason())) break;
+        if (m_verlassenErledigt == f) {
+            m_verlassenErledigt = nullptr;
             break;
         }
-        FeldVerlassen(feld);  // the focus goes where the mouse or the program sends it
+        feldVerlassen(f);  // the focus goes where the mouse or the program sends it
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::LeftButton && feld->rect().contains(m->position().toPoint()) && feld->hasFocus()) {
+        if (m->button() == Qt::LeftButton && f->rect().contains(m->position().toPoint()) && f->hasFocus()) {
             const bool r = QDialog::eventFilter(o, e);
-            PreisfeldKlick(feld);
+            feldKlick(f);
             return r;
         }
         break;
@@ -305,33 +304,33 @@ bool Editorfenster::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool Editorfenster::focusNextPrevChild(bool next) {
-    if (raster->layoutLaeuft()) return true;  // a hidden focus field stays focused while rows move
-    QLineEdit* feld = Edit(FeldNummer(focusWidget()));
-    if (!FeldNummer(focusWidget()) || !isVisible()) return QDialog::focusNextPrevChild(next);
-    verlassenErledigt = feld;
-    if (QLineEdit* ziel = FeldVerlassen(feld)) {
+    if (m_raster->layoutLaeuft()) return true;  // a hidden focus field stays focused while rows move
+    QLineEdit* f = feld(feldNummer(focusWidget()));
+    if (!feldNummer(focusWidget()) || !isVisible()) return QDialog::focusNextPrevChild(next);
+    m_verlassenErledigt = f;
+    if (QLineEdit* ziel = feldVerlassen(f)) {
         ziel->setFocus(Qt::TabFocusReason);
         return true;
     }
     return QDialog::focusNextPrevChild(next);
 }
 
-QLineEdit* Editorfenster::FeldVerlassen(QLineEdit* feld) {
-    const int n = FeldNummer(feld);
+QLineEdit* Editorfenster::feldVerlassen(QLineEdit* f) {
+    const int n = feldNummer(f);
     if (IstPreisFeld(n)) {
-        PreisfeldVerlassen(feld);
+        preisfeldVerlassen(f);
         return nullptr;
     }
-    return n == 1 ? KopfVerlassen(feld) : TextfeldVerlassen(feld);
+    return n == 1 ? kopfVerlassen(f) : textfeldVerlassen(f);
 }
 
-bool Editorfenster::TasteInFeld(QLineEdit* feld, QKeyEvent* e) {
-    const int n = FeldNummer(feld);
+bool Editorfenster::tasteInFeld(QLineEdit* f, QKeyEvent* e) {
+    const int n = feldNummer(f);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (IstPreisFeld(n)) {
-            PreisfeldVerlassen(feld);
-        } else if (QLineEdit* ziel = TextfeldVerlassen(feld)) {
-            verlassenErledigt = feld;
+            preisfeldVerlassen(f);
+        } else if (QLineEdit* ziel = textfeldVerlassen(f)) {
+            m_verlassenErledigt = f;
             ziel->setFocus(Qt::TabFocusReason);
         }
         return true;
@@ -344,184 +343,186 @@ bool Editorfenster::TasteInFeld(QLineEdit* feld, QKeyEvent* e) {
         const int b = UnicodeZuCp1252(c.unicode());
         if (b < 0) continue;  // not in the register's character set
         if (IstPreisFeld(n)) {
-            const PreisTaste w = PreisZeichen(FeldText(n), uint8_t(b));
+            const PreisTaste w = PreisZeichen(m_dokument.feld(n), uint8_t(b));
             if (w.art == PreisTaste::Einfuegen)
-                feld->insert(Cp1252ZuText(std::string(1, char(w.zeichen))));
+                f->insert(Cp1252ZuText(std::string(1, char(w.zeichen))));
             else if (w.art == PreisTaste::TextErsetzen)
-                feld->setText(Cp1252ZuText(w.text));
+                f->setText(Cp1252ZuText(w.text));
         } else {
-            feld->insert(Cp1252ZuText(TextZeichen(uint8_t(b))));
+            f->insert(Cp1252ZuText(TextZeichen(uint8_t(b))));
         }
     }
     return true;
 }
 
-void Editorfenster::PreisfeldBetreten(QLineEdit* feld) {
-    betretenesFeld = feld;
-    EingangsText = feld->text();
-    raster->scrollenVergessen();
+void Editorfenster::feldBetreten(QLineEdit* f) {
+    m_betretenesFeld = f;
+    m_eingangsText = f->text();
+    m_raster->scrollenVergessen();
 }
 
-void Editorfenster::PreisfeldKlick(QLineEdit* feld) {
-    const int n = FeldNummer(feld);
-    if (IstPreisFeld(n) && klickLiestPreisNeu(tasteVonFeld(n), preisspalteVon(n))) {
-        PreisfeldVerlassen(feld);
-        return;
+void Editorfenster::feldKlick(QLineEdit* f) {
+    const int n = feldNummer(f);
+    switch (feldklick(n, m_dokument.feld(n))) {
+    case Feldklick::PreisNeuLesen: preisfeldVerlassen(f); break;
+    case Feldklick::Leeren: f->clear(); break;
+    case Feldklick::Markieren: f->selectAll(); break;
     }
-    if (feld->text() == QString(12, QLatin1Char(' ')))
-        feld->clear();
-    else
-        feld->selectAll();
 }
 
-void Editorfenster::PreisfeldVerlassen(QLineEdit* feld) {
-    const int n = FeldNummer(feld);
+void Editorfenster::aenderungVermerken(QLineEdit* f) {
+    if (f->text() != m_eingangsText) m_dokument.geaendertSetzen(true);
+}
+
+void Editorfenster::preisfeldVerlassen(QLineEdit* f) {
+    const int n = feldNummer(f);
     const int bedFeld = BedPreisFeld(tasteVonFeld(n));
-    const PreisfeldAbschluss a = preisfeldVerlassen(preisspalteVon(n), FeldText(n), einstellungen.Prozentsatz, FeldText(bedFeld));
-    if (a.eingabe.zuGross) dialoge.Piep();
-    FeldSetzen(n, a.eingabe.text);
-    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
+    const PreisfeldAbschluss a = ::preisfeldVerlassen(preisspalteVon(n), m_dokument.feld(n),
+                                                      m_einstellungen.werte().Prozentsatz, m_dokument.feld(bedFeld));
+    if (a.eingabe.zuGross) m_dialoge.Piep();
+    m_dokument.feldSetzen(n, a.eingabe.text);
+    aenderungVermerken(f);
     if (a.bedPreis) {
-        if (a.bedPreisUeberschrieben) dialoge.Piep();
-        FeldSetzen(bedFeld, *a.bedPreis);
+        if (a.bedPreisUeberschrieben) m_dialoge.Piep();
+        m_dokument.feldSetzen(bedFeld, *a.bedPreis);
     }
-    raster->scrollenVergessen();
+    m_raster->scrollenVergessen();
 }
 
-QLineEdit* Editorfenster::TextfeldVerlassen(QLineEdit* feld) {
-    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
-    QLineEdit* ziel = raster->navigationsschritt(feld);
-    raster->scrollenVergessen();
+QLineEdit* Editorfenster::textfeldVerlassen(QLineEdit* f) {
+    aenderungVermerken(f);
+    QLineEdit* ziel = m_raster->navigationsschritt(f);
+    m_raster->scrollenVergessen();
     return ziel;
 }
 
-QLineEdit* Editorfenster::KopfVerlassen(QLineEdit* feld) {
-    if (feld->text() != EingangsText) dokument.DatenGeaendert = true;
-    QLineEdit* ziel = raster->kopfNavigation();
-    raster->scrollenVergessen();
+QLineEdit* Editorfenster::kopfVerlassen(QLineEdit* f) {
+    aenderungVermerken(f);
+    QLineEdit* ziel = m_raster->kopfNavigation();
+    m_raster->scrollenVergessen();
     return ziel;
 }
 
-void Editorfenster::ProzentLabelSetzen(int prozent) {
-    raster->prozentAnzeigen(prozent);
-}
+void Editorfenster::prozentLabelSetzen(int prozent) { m_raster->prozentAnzeigen(prozent); }
 
-void Editorfenster::PreiseNullen() {
-    if (einstellungen.ProzentAusDatei) {
+void Editorfenster::preiseNullen() {
+    if (m_einstellungen.werte().ProzentAusDatei) {
         emit prozentsatzGeaendert(0);
-        ProzentLabelSetzen(0);
+        prozentLabelSetzen(0);
     }
-    dokument.PreiseNullen();
+    m_dokument.preiseNullen();
 }
 
 // Register type and default data: the title and picture of the type.
 
-QString Editorfenster::TypTitel() const {
-    return Kassentyp::ausTastenzahl(dokument.KeyCount).titel();
+QString Editorfenster::typTitel() const { return m_dokument.typ().titel(); }
+
+void Editorfenster::typZeigen() {
+    setWindowTitle(typTitel());
+    m_typbild->setPixmap(KassenBild(m_dokument.typ().tastenZahl(), m_typbild->width(), m_typbild->height()));
 }
 
-void Editorfenster::KassentypSetzen() {
-    setWindowTitle(TypTitel());
-    Typbild->setPixmap(KassenBild(Kassentyp::ausTastenzahl(dokument.KeyCount).tastenZahl(), Typbild->width(), Typbild->height()));
-    KassentypOk = true;
-
-    const DateiLesenErgebnis r = dokument.VorgabeDatenLesen();
-    if (r.status == DateiLesenErgebnis::ZuKurz || r.status == DateiLesenErgebnis::Fehler) {
-        LesefehlerMelden(r.status, r.fehlertext, r.fehlernummer, Kassendokument::VorgabeDateiName(dokument.KeyCount));
-        KassentypOk = false;
-    }
+bool Editorfenster::kassentypSetzen() {
+    typZeigen();
+    const DateiLesenErgebnis r = m_dokument.vorgabeDatenLesen();
+    if (r.status != DateiLesenErgebnis::ZuKurz && r.status != DateiLesenErgebnis::Fehler) return true;
+    lesefehlerMelden(r.status, r.fehlertext, r.fehlernummer, m_dokument.typ().vorgabeDateiName());
+    return false;
 }
 
-void Editorfenster::VorgabetexteEinsetzen() { dokument.VorgabetexteEinsetzen(); }
+void Editorfenster::vorgabetexteEinsetzen() { m_dokument.vorgabetexteEinsetzen(); }
 
 // ---- Data files ----
 
 namespace {
 
-const QString Filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
-const QString Endung = QStringLiteral("KAS");
+const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
+const QString endung = QStringLiteral("KAS");
 
 }  // namespace
 
-void Editorfenster::LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
+void Editorfenster::lesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
                                      const QString& datei) {
     const QString grund = status == DateiLesenErgebnis::ZuKurz ? DateiendeGrund
                           : status == DateiLesenErgebnis::KeineDatei ? QString()
                                                                      : DateifehlerGrund(fehlernummer);
-    dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
+    m_dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
 }
 
-void Editorfenster::DialogordnerMerken(const QString& datei) {
-    if (const QString fehler = OrdnerMerken(datei); !fehler.isEmpty()) dialoge.Meldung(this, fehler);
+void Editorfenster::dialogordnerMerken(const QString& datei) {
+    if (const QString fehler = OrdnerMerken(m_einstellungen.programmVerzeichnis(), datei); !fehler.isEmpty())
+        m_dialoge.Meldung(this, fehler);
 }
 
-void Editorfenster::TitelMitDatei(const QString& name) {
-    setWindowTitle(TypTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
+void Editorfenster::titelMitDatei(const QString& name) {
+    setWindowTitle(typTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
 }
 
-bool Editorfenster::LoadDaten(const QByteArray& name) {
-    const Kassendokument::Ladung l = dokument.Laden(name);
-    if (l.Abgelehnt()) {
-        LesefehlerMelden(l.status, l.fehlertext, l.fehlernummer, QFile::decodeName(name));
+bool Editorfenster::datenLaden(const QByteArray& name) {
+    const Kassendokument::Ladung l = m_dokument.laden(name);
+    if (l.abgelehnt()) {
+        lesefehlerMelden(l.status, l.fehlertext, l.fehlernummer, QFile::decodeName(name));
         return false;
     }
     if (l.status == DateiLesenErgebnis::NichtDa) {
-        PreiseNullen();  // the fields are clear; the percentage follows the zero prices
+        preiseNullen();  // the fields are clear; the percentage follows the zero prices
     } else {
-        if (l.zuGross) dialoge.Piep();
-        EingangsText = Edit(1)->text();
-        if (einstellungen.ProzentAusDatei) {
+        if (l.zuGross) m_dialoge.Piep();
+        m_eingangsText = feld(1)->text();
+        if (m_einstellungen.werte().ProzentAusDatei) {
             emit prozentsatzGeaendert(l.prozent);
-            ProzentLabelSetzen(l.prozent);
+            prozentLabelSetzen(l.prozent);
         }
     }
-    TitelMitDatei(QFile::decodeName(name));
+    titelMitDatei(QFile::decodeName(name));
     return true;
 }
 
-void Editorfenster::Laden() {
-    if (!AenderungenKlaeren()) return;
-    const QString name = dialoge.DateiOeffnen(this, QStringLiteral("Kassendaten Laden"),
-                                               LadenStartordner(einstellungen.DatenPfad, dokument.KeyCount),
-                                               dokument.AktuelleDatei, Filter, Endung);
+void Editorfenster::laden() {
+    if (!aenderungenKlaeren()) return;
+    const QString name = m_dialoge.DateiOeffnen(
+        this, QStringLiteral("Kassendaten Laden"),
+        LadenStartordner(m_einstellungen.programmVerzeichnis(), m_einstellungen.werte().DatenPfad, m_dokument.typ()),
+        m_dokument.aktuelleDatei(), filter, endung);
     if (name.isEmpty()) return;
-    DialogordnerMerken(name);
-    dokument.AktuelleDatei = name;
-    if (!LoadDaten(QFile::encodeName(name))) return;
-    dokument.DatenGeaendert = false;
-    raster->positionSetzen(15);
-    Edit(1)->setFocus(Qt::OtherFocusReason);
+    dialogordnerMerken(name);
+    m_dokument.aktuelleDateiSetzen(name);
+    if (!datenLaden(QFile::encodeName(name))) return;
+    m_dokument.geaendertSetzen(false);
+    m_raster->positionSetzen(15);
+    feld(1)->setFocus(Qt::OtherFocusReason);
 }
 
-void Editorfenster::SpeichernBefehl() { Speichern(); }
+void Editorfenster::speichernBefehl() { speichern(); }
 
-Editorfenster::Speicherung Editorfenster::Speichern() {
+Editorfenster::Speicherung Editorfenster::speichern() {
     QString ziel, sicherung;
-    if (dokument.VorgabeModus) {
-        ziel = Kassendokument::VorgabeDateiName(dokument.KeyCount);
-        PreiseNullen();
+    if (m_dokument.vorgabeModus()) {
+        ziel = m_dokument.typ().vorgabeDateiName();
+        preiseNullen();
     } else {
-        const QString ordner = SpeichernStartordner(dokument.AktuelleDatei, einstellungen.DatenPfad, dokument.KeyCount);
-        ziel = dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, dokument.AktuelleDatei, Filter,
-                                       Endung);
+        const QString ordner = SpeichernStartordner(m_einstellungen.programmVerzeichnis(), m_dokument.aktuelleDatei(),
+                                                    m_einstellungen.werte().DatenPfad, m_dokument.typ());
+        ziel = m_dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, m_dokument.aktuelleDatei(),
+                                        filter, endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
-        if (ziel == dokument.AktuelleDatei) {
-            dialoge.Piep();
+        if (ziel == m_dokument.aktuelleDatei()) {
+            m_dialoge.Piep();
             sicherung = SicherungsName(ziel);
         }
     }
-    const SchreibErgebnis r = dokument.Speichern(ziel, sicherung, einstellungen.Prozentsatz);
+    const SchreibErgebnis r = m_dokument.speichern(ziel, sicherung, m_einstellungen.werte().Prozentsatz);
     if (r.status != SchreibErgebnis::Ok) {
-        dialoge.Warnung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
-                        DateifehlerZeile(ziel, grundOderText(r.fehlernummer, r.fehlertext)));
+        m_dialoge.Warnung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
+                          DateifehlerZeile(ziel, grundOderText(r.fehlernummer, r.fehlertext)));
         return Speicherung::Fehlgeschlagen;
     }
     // The data are safe; the user should still know that the old content is not kept.
-    if (r.sicherungFehlernummer != 0) dialoge.Meldung(this, KeineSicherung(sicherung, r.sicherungFehlernummer));
-    if (!dokument.VorgabeModus) {
-        TitelMitDatei(ziel);
-        dokument.AktuelleDatei = ziel;
-        DialogordnerMerken(ziel);
+    if (r.sicherungFehlernummer != 0) m_dialoge.Meldung(this, KeineSicherung(sicherung, r.sicherungFehlernummer));
+    if (!m_dokument.vorgabeModus()) {
+        titelMitDatei(ziel);
+        m_dokument.aktuelleDateiSetzen(ziel);
+        dialogordnerMerken(ziel);
     }
     return Speicherung::Geschrieben;
 }

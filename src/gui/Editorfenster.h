@@ -1,14 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include "core/daten/Datendatei.h"
-#include "core/daten/FeldTexte.h"
-#include "core/daten/KassenDaten.h"
 #include "core/dokument/Kassendokument.h"
-#include "core/einstellungen/EinstellungenDatei.h"
+#include "core/einstellungen/Einstellungshalter.h"
 #include "gui/Aenderungsabfrage.h"
 
 class Dialoge;
@@ -17,99 +14,43 @@ class Tastenraster;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
-class QGroupBox;
-class QFrame;
 class QTimer;
 
-// The editor window: the 225 fields are the only copy of the data being edited.
+// The editor window: the buttons, the type picture and the key grid over the document being
+// edited. The entry rules come from core; the window turns keys, clicks and focus into them.
 class Editorfenster : public QDialog {
     Q_OBJECT
 public:
-    // `einstellungen`: the settings in force, kept by the owner for the whole run.
     // `dokument`, `einstellungen`: the data being edited and the settings in force, kept by the
-    // owner for the whole run.
-    Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const TEinstellungen& einstellungen);
+    // owner for the whole run; the editor applies the settings whenever they are handed back.
+    Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const Einstellungshalter& einstellungen);
 
     // The changed-data prompt, provided by the owner.
-    std::function<Aenderungsabfrage::Antwort()> AenderungenAbfragen;
+    std::function<Aenderungsabfrage::Antwort()> aenderungenAbfragen;
 
-    // ---- Editor state ----
-    Kassendokument& Dokument() const { return dokument; }
-    QString EingangsText;
-    uint8_t BlinkStufe = 1;
-
-    // ---- Controls ----
-    Tastenraster& Raster() const { return *raster; }
-    QLineEdit* Edit(int n) const;  // 1..225, the grid's fields
-    QPushButton *LadenKnopf, *EndeKnopf, *SendenKnopf, *VorgabeKnopf, *SpeichernKnopf, *InfoKnopf, *EinstellungKnopf, *TextLoeschenKnopf,
-        *HinweisKnopf, *DruckenKnopf;
-    QLabel *Logo, *Typbild;  // logo, type picture
-    QLabel *KopfBeschriftung;           // "Kopf :"
-    QLabel *VorgabeAnzeige;          // "Vorgabe"
-    QTimer* BlinkTimer;  // blink timer of default-text mode
-
-    // ---- Field texts ----
-    FeldTexte FelderLesen() const;              // Windows-1252 snapshot of all 225 fields
-    void FelderSetzen(const FeldTexte& texte);  // writes all 225 fields
-    void FeldSetzen(int n, const std::string& cp1252);
-    std::string FeldText(int n) const;
-    void DatenLeeren();  // header and texts blank, prices zero; counts as unchanged
+    Kassendokument& dokument() const { return m_dokument; }
+    Tastenraster& raster() const { return *m_raster; }
+    int feldNummer(const QObject* o) const;  // 1..225 or 0
 
     // ---- Start-up ----
-    void KassentypSetzen();    // title, picture, VorgabeDaten; false on an unreadable file
-    bool KassentypOk = true;   // whether the last KassentypSetzen could read its default data
-    void VorgabetexteEinsetzen();       // "Vorgabetext setzen"
-    QString TypTitel() const;  // "TARVIK nn - Tasten - Bonomat"
+    // The title and picture of the type, and its default data; false when the default data file
+    // could not be read (the error box was shown).
+    bool kassentypSetzen();
+    void vorgabetexteEinsetzen();  // "Vorgabetext setzen"
+    // The apply step run when the settings change and at the end of the start-up.
+    void einstellungenAnwenden();
 
     // ---- Commands ----
-    void Laden();   // Laden
-    void Beenden();   // Ende
-    void Senden();   // Senden
-    void SpeichernBefehl();   // Speichern
-    void InfoZeigen();   // Info
-    void EinstellungenZeigen();   // Einstellung
-    void TexteLoeschen();   // Text löschen
-    void HinweisZeigen();   // Hinweis
-    void Drucken();  // Drucken
-    void Blinkschritt();    // blink step
-    // A command's key (Ctrl+O, Ctrl+S, F5, Ctrl+P, F1, Ctrl+Q): leaves the field being edited as a
-    // click on the button does, then takes the button's path.
-    void KnopfPerTaste(QPushButton* knopf);
-    // Asks the changed-data prompt while DatenGeaendert is set; true when the command may go on.
-    bool AenderungenKlaeren();
-
-    // ---- Entry rules ----
-    void PreisfeldBetreten(QLineEdit* feld);
-    void PreisfeldKlick(QLineEdit* feld);
-    // The exit rules. Those of text fields and the header return the field that the grid's
-    // navigation step chose for the focus (nullptr: none); the caller decides whether to use it.
-    void PreisfeldVerlassen(QLineEdit* feld);
-    QLineEdit* TextfeldVerlassen(QLineEdit* feld);
-    QLineEdit* KopfVerlassen(QLineEdit* feld);
-    void PreiseNullen();
-    void ProzentLabelSetzen(int prozent);
-
-    // ---- Layout ----
-    void EinTextAnsicht();
-    void FuenfTextAnsicht();
-    void EinstellungenAnwenden();  // the apply step run when the settings window closes
-    void VorgabeModusLayout();     // hides what default-text mode does not show
-
-    // ---- Data files ----
-    // `name` as the system spells it; false when the file was too short, unreadable or no
-    // regular file.
-    bool LoadDaten(const QByteArray& name);
-    void TitelMitDatei(const QString& name);
-    // Keeps the folder for the next dialog; a file that refuses it is named in a box.
-    void DialogordnerMerken(const QString& datei);
-    // The error box of a failed read: the system's text, then the full file name and why.
-    void LesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
+    void beenden();  // "Ende"
+    void senden();   // "Senden"
+    void einstellungenZeigen();  // "Einstellung"
+    void blinkschritt();  // one step of the "Vorgabe" label's blinking
+    // Puts a data file into the fields; `name` as the system spells it. False when the file was
+    // too short, unreadable or no regular file.
+    bool datenLaden(const QByteArray& name);
     // The save. The changed-data prompt stays open only when it failed.
     enum class Speicherung { Geschrieben, Abgebrochen, Fehlgeschlagen };
-    Speicherung Speichern();
-
-    int FeldNummer(const QObject* o) const;  // 1..225 or 0
+    Speicherung speichern();
 
 signals:
     void sendenGewuenscht();
@@ -128,13 +69,73 @@ protected:
     void reject() override;
 
 private:
-    Dialoge& dialoge;
-    Kassendokument& dokument;
-    const TEinstellungen& einstellungen;
-    void Aufbauen();
-    QLineEdit* FeldVerlassen(QLineEdit* feld);
-    bool TasteInFeld(QLineEdit* feld, QKeyEvent* e);
-    Tastenraster* raster;
-    QLineEdit* betretenesFeld = nullptr;     // the field whose entry EingangsText holds
-    QLineEdit* verlassenErledigt = nullptr;  // exit rule already ran for this focus change
+    friend struct EditorfensterZustand;  // tests/support: the editing state
+
+    // ---- Layout ----
+    void aufbauen();
+    void knoepfeAufbauen();
+    void knoepfeSetzen(bool fuenf);
+    void einTextAnsicht();
+    void fuenfTextAnsicht();
+    void vorgabeModusLayout();  // hides what default-text mode does not show
+    void typZeigen();           // title and picture of the document's type
+    QString typTitel() const;   // "TARVIK nn - Tasten - Bonomat"
+    void titelMitDatei(const QString& name);
+    void prozentLabelSetzen(int prozent);
+
+    // ---- Commands ----
+    void laden();
+    void speichernBefehl();
+    void infoZeigen();
+    void hinweisZeigen();
+    void texteLoeschen();
+    void drucken();
+    // A command's key (Ctrl+O, Ctrl+S, F5, Ctrl+P, F1, Ctrl+Q): leaves the field being edited as a
+    // click on the button does, then takes the button's path.
+    void knopfPerTaste(QPushButton* knopf);
+    // Asks the changed-data prompt while the data changed; true when the command may go on.
+    bool aenderungenKlaeren();
+    void datenLeeren();  // header and texts blank, prices zero; counts as unchanged
+    void preiseNullen();
+
+    // ---- Entry rules ----
+    QLineEdit* feld(int n) const;  // 1..225, the grid's fields
+    void feldBetreten(QLineEdit* feld);
+    void feldKlick(QLineEdit* feld);
+    // The exit rules. Those of text fields and the header return the field that the grid's
+    // navigation step chose for the focus (nullptr: none); the caller decides whether to use it.
+    QLineEdit* feldVerlassen(QLineEdit* feld);
+    void preisfeldVerlassen(QLineEdit* feld);
+    QLineEdit* textfeldVerlassen(QLineEdit* feld);
+    QLineEdit* kopfVerlassen(QLineEdit* feld);
+    void aenderungVermerken(QLineEdit* feld);  // typed into since it was entered
+    bool tasteInFeld(QLineEdit* feld, QKeyEvent* e);
+
+    // ---- Data files ----
+    // Keeps the folder for the next dialog; a file that refuses it is named in a box.
+    void dialogordnerMerken(const QString& datei);
+    // The error box of a failed read: the system's text, then the full file name and why.
+    void lesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
+
+    Dialoge& m_dialoge;
+    Kassendokument& m_dokument;
+    const Einstellungshalter& m_einstellungen;
+    Tastenraster* m_raster = nullptr;
+    QPushButton* m_ladenKnopf = nullptr;
+    QPushButton* m_endeKnopf = nullptr;
+    QPushButton* m_sendenKnopf = nullptr;
+    QPushButton* m_vorgabeKnopf = nullptr;
+    QPushButton* m_speichernKnopf = nullptr;
+    QPushButton* m_infoKnopf = nullptr;
+    QPushButton* m_einstellungKnopf = nullptr;
+    QPushButton* m_textLoeschenKnopf = nullptr;
+    QPushButton* m_hinweisKnopf = nullptr;
+    QPushButton* m_druckenKnopf = nullptr;
+    QLabel* m_typbild = nullptr;
+    QLabel* m_vorgabeAnzeige = nullptr;  // "Vorgabe"
+    QTimer* m_blinkTimer = nullptr;      // blinks "Vorgabe" in default-text mode
+    uint8_t m_blinkStufe = 1;
+    QString m_eingangsText;                   // the entered field's text on entry
+    QLineEdit* m_betretenesFeld = nullptr;     // the field whose entry m_eingangsText holds
+    QLineEdit* m_verlassenErledigt = nullptr;  // exit rule already ran for this focus change
 };

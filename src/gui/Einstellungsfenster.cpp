@@ -15,169 +15,181 @@
 
 namespace {
 
-constexpr int Breite = 329;
-constexpr int Hoehe = 299;
-constexpr int KnoepfeOben = 232;
-constexpr int VorgabeKnoepfeOben = 128;
-constexpr int VorgabeHoehe = 195;
+constexpr int breite = 329;
+constexpr int hoehe = 299;
+constexpr int knoepfeOben = 232;
+constexpr int vorgabeKnoepfeOben = 128;
+constexpr int vorgabeHoehe = 195;
 
-QColor Menufarbe() { return QApplication::palette("QMenu").color(QPalette::Window); }
+QColor menufarbe() { return QApplication::palette("QMenu").color(QPalette::Window); }
+
+template <typename T>
+T* benannt(T* teil, const char* name) {
+    teil->setObjectName(QString::fromLatin1(name));
+    return teil;
+}
 
 }  // namespace
 
-Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge, std::string anschlusswahl)
-    : QDialog(parent), dialoge(dialoge), m_anschlusswahl(std::move(anschlusswahl)) {
+Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge, QString programmVerzeichnis)
+    : QDialog(parent),
+      m_dialoge(dialoge),
+      m_programmVerzeichnis(std::move(programmVerzeichnis)),
+      m_anschlusswahl(wahlDateiPfad(m_programmVerzeichnis)) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Breite, Hoehe);
+    setFixedSize(breite, hoehe);
+    schnittstelleAufbauen();
+    eingabenAufbauen();
+    knoepfeAufbauen();
+    anzeigen();
+    geraeteZeigen();
+}
 
-    SchnittstellenGruppe = new QGroupBox(QStringLiteral("Schnittstelle"), this);
-    SchnittstellenGruppe->setGeometry(8, 8, 313, 113);
-    Com1Knopf = new QRadioButton(QStringLiteral("COM 1"), SchnittstellenGruppe);
-    Com2Knopf = new QRadioButton(QStringLiteral("COM 2"), SchnittstellenGruppe);
-    Com3Knopf = new QRadioButton(QStringLiteral("COM 3"), SchnittstellenGruppe);
-    Com4Knopf = new QRadioButton(QStringLiteral("COM 4"), SchnittstellenGruppe);
+void Einstellungsfenster::schnittstelleAufbauen() {
+    m_schnittstellenGruppe = benannt(new QGroupBox(QStringLiteral("Schnittstelle"), this), "schnittstellenGruppe");
+    m_schnittstellenGruppe->setGeometry(8, 8, 313, 113);
+    static const char* const portNamen[] = {"com1Knopf", "com2Knopf", "com3Knopf", "com4Knopf"};
+    static const char* const geraeteNamen[] = {"geraet1", "geraet2", "geraet3", "geraet4"};
     for (int n = 1; n <= 4; ++n) {
-        Port(n)->setGeometry(16 + 72 * (n - 1), 28, 65, 20);
-        connect(Port(n), &QRadioButton::toggled, this, [this, n](bool an) {
+        QRadioButton* p = benannt(new QRadioButton(QStringLiteral("COM %1").arg(n), m_schnittstellenGruppe), portNamen[n - 1]);
+        p->setGeometry(16 + 72 * (n - 1), 28, 65, 20);
+        connect(p, &QRadioButton::toggled, this, [this, n](bool an) {
             if (!an) return;
-            Werte.ComNummer = n;
-            AenderungVermerken();
+            m_kopie.werte.ComNummer = n;
+            aenderungVermerken();
         });
+        m_ports[size_t(n - 1)] = p;
     }
     for (int n = 1; n <= 4; ++n) {
-        Geraete[n - 1] = new QLabel(SchnittstellenGruppe);
-        Geraete[n - 1]->setGeometry(16 + 72 * (n - 1), 48, 70, 16);
-        QFont klein = Geraete[n - 1]->font();
+        QLabel* l = benannt(new QLabel(m_schnittstellenGruppe), geraeteNamen[n - 1]);
+        l->setGeometry(16 + 72 * (n - 1), 48, 70, 16);
+        QFont klein = l->font();
         klein.setPixelSize(10);
-        Geraete[n - 1]->setFont(klein);
+        l->setFont(klein);
+        m_geraete[size_t(n - 1)] = l;
     }
-    VerzoegerungBeschriftung = new QLabel(QStringLiteral("Verzögerungszeit :"), SchnittstellenGruppe);
-    VerzoegerungBeschriftung->setGeometry(16, 72, 137, 20);
-    VerzoegerungFeld = new Zahlenfeld(1, 9999, SchnittstellenGruppe);
-    VerzoegerungFeld->setGeometry(160, 70, 73, 24);
-    connect(VerzoegerungFeld, &QSpinBox::valueChanged, this, [this](int v) {
-        Werte.Verzoegerung = v;
-        AenderungVermerken();
+    auto* beschriftung = new QLabel(QStringLiteral("Verzögerungszeit :"), m_schnittstellenGruppe);
+    beschriftung->setGeometry(16, 72, 137, 20);
+    m_verzoegerungFeld = benannt(new Zahlenfeld(1, 9999, m_schnittstellenGruppe), "verzoegerungFeld");
+    m_verzoegerungFeld->setGeometry(160, 70, 73, 24);
+    connect(m_verzoegerungFeld, &QSpinBox::valueChanged, this, [this](int v) {
+        m_kopie.werte.Verzoegerung = v;
+        aenderungVermerken();
     });
+}
 
-    EingabenGruppe = new QGroupBox(QStringLiteral("Eingaben"), this);
-    EingabenGruppe->setGeometry(8, 128, 313, 89);
-    ProzentBeschriftung = new QLabel(QStringLiteral("Prozentsatz für Bed.-Preis :"), EingabenGruppe);
-    ProzentBeschriftung->setGeometry(16, 28, 177, 20);
-    ProzentFeld = new Zahlenfeld(0, 100, EingabenGruppe);
-    ProzentFeld->setGeometry(200, 26, 57, 24);
-    connect(ProzentFeld, &QSpinBox::valueChanged, this, [this](int v) {
-        Werte.Prozentsatz = v;
-        AenderungVermerken();
+void Einstellungsfenster::eingabenAufbauen() {
+    m_eingabenGruppe = benannt(new QGroupBox(QStringLiteral("Eingaben"), this), "eingabenGruppe");
+    m_eingabenGruppe->setGeometry(8, 128, 313, 89);
+    auto* beschriftung = new QLabel(QStringLiteral("Prozentsatz für Bed.-Preis :"), m_eingabenGruppe);
+    beschriftung->setGeometry(16, 28, 177, 20);
+    m_prozentFeld = benannt(new Zahlenfeld(0, 100, m_eingabenGruppe), "prozentFeld");
+    m_prozentFeld->setGeometry(200, 26, 57, 24);
+    connect(m_prozentFeld, &QSpinBox::valueChanged, this, [this](int v) {
+        m_kopie.werte.Prozentsatz = v;
+        aenderungVermerken();
     });
-    FuenfTexteFeld = new QCheckBox(QStringLiteral("5 Texte"), EingabenGruppe);
-    FuenfTexteFeld->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
-    FuenfTexteFeld->setGeometry(16, 58, 97, 20);
-    connect(FuenfTexteFeld, &QCheckBox::toggled, this, [this](bool an) {
-        Werte.FuenfTexte = an;
-        AenderungVermerken();
+    m_fuenfTexteFeld = benannt(new QCheckBox(QStringLiteral("5 Texte"), m_eingabenGruppe), "fuenfTexteFeld");
+    m_fuenfTexteFeld->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
+    m_fuenfTexteFeld->setGeometry(16, 58, 97, 20);
+    connect(m_fuenfTexteFeld, &QCheckBox::toggled, this, [this](bool an) {
+        m_kopie.werte.FuenfTexte = an;
+        aenderungVermerken();
     });
+}
 
-    AbbrechenKnopf = new QPushButton(QStringLiteral("Abbrechen"), this);
-    AbbrechenKnopf->setGeometry(8, KnoepfeOben, 89, 25);
-    connect(AbbrechenKnopf, &QPushButton::clicked, this, [this] { Abbrechen(); });
-    AnschlussKnopf = new QPushButton(QStringLiteral("Anschluss wählen …"), this);
-    AnschlussKnopf->setGeometry(103, KnoepfeOben, 123, 25);
-    connect(AnschlussKnopf, &QPushButton::clicked, this, [this] { emit anschlussWaehlenGewuenscht(Werte.ComNummer); });
-    OkKnopf = new QPushButton(QStringLiteral("Ok"), this);
-    OkKnopf->setGeometry(232, KnoepfeOben, 89, 25);
-    connect(OkKnopf, &QPushButton::clicked, this, [this] { Ok(); });
-
-    Anzeigen();
-    GeraeteZeigen();
+void Einstellungsfenster::knoepfeAufbauen() {
+    m_abbrechenKnopf = benannt(new QPushButton(QStringLiteral("Abbrechen"), this), "abbrechenKnopf");
+    m_abbrechenKnopf->setGeometry(8, knoepfeOben, 89, 25);
+    connect(m_abbrechenKnopf, &QPushButton::clicked, this, [this] { abbrechen(); });
+    m_anschlussKnopf = benannt(new QPushButton(QStringLiteral("Anschluss wählen …"), this), "anschlussKnopf");
+    m_anschlussKnopf->setGeometry(103, knoepfeOben, 123, 25);
+    connect(m_anschlussKnopf, &QPushButton::clicked, this, [this] { emit anschlussWaehlenGewuenscht(m_kopie.werte.ComNummer); });
+    m_okKnopf = benannt(new QPushButton(QStringLiteral("Ok"), this), "okKnopf");
+    m_okKnopf->setGeometry(232, knoepfeOben, 89, 25);
+    connect(m_okKnopf, &QPushButton::clicked, this, [this] { ok(); });
 }
 
 // Long names (the stable ones under /dev/serial/by-id/) are shortened in the middle; the
 // whole path is the label's tool tip.
-void Einstellungsfenster::GeraeteZeigen() {
+void Einstellungsfenster::geraeteZeigen() {
     for (int n = 1; n <= 4; ++n) {
-        QLabel* l = Geraete[n - 1];
+        QLabel* l = m_geraete[size_t(n - 1)];
         const QString pfad = QFile::decodeName(QByteArray::fromStdString(GeraetePfad(n, m_anschlusswahl)));
         l->setText(l->fontMetrics().elidedText(pfad, Qt::ElideMiddle, l->width()));
         l->setToolTip(pfad);
     }
 }
 
-QRadioButton* Einstellungsfenster::Port(int nummer) const {
-    QRadioButton* const ports[] = {Com1Knopf, Com2Knopf, Com3Knopf, Com4Knopf};
-    return ports[std::clamp(nummer, 1, 4) - 1];
-}
+QRadioButton* Einstellungsfenster::port(int nummer) const { return m_ports[size_t(std::clamp(nummer, 1, 4) - 1)]; }
 
-void Einstellungsfenster::Anzeigen() {
-    const QSignalBlocker b1(Com1Knopf), b2(Com2Knopf), b3(Com3Knopf), b4(Com4Knopf),
-        b5(VerzoegerungFeld), b6(ProzentFeld), b7(FuenfTexteFeld);
-    Port(Werte.ComNummer)->setChecked(true);
-    VerzoegerungFeld->setValue(Werte.Verzoegerung);
-    ProzentFeld->setValue(Werte.Prozentsatz);
-    FuenfTexteFeld->setChecked(Werte.FuenfTexte);
+void Einstellungsfenster::anzeigen() {
+    const QSignalBlocker b1(m_ports[0]), b2(m_ports[1]), b3(m_ports[2]), b4(m_ports[3]), b5(m_verzoegerungFeld),
+        b6(m_prozentFeld), b7(m_fuenfTexteFeld);
+    const TEinstellungen& w = m_kopie.werte;
+    port(w.ComNummer)->setChecked(true);
+    m_verzoegerungFeld->setValue(w.Verzoegerung);
+    m_prozentFeld->setValue(w.Prozentsatz);
+    m_fuenfTexteFeld->setChecked(w.FuenfTexte);
     // The percentage then comes with each data file: the field says so by its colour.
-    QPalette farben = ProzentFeld->palette();
-    farben.setColor(QPalette::Base, Werte.ProzentAusDatei
-                                        ? Menufarbe()
-                                        : QApplication::palette(ProzentFeld).color(QPalette::Base));
-    ProzentFeld->setPalette(farben);
+    QPalette farben = m_prozentFeld->palette();
+    farben.setColor(QPalette::Base,
+                    w.ProzentAusDatei ? menufarbe() : QApplication::palette(m_prozentFeld).color(QPalette::Base));
+    m_prozentFeld->setPalette(farben);
 }
 
-void Einstellungsfenster::Uebernehmen(const Einstellungsstand& stand) {
-    Werte = stand.werte;
-    EinstellungenGeaendert = stand.geaendert;
-    Anzeigen();
+void Einstellungsfenster::uebernehmen(const Einstellungsstand& stand) {
+    m_kopie = stand;
+    anzeigen();
 }
 
-Einstellungsstand Einstellungsfenster::Bearbeiten(const Einstellungsstand& stand) {
-    Uebernehmen(stand);
-    GeraeteZeigen();  // another copy of the program may have chosen a device meanwhile
+Einstellungsstand Einstellungsfenster::bearbeiten(const Einstellungsstand& stand) {
+    uebernehmen(stand);
+    geraeteZeigen();  // another copy of the program may have chosen a device meanwhile
     exec();
-    return Stand();
+    return m_kopie;
 }
 
-void Einstellungsfenster::LoadIni() {
-    Einstellungsstand stand = Stand();
-    EinstellungenNeuLesen(stand);
-    Uebernehmen(stand);
+void Einstellungsfenster::dateiNeuLesen() {
+    Einstellungsstand stand = m_kopie;
+    EinstellungenNeuLesen(m_programmVerzeichnis, stand);
+    uebernehmen(stand);
 }
 
-bool Einstellungsfenster::SaveIni() {
-    Einstellungsstand stand = Stand();
-    const SchreibErgebnis r = EinstellungenSichern(stand);
+bool Einstellungsfenster::sichern() {
+    Einstellungsstand stand = m_kopie;
+    const SchreibErgebnis r = EinstellungenSichern(m_programmVerzeichnis, stand);
     if (r.status != SchreibErgebnis::Ok) {
         // The system's text first, then which file and why, as for the data files.
-        dialoge.Warnung(this, r.fehlertext,
-                        DateifehlerZeile(EinstellungenDateiPfad(), grundOderText(r.fehlernummer, r.fehlertext)));
+        m_dialoge.Warnung(this, r.fehlertext,
+                          DateifehlerZeile(EinstellungenDateiPfad(m_programmVerzeichnis), grundOderText(r.fehlernummer, r.fehlertext)));
         return false;
     }
-    Uebernehmen(stand);
+    uebernehmen(stand);
     return true;
 }
 
-void Einstellungsfenster::VorgabeModusLayout() {
-    EingabenGruppe->hide();
-    AbbrechenKnopf->move(AbbrechenKnopf->x(), VorgabeKnoepfeOben);
-    AnschlussKnopf->move(AnschlussKnopf->x(), VorgabeKnoepfeOben);
-    OkKnopf->move(OkKnopf->x(), VorgabeKnoepfeOben);
-    setFixedSize(width(), VorgabeHoehe);
+void Einstellungsfenster::vorgabeModusLayout() {
+    m_eingabenGruppe->hide();
+    for (QPushButton* b : {m_abbrechenKnopf, m_anschlussKnopf, m_okKnopf}) b->move(b->x(), vorgabeKnoepfeOben);
+    setFixedSize(width(), vorgabeHoehe);
 }
 
-void Einstellungsfenster::Abbrechen() {
-    LoadIni();
+void Einstellungsfenster::abbrechen() {
+    dateiNeuLesen();
     reject();
 }
 
-void Einstellungsfenster::Ok() {
-    if (SaveIni()) accept();
+void Einstellungsfenster::ok() {
+    if (sichern()) accept();
 }
 
-void Einstellungsfenster::AenderungVermerken() { EinstellungenGeaendert = true; }
+void Einstellungsfenster::aenderungVermerken() { m_kopie.geaendert = true; }
 
 void Einstellungsfenster::done(int ergebnis) {
     // Hiding takes a spin field's pending text first, as leaving the field does.
     QDialog::done(ergebnis);
-    emit geschlossen(Stand());
+    emit geschlossen(m_kopie);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <array>
 #include <string>
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "gui/Zahlenfeld.h"
@@ -11,40 +12,22 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// The settings window "Einstellungen". It edits a copy of the settings in force and hands back
-// the settings in force once it closes.
+// The settings window "Einstellungen". It edits a copy of the settings in force and hands the
+// copy back once it closes; the file it reads and writes lies in `programmVerzeichnis`.
 class Einstellungsfenster : public QDialog {
     Q_OBJECT
 public:
-    // `anschlusswahl`: the file of the devices chosen per COM n (wahlDateiPfad).
-    Einstellungsfenster(QWidget* parent, Dialoge& dialoge, std::string anschlusswahl);
+    Einstellungsfenster(QWidget* parent, Dialoge& dialoge, QString programmVerzeichnis);
 
     // Shows `stand` modally for editing; returns what `geschlossen` reports.
-    Einstellungsstand Bearbeiten(const Einstellungsstand& stand);
-    void Uebernehmen(const Einstellungsstand& stand);  // the copy to edit, shown in the controls
-    Einstellungsstand Stand() const { return {Werte, EinstellungenGeaendert}; }
+    Einstellungsstand bearbeiten(const Einstellungsstand& stand);
+    void uebernehmen(const Einstellungsstand& stand);  // the copy to edit, shown in the controls
+    // The copy being edited; follows the controls.
+    const Einstellungsstand& bearbeitet() const { return m_kopie; }
 
-    TEinstellungen Werte;  // the copy being edited; follows the controls
-    bool EinstellungenGeaendert = true;
-
-    void LoadIni();  // the copy re-read from the file
-    // Writes the file when a setting changed; false (after telling the user) when that failed.
-    bool SaveIni();
-    void VorgabeModusLayout();  // default-text mode: only the port group and the buttons
-
-    void Abbrechen();           // "Abbrechen"
-    void Ok();                  // "Ok"
-    void AenderungVermerken();  // any change of port, delay, percentage or "5 Texte"
-
-    QGroupBox *SchnittstellenGruppe, *EingabenGruppe;  // "Schnittstelle", "Eingaben"
-    QRadioButton *Com1Knopf, *Com2Knopf, *Com3Knopf, *Com4Knopf;
-    QLabel* Geraete[4];  // under each COM number, the device it means
-    QPushButton* AnschlussKnopf;  // "Anschluss wählen …" for the selected COM number
-    void GeraeteZeigen();  // the devices anew, after a choice
-    QLabel *VerzoegerungBeschriftung, *ProzentBeschriftung;           // delay, percentage
-    Zahlenfeld *VerzoegerungFeld, *ProzentFeld;  // delay, percentage
-    QCheckBox* FuenfTexteFeld;              // "5 Texte"
-    QPushButton *AbbrechenKnopf, *OkKnopf;    // "Abbrechen", "Ok"
+    void dateiNeuLesen();  // the copy re-read from the file
+    void vorgabeModusLayout();  // default-text mode: only the port group and the buttons
+    void geraeteZeigen();  // under each COM number the device it means, anew after a choice
 
 protected:
     void done(int ergebnis) override;  // every way of closing ends here
@@ -57,8 +40,29 @@ signals:
     void anschlussWaehlenGewuenscht(int comNummer);
 
 private:
-    QRadioButton* Port(int nummer) const;
-    Dialoge& dialoge;
-    const std::string m_anschlusswahl;
-    void Anzeigen();  // the controls from Werte
+    void schnittstelleAufbauen();
+    void eingabenAufbauen();
+    void knoepfeAufbauen();
+    QRadioButton* port(int nummer) const;
+    void anzeigen();  // the controls from the copy
+    // Writes the file when a setting changed; false (after telling the user) when that failed.
+    bool sichern();
+    void abbrechen();
+    void ok();
+    void aenderungVermerken();  // any change of port, delay, percentage or "5 Texte"
+
+    Dialoge& m_dialoge;
+    QString m_programmVerzeichnis;
+    std::string m_anschlusswahl;  // the file of the devices chosen per COM n
+    Einstellungsstand m_kopie;
+    QGroupBox* m_schnittstellenGruppe = nullptr;
+    QGroupBox* m_eingabenGruppe = nullptr;
+    std::array<QRadioButton*, 4> m_ports{};
+    std::array<QLabel*, 4> m_geraete{};
+    Zahlenfeld* m_verzoegerungFeld = nullptr;
+    Zahlenfeld* m_prozentFeld = nullptr;
+    QCheckBox* m_fuenfTexteFeld = nullptr;
+    QPushButton* m_abbrechenKnopf = nullptr;
+    QPushButton* m_anschlussKnopf = nullptr;
+    QPushButton* m_okKnopf = nullptr;
 };

@@ -105,10 +105,10 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
         m_felder[size_t(n)] = e;
         // Every edit goes through to the data; the field shows what the data hold.
-        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { m_dokument.FeldSetzen(n, TextZuCp1252(text)); });
+        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { m_dokument.feldSetzen(n, TextZuCp1252(text)); });
     }
     connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
-        const QString text = Cp1252ZuText(m_dokument.Feld(n));
+        const QString text = Cp1252ZuText(m_dokument.feld(n));
         if (feld(n)->text() != text) feld(n)->setText(text);
     });
 
@@ -201,15 +201,15 @@ bool Tastenraster::zeileSilber(int k) const {
     return feld(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
 }
 
-void Tastenraster::zeilenFaerben20() {
+void Tastenraster::zeilenSchattieren() {
     for (int k : {5, 6, 7, 8}) zeileFaerben(k, false);
     for (int k : {11, 12, 17, 18, 19, 20}) zeileFaerben(k, true);
 }
 
-void Tastenraster::tastenzahlEinrichten(int tasten) {
+void Tastenraster::kassentypEinrichten(Kassentyp typ) {
     zeilenGerollt();
-    if (tasten == 20) zeilenFaerben20();
-    m_zeilenLeiste->setRange(sichtbareTasten, tasten);
+    if (typ.zeilenSchattiert()) zeilenSchattieren();
+    m_zeilenLeiste->setRange(sichtbareTasten, typ.tastenZahl());
 }
 
 void Tastenraster::wheelEvent(QWheelEvent* e) {
@@ -259,7 +259,7 @@ void Tastenraster::tastenzeileZeigen(int k, int top) {
 
     m_nummern[size_t(k)]->show();
     feld(TextFeld(1, k))->show();
-    if (m_dokument.VorgabeModus) return;
+    if (m_dokument.vorgabeModus()) return;
     feld(PreisFeld(k))->show();
     feld(BedPreisFeld(k))->show();
     if (!m_einstellungen.FuenfTexte) return;
@@ -329,8 +329,8 @@ void Tastenraster::vorgabeModusLayout() {
 }
 
 Rasterstand Tastenraster::stand() const {
-    return {Kassentyp::ausTastenzahl(m_dokument.KeyCount), m_zeilenLeiste->value(), m_gescrollt,
-            m_einstellungen.FuenfTexte, m_dokument.VorgabeModus};
+    return {m_dokument.typ(), m_zeilenLeiste->value(), m_gescrollt,
+            m_einstellungen.FuenfTexte, m_dokument.vorgabeModus()};
 }
 
 QLineEdit* Tastenraster::schrittAusfuehren(const Rasterschritt& schritt) {

@@ -30,9 +30,9 @@ public:
     QLineEdit* feld(int n) const { return m_felder[size_t(n)]; }  // 1..225
     int feldNummer(const QObject* o) const;                        // 1..225 or 0
 
-    // Rows for a register of `tasten` keys: laid out afresh, coloured as on that register, and
-    // scrolled within 15..tasten.
-    void tastenzahlEinrichten(int tasten);
+    // Rows for a register of this type: laid out afresh, coloured as on that register, and
+    // scrolled within 15..its key count.
+    void kassentypEinrichten(Kassentyp typ);
     void positionSetzen(int p);  // vertical grid position (15..key count)
     // Whether the grid moved since scrollenVergessen; the navigation step then leaves it alone.
     bool gescrollt() const { return m_gescrollt; }
@@ -71,7 +71,7 @@ private:
     void spaltenGerollt();
     void tastenzeileZeigen(int k, int top);
     void tastenzeileVerbergen(int k);
-    void zeilenFaerben20();  // row colours of the 20-key register
+    void zeilenSchattieren();  // alternate row colours, as on the small register
     void zeileFaerben(int k, bool silber);
     Rasterstand stand() const;
     QLineEdit* schrittAusfuehren(const Rasterschritt& schritt);

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -48,17 +49,17 @@ class BefehlszeileTest : public QObject {
             warten->stop();
             b.gezeigt = E().isVisible();
             b.titel = E().windowTitle();
-            b.tasten = E().Dokument().KeyCount;
-            b.vorgabeModus = E().Dokument().VorgabeModus;
-            b.felder = E().FelderLesen();
-            b.aktuelleDatei = E().Dokument().AktuelleDatei;
-            b.datenPfad = P().Einstellungen().werte.DatenPfad;
-            b.ladenSichtbar = E().LadenKnopf->isVisible();
-            b.vorgabeSichtbar = E().VorgabeAnzeige->isVisible();
-            b.preisSichtbar = E().Edit(PreisFeld(1))->isVisible();
-            b.bedSichtbar = E().Edit(BedPreisFeld(1))->isVisible();
-            b.prozentSichtbar = rabattAnzeige(E().Raster())->isVisible();
-            E().Beenden();
+            b.tasten = E().dokument().typ().tastenZahl();
+            b.vorgabeModus = E().dokument().vorgabeModus();
+            b.felder = E().dokument().felder();
+            b.aktuelleDatei = E().dokument().aktuelleDatei();
+            b.datenPfad = P().Einstellungen().werte().DatenPfad;
+            b.ladenSichtbar = ladenKnopf(E())->isVisible();
+            b.vorgabeSichtbar = vorgabeAnzeige(E())->isVisible();
+            b.preisSichtbar = editorFeld(E(), PreisFeld(1))->isVisible();
+            b.bedSichtbar = editorFeld(E(), BedPreisFeld(1))->isVisible();
+            b.prozentSichtbar = rabattAnzeige(E().raster())->isVisible();
+            E().beenden();
         });
         warten->start();
         P().Starten();
@@ -93,7 +94,7 @@ private slots:
         QFETCH(QString, pfad);
         QFETCH(QString, name);
         QDir().mkpath(umgebung->pfad("sub"));
-        TKassenDaten d = EingebauteVorgabe(20);  // 20-key data still opens as a 32-key register
+        TKassenDaten d = EingebauteVorgabe(Kassentyp::zwanzigTasten());  // 20-key data still opens as a 32-key register
         d.Kopf = "KUNDE";
         d.Texte[0][31] = "LETZTE";
         DateiSchreiben(umgebung->pfad(argument), KassenDatenKodieren(d));
@@ -154,18 +155,18 @@ private slots:
 
     void vorgabeLabelBlinks() {
         QVERIFY(umgebung->Mit("vorgabe").ErsterStartVorbereiten(32));
-        QVERIFY(E().BlinkTimer->isActive());
-        QCOMPARE(E().BlinkTimer->interval(), 1000);
-        QCOMPARE(E().BlinkStufe, 1);
+        QVERIFY(blinkTimer(E())->isActive());
+        QCOMPARE(blinkTimer(E())->interval(), 1000);
+        QCOMPARE(EditorfensterZustand::blinkStufe(E()), 1);
         QStringList farben;
         for (int i = 0; i < 4; ++i) {
-            farben << E().VorgabeAnzeige->palette().color(QPalette::WindowText).name();
-            E().Blinkschritt();
+            farben << vorgabeAnzeige(E())->palette().color(QPalette::WindowText).name();
+            E().blinkschritt();
         }
         QCOMPARE(farben, (QStringList{"#ff0000", "#0000ff", "#ffff00", "#ff0000"}));
-        E().BlinkStufe = 7;  // outside the cycle: the step does nothing
-        E().Blinkschritt();
-        QCOMPARE(E().BlinkStufe, 7);
+        EditorfensterZustand::blinkStufe(E()) = 7;  // outside the cycle: the step does nothing
+        E().blinkschritt();
+        QCOMPARE(EditorfensterZustand::blinkStufe(E()), 7);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Testdaten.h"
 #include "support/Verketten.h"
@@ -53,16 +54,16 @@ class StartTest : public QObject {
             b.gezeigt = e.isVisible();
             b.modal = e.isModal();
             b.titel = e.windowTitle();
-            b.felder = e.FelderLesen();
-            b.geaendert = e.Dokument().DatenGeaendert;
-            b.position = zeilenLeiste(e.Raster())->value();
-            b.maximum = zeilenLeiste(e.Raster())->maximum();
+            b.felder = e.dokument().felder();
+            b.geaendert = e.dokument().geaendert();
+            b.position = zeilenLeiste(e.raster())->value();
+            b.maximum = zeilenLeiste(e.raster())->maximum();
             for (int k = 1; k <= 32; ++k) {
-                b.silber[size_t(k)] = e.Raster().zeileSilber(k);
-                b.sichtbar[size_t(k)] = e.Edit(TextFeld(1, k))->isVisible();
+                b.silber[size_t(k)] = e.raster().zeileSilber(k);
+                b.sichtbar[size_t(k)] = editorFeld(e, TextFeld(1, k))->isVisible();
             }
             b.typAuswahlSichtbar = P().Auswahl().isVisible();
-            QTest::mouseClick(e.EndeKnopf, Qt::LeftButton);  // "Ende"
+            QTest::mouseClick(endeKnopf(e), Qt::LeftButton);  // "Ende"
         });
         QTest::mouseClick(bild, Qt::LeftButton);
         return b;
@@ -102,7 +103,7 @@ private slots:
             bytes.resize(size_t(dateiLaenge), 'x');
             DateiSchreiben(umgebung->pfad(QString::fromStdString(name)), bytes);
         } else {
-            vorgabe = EingebauteVorgabe(tasten);
+            vorgabe = EingebauteVorgabe(Kassentyp::ausTastenzahl(tasten));
         }
 
         const EditorBild b = TypWaehlen(tasten == 32 ? kassenbild(P().Auswahl(), 32) : kassenbild(P().Auswahl(), 20));

@@ -6,10 +6,13 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QtTest>
+#include "core/umgebung/Programmverzeichnis.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
 #include "support/Anschlussauswahlteile.h"
 #include "gui/Einstellungsfenster.h"
+#include "support/Einstellungsfensterteile.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/PtyKasse.h"
 
@@ -29,9 +32,9 @@ class AnschlussauswahlTest : public QObject {
     void EinstellungenBedienen(const std::function<void()>& treiber) {
         QTimer::singleShot(0, &F(), [&] {
             treiber();
-            if (F().isVisible()) F().OkKnopf->click();
+            if (F().isVisible()) okKnopf(F())->click();
         });
-        P().Editor().EinstellungenZeigen();
+        P().Editor().einstellungenZeigen();
     }
     // "Anschluss wählen …" in the settings window, with `treiber` run in the chooser.
     void Waehlen(const std::function<void()>& treiber) {
@@ -39,7 +42,7 @@ class AnschlussauswahlTest : public QObject {
             treiber();
             if (A().isVisible()) A().reject();
         });
-        QTest::mouseClick(F().AnschlussKnopf, Qt::LeftButton);
+        QTest::mouseClick(anschlussKnopf(F()), Qt::LeftButton);
     }
 
 private slots:
@@ -77,9 +80,9 @@ private slots:
     void getipptGepruefGewaehltUndBehalten() {
         PtyKasse kasse;
         const QString pty = QString::fromStdString(kasse.Pfad());
-        QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
+        QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
         EinstellungenBedienen([&] {
-            F().Com2Knopf->click();
+            comKnopf(F(), 2)->click();
             Waehlen([&] {
                 QCOMPARE(A().windowTitle(), QStringLiteral("Anschluss für COM 2"));
                 QCOMPARE(pfadFeld(A())->text(), QString());
@@ -94,27 +97,27 @@ private slots:
                 QCOMPARE(befund(A())->text(), QStringLiteral("Anschluss bereit."));
                 QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
             });
-            QCOMPARE(F().Geraete[1]->toolTip(), pty);
-            QCOMPARE(F().Geraete[0]->toolTip(), QStringLiteral("/dev/ttyS0"));
+            QCOMPARE(geraet(F(), 2)->toolTip(), pty);
+            QCOMPARE(geraet(F(), 1)->toolTip(), QStringLiteral("/dev/ttyS0"));
             Waehlen([&] {
                 QCOMPARE(pfadFeld(A())->text(), pty);
                 pfadFeld(A())->clear();
                 QTest::mouseClick(abbrechenKnopf(A()), Qt::LeftButton);
             });
-            QCOMPARE(F().Geraete[1]->toolTip(), pty);
+            QCOMPARE(geraet(F(), 2)->toolTip(), pty);
         });
         QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
-        QCOMPARE(P().Einstellungen().werte.ComNummer, 2);
+        QCOMPARE(P().Einstellungen().werte().ComNummer, 2);
         QVERIFY(QString::fromStdString(DateiLesen(umgebung->home() + "/Orvex.INI")).startsWith("[Com]\r\nCOM2\r\n[Verz]"));
 
         umgebung->Neu({});  // a restart
         QVERIFY(P().ErsterStartVorbereiten(32));
-        QCOMPARE(F().Geraete[1]->toolTip(), pty);
+        QCOMPARE(geraet(F(), 2)->toolTip(), pty);
         QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
 
         qputenv("BONOMAT_COM2", "/dev/ttyUSB9");
-        F().GeraeteZeigen();
-        QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyUSB9"));
+        F().geraeteZeigen();
+        QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyUSB9"));
         qunsetenv("BONOMAT_COM2");
 
         // An empty path goes back to the standard device.
@@ -123,7 +126,7 @@ private slots:
                 pfadFeld(A())->clear();
                 QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
             });
-            QCOMPARE(F().Geraete[1]->toolTip(), QStringLiteral("/dev/ttyS1"));
+            QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
         });
         QCOMPARE(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis())), std::string("/dev/ttyS1"));
     }

@@ -12,8 +12,10 @@
 #include "core/daten/KassenDaten.h"
 #include "core/einstellungen/Dialogordner.h"
 #include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Drucken.h"
 #include "gui/Editorfenster.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Schreibsperren.h"
 
@@ -55,15 +57,15 @@ private slots:
         if (eigenerPfad) {
             TEinstellungen e;
             e.DatenPfad = eigener;
-            QVERIFY(EinstellungenSpeichern(e).isEmpty());
+            QVERIFY(EinstellungenSpeichern(ProgrammVerzeichnis(), e).isEmpty());
         }
         QVERIFY(EditorZeigen(tasten));
         const QString pfad = eigenerPfad ? eigener : Home("Daten/");
-        QCOMPARE(P().Einstellungen().werte.DatenPfad, pfad);
+        QCOMPARE(P().Einstellungen().werte().DatenPfad, pfad);
         for (const char* ordner : {"Kasse_20", "Kasse_32"})
             QCOMPARE(QFileInfo(pfad + ordner).isDir(), !eigenerPfad);
-        Klick(E().LadenKnopf);
-        Klick(E().SpeichernKnopf);
+        Klick(ladenKnopf(E()));
+        Klick(speichernKnopf(E()));
         QCOMPARE(TD().dateiAnfragen.size(), 2);
         const QString typOrdner = pfad + (tasten == 32 ? "Kasse_32" : "Kasse_20");
         QCOMPARE(TD().dateiAnfragen[0].verzeichnis, typOrdner);
@@ -79,32 +81,32 @@ private slots:
         DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
         QVERIFY(EditorZeigen(32));
         TD().DateiAntwort(a + "/X.KAS");
-        Klick(E().LadenKnopf);
-        Klick(E().LadenKnopf);  // cancelled
+        Klick(ladenKnopf(E()));
+        Klick(ladenKnopf(E()));  // cancelled
         QCOMPARE(TD().dateiAnfragen[1].verzeichnis, a);
-        Klick(E().SpeichernKnopf);  // cancelled: the current file's folder comes first
+        Klick(speichernKnopf(E()));  // cancelled: the current file's folder comes first
         QCOMPARE(TD().dateiAnfragen[2].verzeichnis, a + "/");
 
         TD().DateiAntwort(b + "/Y.KAS");
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         QVERIFY(QFileInfo::exists(b + "/Y.KAS"));
-        QCOMPARE(QSettings(DialogEinstellungenPfad(), QSettings::IniFormat).value("Dialoge/LetzterOrdner").toString(), b);
-        if (QFileInfo::exists(EinstellungenDateiPfad()))
-            QVERIFY(!QString::fromStdString(DateiLesen(EinstellungenDateiPfad())).contains(b));
+        QCOMPARE(QSettings(DialogEinstellungenPfad(ProgrammVerzeichnis()), QSettings::IniFormat).value("Dialoge/LetzterOrdner").toString(), b);
+        if (QFileInfo::exists(EinstellungenDateiPfad(ProgrammVerzeichnis())))
+            QVERIFY(!QString::fromStdString(DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis()))).contains(b));
 
         // The next run: no current file, so both dialogs start in the remembered folder.
         umgebung->Neu({});
         TD().Zuruecksetzen();
         QVERIFY(EditorZeigen(20));
-        Klick(E().LadenKnopf);
-        Klick(E().SpeichernKnopf);
+        Klick(ladenKnopf(E()));
+        Klick(speichernKnopf(E()));
         QCOMPARE(TD().dateiAnfragen.size(), 2);
         QCOMPARE(TD().dateiAnfragen[0].verzeichnis, b);
         QCOMPARE(TD().dateiAnfragen[1].verzeichnis, b);
 
         // A remembered folder that was removed since is no start: the type's folder is.
         QDir(b).removeRecursively();
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QCOMPARE(TD().dateiAnfragen[2].verzeichnis, Home("Daten/Kasse_20"));
     }
 
@@ -115,13 +117,13 @@ private slots:
         QDir().mkpath(a);
         DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
         QVERIFY(EditorZeigen(32));
-        const QByteArray conf = QFile::encodeName(DialogEinstellungenPfad());
+        const QByteArray conf = QFile::encodeName(DialogEinstellungenPfad(ProgrammVerzeichnis()));
         QCOMPARE(::mkfifo(conf.constData(), 0600), 0);
         TD().DateiAntwort(a + "/X.KAS");
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QCOMPARE(TD().dateiAnfragen[0].verzeichnis, Home("Daten/Kasse_32"));
-        QCOMPARE(TD().meldungen, QStringList{DialogEinstellungenPfad() + " ist keine normale Datei."});
-        QCOMPARE(E().Dokument().AktuelleDatei, a + "/X.KAS");
+        QCOMPARE(TD().meldungen, QStringList{DialogEinstellungenPfad(ProgrammVerzeichnis()) + " ist keine normale Datei."});
+        QCOMPARE(E().dokument().aktuelleDatei(), a + "/X.KAS");
         struct stat st{};
         QVERIFY(::lstat(conf.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
@@ -130,12 +132,12 @@ private slots:
     // home folder; the printer stays the system's first choice.
     void pdfName() {
         QVERIFY(EditorZeigen(20));
-        Klick(E().DruckenKnopf);
-        E().Dokument().AktuelleDatei = umgebung->pfad("sub/Kunde.Meier.KAS");
-        Klick(E().DruckenKnopf);
-        E().Dokument().AktuelleDatei = "Bar.KAS";  // a data-file start: no folder in the name
-        P().Einstellungen().werte.DatenPfad = umgebung->pfad("start/");
-        Klick(E().DruckenKnopf);
+        Klick(druckenKnopf(E()));
+        E().dokument().aktuelleDateiSetzen(umgebung->pfad("sub/Kunde.Meier.KAS"));
+        Klick(druckenKnopf(E()));
+        E().dokument().aktuelleDateiSetzen("Bar.KAS");  // a data-file start: no folder in the name
+        einstellungenAendern([&](TEinstellungen& w) { w.DatenPfad = umgebung->pfad("start/"); });
+        Klick(druckenKnopf(E()));
         const auto& a = TD().druckAnfragen;
         QCOMPARE(a.size(), 3);
         QCOMPARE(a[0].pdfDatei, QDir::home().filePath("Kassendaten.pdf"));
@@ -185,22 +187,22 @@ private slots:
         if (fall == "fehlt") {
             datei = umgebung->pfad("gibtsnicht/X.KAS");
             TD().DateiAntwort(datei);
-            Klick(E().SpeichernKnopf);
+            Klick(speichernKnopf(E()));
         } else if (fall == "voll") {
             datei = umgebung->pfad("X.KAS");
             TD().DateiAntwort(datei);
             GroessenGrenze grenze(1000);
-            Klick(E().SpeichernKnopf);
+            Klick(speichernKnopf(E()));
         } else if (fall == "ordner") {
             datei = umgebung->pfad("Ordner.KAS");
             QDir().mkpath(datei);
             TD().DateiAntwort(datei);
-            Klick(E().SpeichernKnopf);
+            Klick(speichernKnopf(E()));
         } else {
             datei = umgebung->pfad("kurz.KAS");
             DateiSchreiben(datei, std::string(100, 'x'));
             TD().DateiAntwort(datei);
-            Klick(E().LadenKnopf);
+            Klick(ladenKnopf(E()));
         }
         QCOMPARE(TD().boxen.size(), 1);
         const TestDialoge::Box& box = TD().boxen[0];

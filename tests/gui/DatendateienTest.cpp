@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include "support/Schreibsperren.h"
 #include "support/Testdaten.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -92,9 +93,7 @@ class DatendateienTest : public QObject {
     void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
     // The settings as the settings window would apply them when it closes.
     void Einstellungen(int prozent, bool ausDatei = false) {
-        P().Einstellungen().werte.Prozentsatz = prozent;
-        P().Einstellungen().werte.ProzentAusDatei = ausDatei;
-        P().EinstellungenAnwenden();
+        einstellungenAendern([&](TEinstellungen& w) { w.Prozentsatz = prozent; w.ProzentAusDatei = ausDatei; });
     }
     // Focus changes take effect in the active window only, and closing a modal window activates
     // nothing on the offscreen platform.
@@ -105,14 +104,14 @@ class DatendateienTest : public QObject {
     // Puts texts into the fields the way a load does, with the focus outside them, so that no
     // exit rule takes them for typed changes.
     void FelderBelegen(const FeldTexte& f) {
-        E().DruckenKnopf->setFocus();
-        E().FelderSetzen(f);
+        druckenKnopf(E())->setFocus();
+        E().dokument().felderSetzen(f);
     }
     // Types into the header as a user would. Leaving the field, as the click on the next
     // command does, marks the data as changed.
     void KopfTippen(const QString& text) {
-        QTest::mouseClick(E().Edit(1), Qt::LeftButton);
-        QTest::keyClicks(E().Edit(1), text);
+        QTest::mouseClick(editorFeld(E(), 1), Qt::LeftButton);
+        QTest::keyClicks(editorFeld(E(), 1), text);
     }
     // Runs `schritte` once the changed-data prompt is up. Whatever they do, the prompt is gone
     // afterwards, so that no failing test waits on it.
@@ -142,9 +141,9 @@ class DatendateienTest : public QObject {
         QCoreApplication::processEvents();  // a prompt that did not come has its steps dropped
     }
     QPushButton* Befehl(const QString& name) const {
-        if (name == "Laden") return E().LadenKnopf;
-        if (name == "Ende") return E().EndeKnopf;
-        return E().TextLoeschenKnopf;  // "Text löschen"
+        if (name == "Laden") return ladenKnopf(E());
+        if (name == "Ende") return endeKnopf(E());
+        return textLoeschenKnopf(E());  // "Text löschen"
     }
 
 private slots:
@@ -174,24 +173,24 @@ private slots:
         Editor(tasten);
         Einstellungen(7);
         FelderBelegen(Felder(Beispiel()));
-        E().Dokument().DatenGeaendert = true;
+        E().dokument().geaendertSetzen(true);
         const QString datei = Pfad(QStringLiteral("Kassä.kas"));
         TD().DateiAntwort(datei);
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
-        QVERIFY(!E().Dokument().DatenGeaendert);
-        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+        QVERIFY(!E().dokument().geaendert());
+        QCOMPARE(E().dokument().aktuelleDatei(), datei);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
         QCOMPARE(TD().piepser, 0);
 
-        Klick(E().TextLoeschenKnopf);  // "Text löschen"
-        FelderVergleichen(E().FelderLesen(), LeereFelder());
-        E().Raster().positionSetzen(tasten);
+        Klick(textLoeschenKnopf(E()));  // "Text löschen"
+        FelderVergleichen(E().dokument().felder(), LeereFelder());
+        E().raster().positionSetzen(tasten);
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(zeilenLeiste(E().Raster())->value(), 15);
-        QCOMPARE(QApplication::focusWidget(), E().Edit(1));
+        Klick(ladenKnopf(E()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
+        QCOMPARE(zeilenLeiste(E().raster())->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), editorFeld(E(), 1));
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -202,10 +201,10 @@ private slots:
         const std::string bytes = KassenDatenKodieren(Beispiel(3));
         DateiSchreiben(Pfad("Lang.KAS"), bytes);
         TD().DateiAntwort(Pfad("Lang.KAS"));
-        Klick(E().LadenKnopf);
-        QVERIFY(!E().Edit(TextFeld(1, 21))->isVisible());
+        Klick(ladenKnopf(E()));
+        QVERIFY(!editorFeld(E(), TextFeld(1, 21))->isVisible());
         TD().DateiAntwort(Pfad("Kopie.KAS"));
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         QCOMPARE(DateiLesen(Pfad("Kopie.KAS")), bytes);
     }
 
@@ -234,26 +233,26 @@ private slots:
         anfang.Kopf = "VORHER";
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
-        E().Raster().positionSetzen(tasten);
+        E().raster().positionSetzen(tasten);
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
 
-        QCOMPARE(E().Dokument().AktuelleDatei, datei);
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        QCOMPARE(E().dokument().aktuelleDatei(), datei);
+        QVERIFY(!E().dokument().geaendert());
         if (layout == 0) {
             QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
-            FelderVergleichen(E().FelderLesen(), Felder(anfang));
+            FelderVergleichen(E().dokument().felder(), Felder(anfang));
             QCOMPARE(E().windowTitle(), titel);
-            QCOMPARE(zeilenLeiste(E().Raster())->value(), tasten);
-            QCOMPARE(QApplication::focusWidget(), E().LadenKnopf);  // where the click put it
+            QCOMPARE(zeilenLeiste(E().raster())->value(), tasten);
+            QCOMPARE(QApplication::focusWidget(), ladenKnopf(E()));  // where the click put it
             return;
         }
         QVERIFY(TD().meldungen.isEmpty());
-        FelderVergleichen(E().FelderLesen(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
-        QCOMPARE(TextZuCp1252(E().EingangsText), Beispiel().Kopf);
+        FelderVergleichen(E().dokument().felder(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
+        QCOMPARE(TextZuCp1252(EditorfensterZustand::eingangsText(E())), Beispiel().Kopf);
         QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(zeilenLeiste(E().Raster())->value(), 15);
-        QCOMPARE(QApplication::focusWidget(), E().Edit(1));
+        QCOMPARE(zeilenLeiste(E().raster())->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), editorFeld(E(), 1));
     }
 
     // A read that fails for another reason than the file's end reports the system's error
@@ -264,13 +263,13 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         const QString titel = E().windowTitle();
         TD().DateiAntwort("/proc/self/mem");
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QCOMPARE(TD().meldungen.size(), 1);
         QVERIFY(!TD().meldungen[0].isEmpty());
         QVERIFY(TD().meldungen[0] != "Versuch hinter dem Dateiende zu lesen");
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().Dokument().AktuelleDatei, QStringLiteral("/proc/self/mem"));
+        QCOMPARE(E().dokument().aktuelleDatei(), QStringLiteral("/proc/self/mem"));
     }
 
     // Anything but a regular file is refused at once, never opened for a blocking read: by
@@ -286,9 +285,9 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         const QString titel = E().windowTitle();
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QCOMPARE(TD().meldungen, QStringList{datei + " ist keine normale Datei."});
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
     }
     // A data-file start refuses it like a file too short to read; a default data file in its
@@ -305,7 +304,7 @@ private slots:
         QVERIFY(QFile::link(datei, Pfad("VORGABE.KAS")));
         Editor(20);
         QVERIFY(TD().meldungen.isEmpty());
-        QCOMPARE(E().FeldText(1), EingebauteVorgabe(20).Kopf);
+        QCOMPARE(E().dokument().feld(1), EingebauteVorgabe(Kassentyp::zwanzigTasten()).Kopf);
     }
 
     // A file that is there but cannot be opened (a loop of symbolic links stops root too) is
@@ -327,11 +326,11 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         const QString titel = E().windowTitle();
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QVERIFY2(boxGezeigt(), qPrintable(TD().meldungen.join(" | ")));
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+        QCOMPARE(E().dokument().aktuelleDatei(), datei);
 
         TD().Zuruecksetzen();
         QVERIFY(!EditorZeigen(32, datei));
@@ -355,8 +354,8 @@ private slots:
         DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
 
         QVERIFY(umgebung->Mit(roh).ErsterStartVorbereiten(32));
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
-        QCOMPARE(E().Dokument().AktuelleDatei, angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
+        QCOMPARE(E().dokument().aktuelleDatei(), angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -366,12 +365,12 @@ private slots:
         FelderBelegen(Felder(Beispiel()));
         const QString datei = Pfad("fehlt.KAS");
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
-        FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("0% Rabatt"));
+        Klick(ladenKnopf(E()));
+        FelderVergleichen(E().dokument().felder(), LeereFelder());
+        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 0);
+        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("0% Rabatt"));
         QCOMPARE(E().windowTitle(), Titel(20, datei));
-        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+        QCOMPARE(E().dokument().aktuelleDatei(), datei);
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -385,17 +384,17 @@ private slots:
         if (!sperre.ok) QSKIP("this file system or process cannot make a file immutable");
         Editor(32);
         TD().DateiAntwort(datei);
-        Klick(E().LadenKnopf);
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        Klick(ladenKnopf(E()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
         QCOMPARE(E().windowTitle(), Titel(32, datei));
 
-        E().FeldSetzen(1, "NEU");
-        E().Dokument().DatenGeaendert = true;
+        E().dokument().feldSetzen(1, "NEU");
+        E().dokument().geaendertSetzen(true);
         TD().DateiAntwort(datei);
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
         QCOMPARE(DateiLesen(datei), bytes);
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
     }
 
@@ -418,10 +417,10 @@ private slots:
         Einstellungen(12, ausDatei);
         DateiSchreiben(Pfad("P.KAS"), KassenDatenKodieren(Beispiel(uint16_t(bedProzent))));
         TD().DateiAntwort(Pfad("P.KAS"));
-        Klick(E().LadenKnopf);
-        QCOMPARE(P().Einstellungen().werte.Prozentsatz, prozentDanach);
-        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));  // Bed. prices as stored
+        Klick(ladenKnopf(E()));
+        QCOMPARE(P().Einstellungen().werte().Prozentsatz, prozentDanach);
+        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));  // Bed. prices as stored
     }
 
     // A stored price whose text would not fit its field loads as zero, with the beep.
@@ -435,13 +434,13 @@ private slots:
         DateiSchreiben(Pfad("G.KAS"), KassenDatenKodieren(d));
         Editor(32);
         TD().DateiAntwort(Pfad("G.KAS"));
-        Klick(E().LadenKnopf);
-        QCOMPARE(E().FeldText(PreisFeld(1)), std::string("99999,99"));
-        QCOMPARE(E().FeldText(PreisFeld(2)), NullPreis);
-        QCOMPARE(E().FeldText(PreisFeld(3)), std::string("-9999,99"));
-        QCOMPARE(E().FeldText(BedPreisFeld(4)), NullPreis);
-        QCOMPARE(E().FeldText(BedPreisFeld(5)), NullPreis);
-        QCOMPARE(E().FeldText(PreisFeld(4)), PreisText(d.Preis[3]));
+        Klick(ladenKnopf(E()));
+        QCOMPARE(E().dokument().feld(PreisFeld(1)), std::string("99999,99"));
+        QCOMPARE(E().dokument().feld(PreisFeld(2)), NullPreis);
+        QCOMPARE(E().dokument().feld(PreisFeld(3)), std::string("-9999,99"));
+        QCOMPARE(E().dokument().feld(BedPreisFeld(4)), NullPreis);
+        QCOMPARE(E().dokument().feld(BedPreisFeld(5)), NullPreis);
+        QCOMPARE(E().dokument().feld(PreisFeld(4)), PreisText(d.Preis[3]));
         QCOMPARE(TD().piepser, 1);
     }
 
@@ -451,10 +450,10 @@ private slots:
         const QString x = Pfad("X.KAS"), y = Pfad("Y.KAS"), bak = Pfad("X.BAK");
         std::vector<std::string> stand;
         auto speichern = [&](const char* kopf, const QString& ziel) {
-            E().FeldSetzen(1, kopf);
-            E().Dokument().DatenGeaendert = true;
+            E().dokument().feldSetzen(1, kopf);
+            E().dokument().geaendertSetzen(true);
             TD().DateiAntwort(ziel);
-            Klick(E().SpeichernKnopf);
+            Klick(speichernKnopf(E()));
             stand.push_back(DateiLesen(ziel));
         };
         speichern("EINS", x);
@@ -473,7 +472,7 @@ private slots:
         QCOMPARE(DateiLesen(bak), stand[1]);
 
         TD().DateiAntwort(x);  // a loaded file counts as well
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         speichern("FUENF", x);
         QCOMPARE(TD().piepser, 3);
         QCOMPARE(DateiLesen(bak), stand[2]);
@@ -487,15 +486,15 @@ private slots:
         Editor(32);
         const QString x = Pfad("X.KAS"), bak = Pfad("X.BAK");
         TD().DateiAntwort(x);
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         const std::string erste = DateiLesen(x);
         QVERIFY(QDir().mkpath(bak + "/inhalt"));
-        E().FeldSetzen(1, "NEU");
-        E().Dokument().DatenGeaendert = true;
+        E().dokument().feldSetzen(1, "NEU");
+        E().dokument().geaendertSetzen(true);
         TD().DateiAntwort(x);
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         QVERIFY(DateiLesen(x) != erste);
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        QVERIFY(!E().dokument().geaendert());
         QCOMPARE(TD().meldungen, QStringList{KeineSicherung(bak, EISDIR)});
         QVERIFY(TD().meldungen.first().startsWith("Keine Sicherung " + bak + " angelegt: "));
         QVERIFY(QFileInfo(bak).isDir());
@@ -504,14 +503,14 @@ private slots:
     // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
     void dialogRequests() {
         Editor(20);
-        P().Einstellungen().werte.DatenPfad = "/srv/kassen/";
-        Klick(E().LadenKnopf);  // cancelled
-        E().Dokument().DatenGeaendert = true;
-        Klick(E().SpeichernKnopf);  // cancelled
+        einstellungenAendern([&](TEinstellungen& w) { w.DatenPfad = "/srv/kassen/"; });
+        Klick(ladenKnopf(E()));  // cancelled
+        E().dokument().geaendertSetzen(true);
+        Klick(speichernKnopf(E()));  // cancelled
         const QString x = Pfad("X.KAS");
         TD().DateiAntwort(x);
-        Klick(E().SpeichernKnopf);
-        Klick(E().SpeichernKnopf);  // cancelled
+        Klick(speichernKnopf(E()));
+        Klick(speichernKnopf(E()));  // cancelled
         const auto& a = TD().dateiAnfragen;
         QCOMPARE(a.size(), 4);
         const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
@@ -537,16 +536,16 @@ private slots:
         const QString datei = Pfad("sub/Kunde.KAS");
         DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
         Editor(32, datei);
-        E().Dokument().DatenGeaendert = true;
+        E().dokument().geaendertSetzen(true);
         TD().DateiAntwort(datei);
-        Klick(E().SpeichernKnopf);
+        Klick(speichernKnopf(E()));
         const auto& a = TD().dateiAnfragen;
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].dateiName, QStringLiteral("Kunde.KAS"));
         QCOMPARE(a[0].verzeichnis, QString());
         QCOMPARE(TD().piepser, 0);
         QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
-        QCOMPARE(E().Dokument().AktuelleDatei, datei);
+        QCOMPARE(E().dokument().aktuelleDatei(), datei);
     }
 
     // Default-text mode saves the type's default data file, prices zero, without dialog or backup.
@@ -563,18 +562,18 @@ private slots:
         const QString titel = E().windowTitle();
         for (int mal = 1; mal <= 2; ++mal) {
             FelderBelegen(Felder(Beispiel()));
-            E().Dokument().DatenGeaendert = true;
-            Klick(E().SpeichernKnopf);
-            QVERIFY(!E().Dokument().DatenGeaendert);
+            E().dokument().geaendertSetzen(true);
+            Klick(speichernKnopf(E()));
+            QVERIFY(!E().dokument().geaendert());
             TKassenDaten erwartet = Beispiel();
             erwartet.Preis.fill(0);
             erwartet.BedPreis.fill(0);
             QCOMPARE(DateiLesen(Pfad(datei)), KassenDatenKodieren(erwartet));
-            QCOMPARE(E().FeldText(PreisFeld(9)), NullPreis);
+            QCOMPARE(E().dokument().feld(PreisFeld(9)), NullPreis);
         }
         QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{datei});
         QCOMPARE(E().windowTitle(), titel);
-        QVERIFY(E().Dokument().AktuelleDatei.isEmpty());
+        QVERIFY(E().dokument().aktuelleDatei().isEmpty());
         QCOMPARE(TD().piepser, 0);
         QVERIFY(TD().meldungen.isEmpty());
     }
@@ -605,18 +604,18 @@ private slots:
 
         Editor(32);
         TD().DateiAntwort(Pfad("X.KAS"));
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         const QString titel = E().windowTitle();
         KopfTippen("NEU");
         TD().DateiAntwort(Pfad(ziel));
         {
             GroessenGrenze g(grenze ? rlim_t(grenze) : RLIM_INFINITY);
-            Klick(E().SpeichernKnopf);
+            Klick(speichernKnopf(E()));
         }
         QCOMPARE(TD().meldungen, QStringList{meldung});
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
         QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().Dokument().AktuelleDatei, Pfad("X.KAS"));
+        QCOMPARE(E().dokument().aktuelleDatei(), Pfad("X.KAS"));
         QCOMPARE(DateiLesen(Pfad("X.KAS")), alt);
         QCOMPARE(DateiLesen(Pfad("X.BAK")), std::string("aelter"));
         QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS"}));
@@ -660,10 +659,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(!p.isVisible());
         });
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QVERIFY(promptGesehen);
-        QVERIFY(E().Dokument().DatenGeaendert);  // "Daten erhalten"
-        QCOMPARE(E().FeldText(1), std::string("NEU"));
+        QVERIFY(E().dokument().geaendert());  // "Daten erhalten"
+        QCOMPARE(E().dokument().feld(1), std::string("NEU"));
         QCOMPARE(TD().OffeneAntworten(), 1);  // no open dialog
 
         // Shown again, it starts on "Daten löschen", whichever button answered last time.
@@ -671,9 +670,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), loeschenKnopf(P().Abfrage()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         });
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QVERIFY(promptGesehen);
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        QVERIFY(!E().dokument().geaendert());
         QCOMPARE(TD().OffeneAntworten(), 0);
     }
 
@@ -704,7 +703,7 @@ private slots:
         DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
         Editor(32);
         KopfTippen("NEU");
-        const FeldTexte vorher = E().FelderLesen();
+        const FeldTexte vorher = E().dokument().felder();
         if (antwort.startsWith("speichern")) TD().DateiAntwort(antwort == "speichern" ? Pfad("S.KAS") : QString());
         if (befehl == "Laden") TD().DateiAntwort(Pfad("L.KAS"));
         ImPrompt([antwort] {
@@ -727,14 +726,14 @@ private slots:
         QCOMPARE(QFile::exists(Pfad("S.KAS")), gespeichert);
         if (gespeichert) QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("S.KAS")))->Kopf, std::string("NEU"));
         QCOMPARE(TD().OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
-        QCOMPARE(E().Dokument().DatenGeaendert, !weiter);
+        QCOMPARE(E().dokument().geaendert(), !weiter);
         QCOMPARE(E().isVisible(), befehl != "Ende" || !weiter);
         if (!weiter)
-            FelderVergleichen(E().FelderLesen(), vorher);
+            FelderVergleichen(E().dokument().felder(), vorher);
         else if (befehl == "Laden")
-            FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+            FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
         else if (befehl == "Text löschen")
-            FelderVergleichen(E().FelderLesen(), LeereFelder());
+            FelderVergleichen(E().dokument().felder(), LeereFelder());
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -749,12 +748,12 @@ private slots:
             QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton);
             QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
             QVERIFY(P().Abfrage().isVisible());
-            QVERIFY(E().Dokument().DatenGeaendert);
+            QVERIFY(E().dokument().geaendert());
             QTest::mouseClick(loeschenKnopf(P().Abfrage()), Qt::LeftButton);
         });
-        Klick(E().LadenKnopf);
+        Klick(ladenKnopf(E()));
         QVERIFY(promptGesehen);
-        FelderVergleichen(E().FelderLesen(), Felder(Beispiel()));
+        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
     }
 
     // In default-text mode "Daten speichern" writes the default data file at once.
@@ -762,10 +761,10 @@ private slots:
         Editor(20, "vorgabe");
         KopfTippen("NEU");
         ImPrompt([] { QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton); });
-        Klick(E().TextLoeschenKnopf);
+        Klick(textLoeschenKnopf(E()));
         QVERIFY(promptGesehen);
         QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("VORGABE.KAS")))->Kopf, std::string("NEU"));
-        FelderVergleichen(E().FelderLesen(), LeereFelder());
+        FelderVergleichen(E().dokument().felder(), LeereFelder());
         QVERIFY(TD().meldungen.isEmpty());
     }
 
@@ -791,11 +790,11 @@ private slots:
             if (schliessfeld)
                 E().close();
             else
-                QTest::mouseClick(E().EndeKnopf, Qt::LeftButton);
+                QTest::mouseClick(endeKnopf(E()), Qt::LeftButton);
             QCoreApplication::processEvents();
             offenNachAntwort = E().isVisible();
             if (offenNachAntwort) {
-                E().Dokument().DatenGeaendert = false;
+                E().dokument().geaendertSetzen(false);
                 E().close();
             }
         });
@@ -810,11 +809,11 @@ private slots:
         Editor(20);
         Einstellungen(25, true);
         FelderBelegen(Felder(Beispiel()));
-        Klick(E().TextLoeschenKnopf);
-        FelderVergleichen(E().FelderLesen(), LeereFelder());
-        QCOMPARE(rabattAnzeige(E().Raster())->text(), QStringLiteral("0% Rabatt"));
-        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 0);
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        Klick(textLoeschenKnopf(E()));
+        FelderVergleichen(E().dokument().felder(), LeereFelder());
+        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 0);
+        QVERIFY(!E().dokument().geaendert());
     }
 };
 

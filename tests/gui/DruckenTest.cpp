@@ -15,6 +15,7 @@
 #include "core/druck/Druckbild.h"
 #include "gui/Drucken.h"
 #include "druckausgabe/PdfAusdruck.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/PdfLesen.h"
 #include "support/Verketten.h"
@@ -68,11 +69,11 @@ private slots:
     void druckenImEditor() {
         FensterUmgebung umgebung;
         QVERIFY(EditorZeigen(20));
-        P().Editor().Edit(PreisFeld(20))->setText("   12,34");
-        P().Editor().Edit(TextFeld(1, 11))->setText("WURST");
+        editorFeld(P().Editor(), PreisFeld(20))->setText("   12,34");
+        editorFeld(P().Editor(), TextFeld(1, 11))->setText("WURST");
         const QString datei = umgebung.pfad("editor.pdf");
         TD().DruckAntwort(true, datei);
-        QTest::mouseClick(P().Editor().DruckenKnopf, Qt::LeftButton);
+        QTest::mouseClick(druckenKnopf(P().Editor()), Qt::LeftButton);
         const QString text = PdfText(datei);
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         QVERIFY(text.contains("12,34"));

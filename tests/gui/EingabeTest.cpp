@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -31,21 +32,20 @@ class EingabeTest : public QObject {
 
     // Clicks into field n, so that it is entered with its current text.
     void Betreten(int n) {
-        QTest::mouseClick(E().Edit(n), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), E().Edit(n));
+        QTest::mouseClick(editorFeld(E(), n), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), editorFeld(E(), n));
     }
     // Leaves the focused field by clicking into the header (or key 3's text from the header).
     void Verlassen() {
-        const int weg = QApplication::focusWidget() == E().Edit(1) ? TextFeld(1, 3) : 1;
-        QTest::mouseClick(E().Edit(weg), Qt::LeftButton);
+        const int weg = QApplication::focusWidget() == editorFeld(E(), 1) ? TextFeld(1, 3) : 1;
+        QTest::mouseClick(editorFeld(E(), weg), Qt::LeftButton);
     }
 
 private slots:
     void init() {
         umgebung = std::make_unique<FensterUmgebung>();
         QVERIFY(EditorZeigen(32));
-        P().Einstellungen().werte.FuenfTexte = true;
-        P().EinstellungenAnwenden();
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
     }
     void cleanup() {
         umgebung.reset();
@@ -76,18 +76,18 @@ private slots:
         QFETCH(QString, imFeld);
         QFETCH(QString, gezeigt);
         QFETCH(int, piepser);
-        QLineEdit* feld = E().Edit(PreisFeld(4));
+        QLineEdit* feld = editorFeld(E(), PreisFeld(4));
         Betreten(PreisFeld(4));  // "    0,00" selected: typing replaces it
         Tippen(feld, getippt);
         QCOMPARE(feld->text(), imFeld);
         Verlassen();
         QCOMPARE(feld->text(), gezeigt);
         QCOMPARE(TD().piepser, piepser);
-        QCOMPARE(E().Dokument().DatenGeaendert, gezeigt != Blank(8, "0,00"));
+        QCOMPARE(E().dokument().geaendert(), gezeigt != Blank(8, "0,00"));
     }
 
     void minusOnFormattedText() {
-        QLineEdit* feld = E().Edit(PreisFeld(1));
+        QLineEdit* feld = editorFeld(E(), PreisFeld(1));
         Betreten(PreisFeld(1));
         Tippen(feld, "150");
         Verlassen();
@@ -100,19 +100,19 @@ private slots:
     }
 
     void enterInPriceFieldFormatsAndStays() {
-        QLineEdit* feld = E().Edit(PreisFeld(2));
+        QLineEdit* feld = editorFeld(E(), PreisFeld(2));
         Betreten(PreisFeld(2));
         Tippen(feld, "250");
         QTest::keyClick(feld, Qt::Key_Return);
         QCOMPARE(feld->text(), Blank(8, "2,50"));
         QCOMPARE(QApplication::focusWidget(), feld);
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
     }
 
     void bedPriceFollowsByPercentage() {
-        P().Einstellungen().werte.Prozentsatz = 10;
-        QLineEdit* preis = E().Edit(PreisFeld(5));
-        QLineEdit* bed = E().Edit(BedPreisFeld(5));
+        einstellungenAendern([&](TEinstellungen& w) { w.Prozentsatz = 10; });
+        QLineEdit* preis = editorFeld(E(), PreisFeld(5));
+        QLineEdit* bed = editorFeld(E(), BedPreisFeld(5));
         Betreten(PreisFeld(5));
         Tippen(preis, "115");
         Verlassen();
@@ -149,7 +149,7 @@ private slots:
     void textTyping() {
         QFETCH(QString, getippt);
         QFETCH(QString, gezeigt);
-        QLineEdit* feld = E().Edit(TextFeld(2, 3));  // 12 blanks: emptied by the click
+        QLineEdit* feld = editorFeld(E(), TextFeld(2, 3));  // 12 blanks: emptied by the click
         Betreten(TextFeld(2, 3));
         QCOMPARE(feld->text(), QString());
         Tippen(feld, getippt);
@@ -157,41 +157,41 @@ private slots:
     }
 
     void umlautReplacesSelection() {
-        QLineEdit* feld = E().Edit(TextFeld(1, 1));
+        QLineEdit* feld = editorFeld(E(), TextFeld(1, 1));
         Betreten(TextFeld(1, 1));  // "BIER" is selected by the click
         Tippen(feld, "ü");
         QCOMPARE(feld->text(), QStringLiteral("UE"));
     }
 
     void headerTakesTwentyAndEnterStays() {
-        QLineEdit* kopf = E().Edit(1);
+        QLineEdit* kopf = editorFeld(E(), 1);
         Betreten(1);  // 20 blanks: selected, not emptied
         QCOMPARE(kopf->selectedText(), QString(20, QLatin1Char(' ')));
         Tippen(kopf, "gasthaus zur mühle am see");
         QCOMPARE(kopf->text(), QStringLiteral("GASTHAUS ZUR MUEHLE "));
         QTest::keyClick(kopf, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), kopf);
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
     }
 
     void restoredTextIsNoChange() {
-        QLineEdit* feld = E().Edit(TextFeld(1, 2));
+        QLineEdit* feld = editorFeld(E(), TextFeld(1, 2));
         feld->setText("GYROS");
         Betreten(TextFeld(1, 2));
         QTest::keyClick(feld, Qt::Key_End);
         Tippen(feld, "x");
         QTest::keyClick(feld, Qt::Key_Backspace);
         Verlassen();
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        QVERIFY(!E().dokument().geaendert());
         Betreten(TextFeld(1, 2));
         QTest::keyClick(feld, Qt::Key_End);
         Tippen(feld, "x");
         Verlassen();
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
     }
 
     void pasteKeepsOnlyRegisterCharacters() {
-        QLineEdit* feld = E().Edit(TextFeld(2, 3));
+        QLineEdit* feld = editorFeld(E(), TextFeld(2, 3));
         Betreten(TextFeld(2, 3));
         QApplication::clipboard()->setText(QString::fromUtf8("käse€Ωß"));
         QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
@@ -199,9 +199,9 @@ private slots:
     }
 
     void clickOnKey22PriceReformats() {
-        QLineEdit* feld = E().Edit(PreisFeld(22));
+        QLineEdit* feld = editorFeld(E(), PreisFeld(22));
         feld->setText("12,5");
-        E().Raster().positionSetzen(22);
+        E().raster().positionSetzen(22);
         QTest::mouseClick(feld, Qt::LeftButton);
         QCOMPARE(feld->text(), Blank(8, "1,25"));  // the comma keeps two places: 125
         QVERIFY(feld->selectedText().isEmpty());

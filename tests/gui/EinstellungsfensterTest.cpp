@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/resource.h>
+#include "support/Einstellungsfensterteile.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
@@ -47,7 +49,7 @@ class EinstellungsfensterTest : public QObject {
     }
     // The settings in force, shown in the window for editing.
     void Zeigen() {
-        F().Uebernehmen(P().Einstellungen());
+        F().uebernehmen(P().Einstellungen().stand());
         F().show();
         F().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&F()));
@@ -72,15 +74,15 @@ private slots:
 
     void ohneDateiSchreibtOkDieStandardwerte() {
         Starten({});
-        QVERIFY(F().Com1Knopf->isChecked());
-        QCOMPARE(F().VerzoegerungFeld->value(), 1);
-        QCOMPARE(F().ProzentFeld->value(), 0);
-        QVERIFY(!F().FuenfTexteFeld->isChecked());
-        QVERIFY(F().EinstellungenGeaendert);
+        QVERIFY(comKnopf(F(), 1)->isChecked());
+        QCOMPARE(verzoegerungFeld(F())->value(), 1);
+        QCOMPARE(prozentFeld(F())->value(), 0);
+        QVERIFY(!fuenfTexteFeld(F())->isChecked());
+        QVERIFY(F().bearbeitet().geaendert);
 
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(!F().isVisible());
-        QVERIFY(!F().EinstellungenGeaendert);
+        QVERIFY(!F().bearbeitet().geaendert);
         QCOMPARE(DateiLesen(IniPfad()),
                  "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
                  "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n" + umgebung->home().toStdString() +
@@ -89,7 +91,7 @@ private slots:
         // Nothing changed since: "Ok" leaves the file alone.
         QVERIFY(QFile::remove(IniPfad()));
         Zeigen();
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(!F().isVisible());
         QVERIFY(!QFile::exists(IniPfad()));
     }
@@ -99,8 +101,9 @@ private slots:
     void datenPfadAusserhalbDesZeichensatzes() {
         const QString home = umgebung->home() + QStringLiteral("/Łukasz");
         qputenv("BONOMAT_HOME", QFile::encodeName(home));
+        umgebung->Neu({});  // the program finds its directory when it starts
         Starten({});
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(!F().isVisible());
         QCOMPARE(DateiLesen(home + "/Orvex.INI"),
                  "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
@@ -109,9 +112,9 @@ private slots:
         P().Editor().show();
         P().Editor().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&P().Editor()));
-        QTest::mouseClick(P().Editor().LadenKnopf, Qt::LeftButton);  // "Laden", cancelled
-        F().LoadIni();
-        QCOMPARE(F().Werte.DatenPfad, home + "/Daten/");
+        QTest::mouseClick(ladenKnopf(P().Editor()), Qt::LeftButton);  // "Laden", cancelled
+        F().dateiNeuLesen();
+        QCOMPARE(F().bearbeitet().werte.DatenPfad, home + "/Daten/");
         QCOMPARE(TD().dateiAnfragen.size(), 1);
         QCOMPARE(TD().dateiAnfragen[0].verzeichnis, home + "/Daten/Kasse_32");
     }
@@ -139,10 +142,10 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(int, wert);
         Starten("[Verz]\r\n5\r\n[Rabatt]\r\n5\r\n");
-        Zahlenfeld* feld = prozent ? F().ProzentFeld : F().VerzoegerungFeld;
+        Zahlenfeld* feld = prozent ? prozentFeld(F()) : verzoegerungFeld(F());
         Tippen(feld, getippt);
         QCOMPARE(feld->value(), wert);
-        QCOMPARE(prozent ? F().Werte.Prozentsatz : F().Werte.Verzoegerung, wert);
+        QCOMPARE(prozent ? F().bearbeitet().werte.Prozentsatz : F().bearbeitet().werte.Verzoegerung, wert);
     }
 
     void schliessen_data() {
@@ -159,27 +162,27 @@ private slots:
         QFETCH(bool, geschrieben);
         QFETCH(bool, behalten);
         Starten(DateiMitCom2);
-        QVERIFY(F().Com2Knopf->isChecked());
-        QTest::mouseClick(F().Com3Knopf, Qt::LeftButton);
-        Tippen(F().ProzentFeld, "10");
-        QCOMPARE(F().Werte.ComNummer, 3);
-        QCOMPARE(F().Werte.Prozentsatz, 10);
+        QVERIFY(comKnopf(F(), 2)->isChecked());
+        QTest::mouseClick(comKnopf(F(), 3), Qt::LeftButton);
+        Tippen(prozentFeld(F()), "10");
+        QCOMPARE(F().bearbeitet().werte.ComNummer, 3);
+        QCOMPARE(F().bearbeitet().werte.Prozentsatz, 10);
 
-        if (weg == "Ok") QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
-        if (weg == "Abbrechen") QTest::mouseClick(F().AbbrechenKnopf, Qt::LeftButton);
+        if (weg == "Ok") QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
+        if (weg == "Abbrechen") QTest::mouseClick(abbrechenKnopf(F()), Qt::LeftButton);
         if (weg == "close") F().close();
         if (weg == "Escape") QTest::keyClick(&F(), Qt::Key_Escape);
 
         QVERIFY(!F().isVisible());
-        QCOMPARE(F().Werte.ComNummer, behalten ? 3 : 2);
-        QCOMPARE(F().Com3Knopf->isChecked(), behalten);
-        QCOMPARE(F().ProzentFeld->value(), behalten ? 10 : 0);
+        QCOMPARE(F().bearbeitet().werte.ComNummer, behalten ? 3 : 2);
+        QCOMPARE(comKnopf(F(), 3)->isChecked(), behalten);
+        QCOMPARE(prozentFeld(F())->value(), behalten ? 10 : 0);
         // Every close applies the settings to the editor.
-        QCOMPARE(rabattAnzeige(P().Editor().Raster())->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
+        QCOMPARE(rabattAnzeige(P().Editor().raster())->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
         const std::string datei = DateiLesen(IniPfad());
         QCOMPARE(Enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
         QCOMPARE(datei == DateiMitCom2, !geschrieben);
-        QCOMPARE(F().EinstellungenGeaendert, !geschrieben);
+        QCOMPARE(F().bearbeitet().geaendert, !geschrieben);
     }
 
     // A value still being typed counts however the window closes.
@@ -191,75 +194,75 @@ private slots:
     void getipptOhneVerlassen() {
         QFETCH(bool, ok);
         Starten(DateiMitCom2);
-        F().ProzentFeld->setFocus();
-        QTest::keyClick(F().ProzentFeld, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(F().ProzentFeld, "150");
+        prozentFeld(F())->setFocus();
+        QTest::keyClick(prozentFeld(F()), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prozentFeld(F()), "150");
         if (ok)
-            QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+            QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         else
             F().close();
         QVERIFY(!F().isVisible());
-        QCOMPARE(F().Werte.Prozentsatz, 100);
-        QCOMPARE(rabattAnzeige(P().Editor().Raster())->text(), QString("100% Rabatt"));
+        QCOMPARE(F().bearbeitet().werte.Prozentsatz, 100);
+        QCOMPARE(rabattAnzeige(P().Editor().raster())->text(), QString("100% Rabatt"));
         QCOMPARE(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n100\r\n"), ok);
     }
 
     void fuenfTexteNachSchliessfeldErstBeiOkGeschrieben() {
         Starten(DateiMitCom2);
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);  // the start leaves the flag set
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);  // the start leaves the flag set
         QCOMPARE(P().Editor().width(), 612);
 
         Zeigen();
-        QTest::mouseClick(F().FuenfTexteFeld, Qt::LeftButton);
-        QVERIFY(F().Werte.FuenfTexte);
+        QTest::mouseClick(fuenfTexteFeld(F()), Qt::LeftButton);
+        QVERIFY(F().bearbeitet().werte.FuenfTexte);
         F().close();
         QCOMPARE(P().Editor().width(), 830);  // the editor took the five-text layout at once
         QVERIFY(!Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue"));
 
         Zeigen();
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue\r\n"));
     }
 
     void prozentAusDateiInMenufarbe() {
-        const QColor normal = QApplication::palette(F().ProzentFeld).color(QPalette::Base);
+        const QColor normal = QApplication::palette(prozentFeld(F())).color(QPalette::Base);
         const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
         QVERIFY(normal != menu);
         Starten("[Rabatt]\r\n-1\r\n");
-        QCOMPARE(F().ProzentFeld->value(), 0);
-        QCOMPARE(F().ProzentFeld->palette().color(QPalette::Base), menu);
+        QCOMPARE(prozentFeld(F())->value(), 0);
+        QCOMPARE(prozentFeld(F())->palette().color(QPalette::Base), menu);
 
         // A loaded data file brings its percentage; the file keeps saying "per file".
-        ProzentsatzSetzen(P().Einstellungen(), 30);
+        P().Einstellungen().prozentsatzSetzen(30);
         Zeigen();
-        QCOMPARE(F().ProzentFeld->value(), 30);
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QCOMPARE(prozentFeld(F())->value(), 30);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n-1\r\n"));
 
         DateiSchreiben(IniPfad(), "[Rabatt]\r\n10\r\n");
-        F().LoadIni();
-        QCOMPARE(F().ProzentFeld->value(), 10);
-        QCOMPARE(F().ProzentFeld->palette().color(QPalette::Base), normal);
+        F().dateiNeuLesen();
+        QCOMPARE(prozentFeld(F())->value(), 10);
+        QCOMPARE(prozentFeld(F())->palette().color(QPalette::Base), normal);
     }
 
     void prozentsatzVonAussen() {
         Starten(DateiMitCom2);
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
-        ProzentsatzSetzen(P().Einstellungen(), 0);
-        QVERIFY(!P().Einstellungen().geaendert);  // no change of value
-        ProzentsatzSetzen(P().Einstellungen(), 500);
-        QCOMPARE(P().Einstellungen().werte.Prozentsatz, 100);
-        QVERIFY(P().Einstellungen().geaendert);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
+        P().Einstellungen().prozentsatzSetzen(0);
+        QVERIFY(!P().Einstellungen().stand().geaendert);  // no change of value
+        P().Einstellungen().prozentsatzSetzen(500);
+        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 100);
+        QVERIFY(P().Einstellungen().stand().geaendert);
         Zeigen();
-        QCOMPARE(F().ProzentFeld->value(), 100);
+        QCOMPARE(prozentFeld(F())->value(), 100);
     }
 
     void fehlgeschlagenesSchreibenLaesstFensterOffen() {
         Starten(DateiMitCom2);
-        QTest::mouseClick(F().Com4Knopf, Qt::LeftButton);
+        QTest::mouseClick(comKnopf(F(), 4), Qt::LeftButton);
         {
             GroessenGrenze grenze(16);
-            QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+            QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         }
         QCOMPARE(TD().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
         // A warning that names the file and why, as the data files' boxes do.
@@ -268,11 +271,11 @@ private slots:
         QVERIFY(TD().boxen[0].erklaerung.contains(IniPfad()));
         QVERIFY(TD().boxen[0].erklaerung != IniPfad());
         QVERIFY(F().isVisible());
-        QVERIFY(F().EinstellungenGeaendert);
-        QCOMPARE(F().Werte.ComNummer, 4);
+        QVERIFY(F().bearbeitet().geaendert);
+        QCOMPARE(F().bearbeitet().werte.ComNummer, 4);
         QCOMPARE(DateiLesen(IniPfad()), DateiMitCom2);
 
-        QTest::mouseClick(F().OkKnopf, Qt::LeftButton);
+        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
         QVERIFY(!F().isVisible());
         QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Com]\r\nCOM4\r\n"));
     }
@@ -286,9 +289,9 @@ private slots:
         bool modal = false;
         QTimer::singleShot(0, [&] {
             modal = F().isVisible() && F().isModal();
-            QTest::mouseClick(F().AbbrechenKnopf, Qt::LeftButton);
+            QTest::mouseClick(abbrechenKnopf(F()), Qt::LeftButton);
         });
-        QTest::mouseClick(P().Editor().EinstellungKnopf, Qt::LeftButton);
+        QTest::mouseClick(einstellungKnopf(P().Editor()), Qt::LeftButton);
         QVERIFY(modal);
         QVERIFY(!F().isVisible());
     }
@@ -306,23 +309,23 @@ private slots:
         const Qt::WindowFlags flags = F().windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(F().SchnittstellenGruppe->title(), QString("Schnittstelle"));
-        QCOMPARE(F().EingabenGruppe->title(), QString("Eingaben"));
-        QCOMPARE(F().AbbrechenKnopf->text(), QString("Abbrechen"));
-        QCOMPARE(F().OkKnopf->text(), QString("Ok"));
-        QVERIFY(F().AbbrechenKnopf->x() < F().OkKnopf->x());
-        QCOMPARE(F().FuenfTexteFeld->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(schnittstellenGruppe(F())->title(), QString("Schnittstelle"));
+        QCOMPARE(eingabenGruppe(F())->title(), QString("Eingaben"));
+        QCOMPARE(abbrechenKnopf(F())->text(), QString("Abbrechen"));
+        QCOMPARE(okKnopf(F())->text(), QString("Ok"));
+        QVERIFY(abbrechenKnopf(F())->x() < okKnopf(F())->x());
+        QCOMPARE(fuenfTexteFeld(F())->layoutDirection(), Qt::RightToLeft);
 
-        QCOMPARE(F().EingabenGruppe->isVisible(), !vorgabe);
-        const QWidget* darueber = vorgabe ? F().SchnittstellenGruppe : F().EingabenGruppe;
-        for (QPushButton* b : {F().AbbrechenKnopf, F().OkKnopf}) {
+        QCOMPARE(eingabenGruppe(F())->isVisible(), !vorgabe);
+        const QWidget* darueber = vorgabe ? schnittstellenGruppe(F()) : eingabenGruppe(F());
+        for (QPushButton* b : {abbrechenKnopf(F()), okKnopf(F())}) {
             QVERIFY(b->isVisible());
             QVERIFY(b->y() > darueber->geometry().bottom());
             QVERIFY(b->geometry().bottom() < F().height());
         }
         if (vorgabe) {
-            QCOMPARE(F().AbbrechenKnopf->y(), 128);
-            QCOMPARE(F().OkKnopf->y(), 128);
+            QCOMPARE(abbrechenKnopf(F())->y(), 128);
+            QCOMPARE(okKnopf(F())->y(), 128);
             QCOMPARE(F().height(), 195);
         }
     }

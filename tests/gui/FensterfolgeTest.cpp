@@ -6,6 +6,8 @@
 #include "gui/Einstellungsfenster.h"
 #include "gui/Hinweisfenster.h"
 #include "gui/Infofenster.h"
+#include "support/Editorfensterteile.h"
+#include "support/Einstellungsfensterteile.h"
 #include "support/FensterUmgebung.h"
 
 // The notice stays on top of the editor, but never of a window opened modally over the editor.
@@ -51,7 +53,7 @@ private slots:
     // user works in, and a click on its "Abbrechen" closes it.
     void einstellungUeberHinweis() {
         QVERIFY(EditorZeigen(32));
-        QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);
+        QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);
         Hinweisfenster& h = P().Hinweis();
         QVERIFY(h.isVisible());
         QVERIFY(ObenAuf(h));
@@ -59,9 +61,9 @@ private slots:
         Einstellungsfenster& s = P().EinstellungenFenster();
         bool geschlossen = false;
         const Zustand z = Waehrend(
-            &s, [] { QTest::mouseClick(E().EinstellungKnopf, Qt::LeftButton); },
+            &s, [] { QTest::mouseClick(einstellungKnopf(E()), Qt::LeftButton); },
             [&] {
-                QTest::mouseClick(s.AbbrechenKnopf, Qt::LeftButton);
+                QTest::mouseClick(abbrechenKnopf(s), Qt::LeftButton);
                 geschlossen = !s.isVisible();
             });
         QVERIFY(z.gesehen);
@@ -86,10 +88,10 @@ private slots:
     void infoUeberHinweis() {
         QFETCH(bool, hinweisOffen);
         QVERIFY(EditorZeigen(20));
-        if (hinweisOffen) QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);
+        if (hinweisOffen) QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);
         Infofenster& info = P().Info();
         const Zustand z = Waehrend(
-            &info, [] { QTest::mouseClick(E().InfoKnopf, Qt::LeftButton); }, [&info] { info.hide(); });
+            &info, [] { QTest::mouseClick(infoKnopf(E()), Qt::LeftButton); }, [&info] { info.hide(); });
         QVERIFY(z.gesehen);
         QVERIFY(z.aktiv);
         QCOMPARE(z.hinweisSichtbar, hinweisOffen);

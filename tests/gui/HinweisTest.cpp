@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Typauswahlteile.h"
 #include "gui/Editorfenster.h"
@@ -130,7 +131,7 @@ private slots:
 
             // Nor does closing another modal window of the program over the editor.
             QTimer::singleShot(50, [] { QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton); });
-            QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info"
+            QTest::mouseClick(infoKnopf(P().Editor()), Qt::LeftButton);  // "Info"
             QVERIFY(EditorWiederAktiv());
             EineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
@@ -164,7 +165,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
             QVERIFY(EditorWiederAktiv());
 
-            QTest::mouseClick(P().Editor().HinweisKnopf, Qt::LeftButton);  // "Hinweis"
+            QTest::mouseClick(hinweisKnopf(P().Editor()), Qt::LeftButton);  // "Hinweis"
             QVERIFY(P().Hinweis().isVisible());
             QVERIFY(!P().Hinweis().isModal());
             QCOMPARE(QApplication::activeModalWidget(), &P().Editor());  // the editor is not blocked
@@ -177,10 +178,10 @@ private slots:
             QVERIFY(P().Hinweis().isVisible());
             QCOMPARE(hinweis.auftritte.size(), 1);
             // The editor takes input meanwhile.
-            P().Editor().Edit(66)->setFocus();
-            P().Editor().Edit(66)->selectAll();
-            QTest::keyClick(P().Editor().Edit(66), Qt::Key_7);
-            QCOMPARE(P().Editor().Edit(66)->text().trimmed(), QStringLiteral("7"));
+            editorFeld(P().Editor(), 66)->setFocus();
+            editorFeld(P().Editor(), 66)->selectAll();
+            QTest::keyClick(editorFeld(P().Editor(), 66), Qt::Key_7);
+            QCOMPARE(editorFeld(P().Editor(), 66)->text().trimmed(), QStringLiteral("7"));
 
             // The notice brought to the front stops the timer.
             QVERIFY(WirdAktiv(&P().Hinweis()));
@@ -295,7 +296,7 @@ private slots:
         ImEditor([] { P().Starten(); }, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
             QVERIFY(!P().Auswahl().isVisible());
-            QCOMPARE(P().Editor().Dokument().KeyCount, 32);
+            QCOMPARE(P().Editor().dokument().typ().tastenZahl(), 32);
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QVERIFY(hinweis.auftritte.front().msNachEditor >= 500);
@@ -320,7 +321,7 @@ private slots:
                 QCOMPARE(P().Info().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
                 QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton);
             });
-            QTest::mouseClick(P().Editor().InfoKnopf, Qt::LeftButton);  // "Info": returns when "Ok" closed it
+            QTest::mouseClick(infoKnopf(P().Editor()), Qt::LeftButton);  // "Info": returns when "Ok" closed it
             QVERIFY(gesehen);
             QVERIFY(!P().Info().isVisible());
         });

@@ -5,10 +5,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Editorfenster.h"
 #include "gui/Uebertragungsfenster.h"
 #include "support/Uebertragungsfensterteile.h"
 #include "gui/Einstellungsfenster.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Geraeteleitung.h"
 #include "support/PtyKasse.h"
@@ -32,13 +34,13 @@ class SendenTest : public QObject {
     std::unique_ptr<PtyKasse> kasse;
 
     void Vorbereiten(int tasten, bool vorgabe, const std::string& kopf = "TESTKASSE") {
-        P().Editor().Dokument().KeyCount = uint8_t(tasten);
-        P().Editor().Dokument().VorgabeModus = vorgabe;
-        P().Editor().FelderSetzen(SendeFelder(kopf));
+        P().Editor().dokument().typSetzen(Kassentyp::ausTastenzahl(tasten));
+        P().Editor().dokument().vorgabeModusSetzen(vorgabe);
+        P().Editor().dokument().felderSetzen(SendeFelder(kopf));
     }
 
     std::vector<uint8_t> ErwarteterBlock() {
-        return ::ErwarteterBlock(P().Editor().FelderLesen(), P().Editor().Dokument().KeyCount, P().Editor().Dokument().VorgabeModus);
+        return ::ErwarteterBlock(P().Editor().dokument().felder(), P().Editor().dokument().typ().tastenZahl(), P().Editor().dokument().vorgabeModus());
     }
 
     static Uebertragungsfenster& F() { return P().Uebertragung(); }
@@ -51,7 +53,7 @@ class SendenTest : public QObject {
             treiber();
             if (P().Uebertragung().isVisible()) P().Uebertragung().reject();
         });
-        P().Editor().Senden();
+        P().Editor().senden();
     }
 
     static void Klick(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -70,8 +72,7 @@ private slots:
         kasse = std::make_unique<PtyKasse>();
         qputenv("BONOMAT_COM3", QByteArray::fromStdString(kasse->Pfad()));
         umgebung = std::make_unique<FensterUmgebung>();
-        P().Einstellungen().werte.ComNummer = 3;
-        P().Einstellungen().werte.Verzoegerung = 1;
+        einstellungenAendern([&](TEinstellungen& w) { w.ComNummer = 3; w.Verzoegerung = 1; });
     }
 
     void cleanup() {
@@ -161,7 +162,7 @@ private slots:
             }();
             if (P().Uebertragung().isVisible()) P().Uebertragung().reject();
         });
-        Klick(P().Editor().SendenKnopf);
+        Klick(sendenKnopf(P().Editor()));
         QVERIFY(!P().Uebertragung().isVisible());
         QCOMPARE(TD().piepser, 0);
     }
@@ -187,7 +188,7 @@ private slots:
             QCOMPARE(Stand().schrittMs, 0);  // no step armed, no data tick
 
             auto alt = ErwarteterBlock();
-            P().Editor().FelderSetzen(SendeFelder("NEU"));  // a retry does not read the fields again
+            P().Editor().dokument().felderSetzen(SendeFelder("NEU"));  // a retry does not read the fields again
             kasse->Antwort({0x1C, 0x41, 0x1B});   // 0x1C does not count for 20 keys
             Klick(sendenKnopf(F()));
             QVERIFY(!warnzeile(F())->isVisible());
@@ -206,7 +207,7 @@ private slots:
     // never that the register is programmed; the next showing says why the port is missing.
     void leitungWegWaehrendDerDaten() {
         Vorbereiten(20, true);
-        P().Dokument().AktuelleDatei = QStringLiteral("Laden.KAS");
+        P().Dokument().aktuelleDateiSetzen(QStringLiteral("Laden.KAS"));
         const QString geraet = QString::fromStdString(kasse->Pfad());
         Zeigen([&] {
             Klick(sendenKnopf(F()));
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(zeilen.size(), 3);
         for (const QStringList& z : zeilen) QCOMPARE(z[6], QStringLiteral("abgebrochen"));
 
-        P().Editor().FelderSetzen(SendeFelder("ZWEITER"));
+        P().Editor().dokument().felderSetzen(SendeFelder("ZWEITER"));
         Zeigen([&] {
             QCOMPARE(statuszeile(F())->text(), KabelText);
             QCOMPARE(sendenKnopf(F())->text(), QStringLiteral("Senden"));
@@ -359,7 +360,7 @@ private slots:
     // The bar shows the percentage, the label the time left from the ticks to come and the delay.
     void fortschrittUndRestzeit() {
         Vorbereiten(20, true);
-        P().Einstellungen().werte.Verzoegerung = 3;
+        einstellungenAendern([&](TEinstellungen& w) { w.Verzoegerung = 3; });
         Zeigen([&] {
             QVERIFY(!restzeit(F())->isVisible());
             Klick(sendenKnopf(F()));

@@ -11,6 +11,7 @@
 #include "support/Aenderungsabfrageteile.h"
 #include "gui/Editorfenster.h"
 #include "gui/Infofenster.h"
+#include "support/Editorfensterteile.h"
 #include "support/Tastenrasterteile.h"
 #include "support/Typauswahlteile.h"
 #include "support/FensterUmgebung.h"
@@ -21,7 +22,7 @@
 namespace {
 
 Editorfenster& E() { return P().Editor(); }
-QScrollBar& Leiste() { return *zeilenLeiste(E().Raster()); }
+QScrollBar& Leiste() { return *zeilenLeiste(E().raster()); }
 
 // The key goes to the editor's focused widget. A modal window closed over the editor gives the
 // focus back only on a real display; here the test activates the editor again, as a user's
@@ -89,9 +90,9 @@ private slots:
         int gewaehlt = 0;
         QString titel;
         QTimer::singleShot(0, &a, [&] {
-            gewaehlt = E().Dokument().KeyCount;
+            gewaehlt = E().dokument().typ().tastenZahl();
             titel = E().windowTitle();
-            QTest::mouseClick(E().EndeKnopf, Qt::LeftButton);
+            QTest::mouseClick(endeKnopf(E()), Qt::LeftButton);
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten.back()));
         QCOMPARE(gewaehlt, erwartet);
@@ -125,26 +126,26 @@ private slots:
     void speichernTasteWieKlick() {
         QFETCH(bool, perTaste);
         QVERIFY(EditorZeigen(32));
-        QLineEdit* preis = E().Edit(PreisFeld(3));
+        QLineEdit* preis = editorFeld(E(), PreisFeld(3));
         QTest::mouseClick(preis, Qt::LeftButton);
         QTest::keyClicks(preis, "1250");
-        QVERIFY(!E().Dokument().DatenGeaendert);
+        QVERIFY(!E().dokument().geaendert());
         if (perTaste)
             Taste(QKeySequence(Qt::CTRL | Qt::Key_S));
         else
-            QTest::mouseClick(E().SpeichernKnopf, Qt::LeftButton);
+            QTest::mouseClick(speichernKnopf(E()), Qt::LeftButton);
         QCOMPARE(TD().dateiAnfragen.size(), 1);
         QVERIFY(TD().dateiAnfragen[0].speichern);
         QCOMPARE(TD().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Speichern"));
-        QCOMPARE(E().FeldText(PreisFeld(3)), std::string("   12,50"));
-        QVERIFY(E().Dokument().DatenGeaendert);  // cancelled: still changed
-        QCOMPARE(QApplication::focusWidget(), E().SpeichernKnopf);
+        QCOMPARE(E().dokument().feld(PreisFeld(3)), std::string("   12,50"));
+        QVERIFY(E().dokument().geaendert());  // cancelled: still changed
+        QCOMPARE(QApplication::focusWidget(), speichernKnopf(E()));
     }
 
     void endeTasteFragtNachAenderungen() {
         QVERIFY(EditorZeigen(20));
-        QTest::mouseClick(E().Edit(1), Qt::LeftButton);
-        QTest::keyClicks(E().Edit(1), "NEU");
+        QTest::mouseClick(editorFeld(E(), 1), Qt::LeftButton);
+        QTest::keyClicks(editorFeld(E(), 1), "NEU");
         bool gefragt = false;
         QTimer::singleShot(0, &P().Abfrage(), [&] {
             gefragt = P().Abfrage().isVisible() && QApplication::activeModalWidget() == &P().Abfrage();
@@ -153,10 +154,10 @@ private slots:
         Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(gefragt);
         QVERIFY(E().isVisible());  // "Daten erhalten" keeps the editor open
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
 
         // Unchanged data: Ctrl+Q ends at once.
-        E().Dokument().DatenGeaendert = false;
+        E().dokument().geaendertSetzen(false);
         Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(!E().isVisible());
         QCOMPARE(E().result(), int(QDialog::Accepted));
@@ -214,9 +215,9 @@ private slots:
         QFETCH(int, erwartet);
         QVERIFY(EditorZeigen(tasten));
         const std::function<QWidget*()> orte[] = {
-            [] { return E().Edit(TextFeld(1, 5)); },
-            [] { return E().Edit(PreisFeld(2)); },
-            [] { return static_cast<QWidget*>(tastenNummer(E().Raster(), 1)); },
+            [] { return editorFeld(E(), TextFeld(1, 5)); },
+            [] { return editorFeld(E(), PreisFeld(2)); },
+            [] { return static_cast<QWidget*>(tastenNummer(E().raster(), 1)); },
             [] { return static_cast<QWidget*>(&Leiste()); },
         };
         for (const auto& ort : orte) {
@@ -226,9 +227,9 @@ private slots:
             for (int i = 0; i < std::abs(stufen); ++i) QVERIFY(Rad(punkt, stufen > 0 ? 1 : -1));
             QCOMPARE(Leiste().value(), erwartet);
             // The rows follow as after the scroll bar: key P-14 on top, the ones above hidden.
-            QCOMPARE(E().Edit(TextFeld(1, erwartet - 14))->y(), 64);
-            QVERIFY(E().Edit(TextFeld(1, erwartet))->isVisible());
-            if (erwartet > 15) QVERIFY(!E().Edit(TextFeld(1, erwartet - 15))->isVisible());
+            QCOMPARE(editorFeld(E(), TextFeld(1, erwartet - 14))->y(), 64);
+            QVERIFY(editorFeld(E(), TextFeld(1, erwartet))->isVisible());
+            if (erwartet > 15) QVERIFY(!editorFeld(E(), TextFeld(1, erwartet - 15))->isVisible());
         }
     }
 };

@@ -3,19 +3,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
 #include "support/Tastenrasterteile.h"
 #include "gui/Einstellungsfenster.h"
-#include "support/FensterUmgebung.h"
 
 namespace {
 Editorfenster& E() { return P().Editor(); }
-int V() { return zeilenLeiste(P().Editor().Raster())->value(); }
-int H() { return spaltenLeiste(P().Editor().Raster())->value(); }
-int Fokus() { return P().Editor().FeldNummer(QApplication::focusWidget()); }
-QString Name(int n) { return n ? E().Edit(n)->objectName() : QStringLiteral("no field"); }
+int V() { return zeilenLeiste(P().Editor().raster())->value(); }
+int H() { return spaltenLeiste(P().Editor().raster())->value(); }
+int Fokus() { return P().Editor().feldNummer(QApplication::focusWidget()); }
+QString Name(int n) { return n ? editorFeld(E(), n)->objectName() : QStringLiteral("no field"); }
 }  // namespace
 
 class TastenrasterTest : public QObject {
@@ -24,17 +24,15 @@ class TastenrasterTest : public QObject {
 
     void Vorbereiten(int tasten, bool fuenf, int prozent = 0, bool vorgabe = false) {
         QVERIFY(EditorZeigen(tasten, vorgabe ? QStringLiteral("vorgabe") : QString()));
-        P().Einstellungen().werte.FuenfTexte = fuenf;
-        P().Einstellungen().werte.Prozentsatz = prozent;
-        P().EinstellungenAnwenden();
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = fuenf; w.Prozentsatz = prozent; });
     }
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
-        if (Fokus() == n) E().Edit(n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
-        E().Raster().positionSetzen(p);
-        QTest::mouseClick(E().Edit(n), Qt::LeftButton);
+        if (Fokus() == n) editorFeld(E(), n == 1 ? TextFeld(1, 1) : 1)->setFocus();  // so that n is entered anew
+        E().raster().positionSetzen(p);
+        QTest::mouseClick(editorFeld(E(), n), Qt::LeftButton);
         QCOMPARE(Fokus(), n);
-        QVERIFY(!E().Raster().gescrollt());
+        QVERIFY(!E().raster().gescrollt());
     }
     void Taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
@@ -66,9 +64,9 @@ private slots:
         QFETCH(int, feld);
         QFETCH(QString, name);
         QVERIFY(EditorZeigen(32));
-        QCOMPARE(E().Edit(feld)->objectName(), name);
+        QCOMPARE(editorFeld(E(), feld)->objectName(), name);
         QSet<QString> namen;
-        for (int n = 1; n <= 225; ++n) namen.insert(E().Edit(n)->objectName());
+        for (int n = 1; n <= 225; ++n) namen.insert(editorFeld(E(), n)->objectName());
         QCOMPARE(namen.size(), 225);
     }
 
@@ -84,22 +82,22 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, position);
         Vorbereiten(tasten, true);
-        QCOMPARE(zeilenLeiste(E().Raster())->minimum(), 15);
-        QCOMPARE(zeilenLeiste(E().Raster())->maximum(), tasten);
-        zeilenLeiste(E().Raster())->setValue(position);
+        QCOMPARE(zeilenLeiste(E().raster())->minimum(), 15);
+        QCOMPARE(zeilenLeiste(E().raster())->maximum(), tasten);
+        zeilenLeiste(E().raster())->setValue(position);
         for (int k = 1; k <= 32; ++k) {
             const bool sichtbar = k >= position - 14 && k <= position;
-            QCOMPARE(tastenNummer(E().Raster(), k)->isVisible(), sichtbar);
+            QCOMPARE(tastenNummer(E().raster(), k)->isVisible(), sichtbar);
             for (int n : {PreisFeld(k), BedPreisFeld(k), TextFeld(1, k), TextFeld(5, k)})
-                QCOMPARE(E().Edit(n)->isVisible(), sichtbar);
+                QCOMPARE(editorFeld(E(), n)->isVisible(), sichtbar);
             if (sichtbar) {
                 const int top = 64 + 24 * (k - (position - 14));
-                QCOMPARE(E().Edit(PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
-                QCOMPARE(E().Edit(TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
-                QCOMPARE(tastenNummer(E().Raster(), k)->x(), k <= 9 ? 16 : 10);
+                QCOMPARE(editorFeld(E(), PreisFeld(k))->geometry(), QRect(40, top, 81, 24));
+                QCOMPARE(editorFeld(E(), TextFeld(5, k))->geometry(), QRect(744, top, 41, 24));
+                QCOMPARE(tastenNummer(E().raster(), k)->x(), k <= 9 ? 16 : 10);
             }
         }
-        if (position != 15) QVERIFY(E().Raster().gescrollt());  // set by every layout
+        if (position != 15) QVERIFY(E().raster().gescrollt());  // set by every layout
     }
 
     // Tab alone walks every key of every visible column and wraps back to key 1's price.
@@ -148,8 +146,8 @@ private slots:
         QCOMPARE(Fokus(), TextFeld(5, 1));
         QCOMPARE(V(), 15);
         QCOMPARE(H(), 1);
-        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
-        QCOMPARE(E().Edit(TextFeld(2, 1))->width(), 39);
+        QCOMPARE(editorFeld(E(), TextFeld(5, 1))->geometry(), QRect(665, 64, 115, 24));
+        QCOMPARE(editorFeld(E(), TextFeld(2, 1))->width(), 39);
         FokusAuf(TextFeld(5, 32), 32);
         Taste(Qt::Key_Tab);
         QCOMPARE(Fokus(), PreisFeld(1));
@@ -179,25 +177,25 @@ private slots:
         Taste(Qt::Key(taste), Qt::KeyboardModifiers(modifikator));
         QCOMPARE(V(), 16);
         QCOMPARE(Fokus(), PreisFeld(16));
-        QVERIFY(!E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(!E().Raster().gescrollt());
+        QVERIFY(!editorFeld(E(), TextFeld(1, 1))->isVisible());
+        QVERIFY(!E().raster().gescrollt());
     }
 
     void enterWithoutRuleStays() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 3), 15);
-        QTest::keyClicks(E().Edit(TextFeld(1, 3)), "x");
+        QTest::keyClicks(editorFeld(E(), TextFeld(1, 3)), "x");
         Taste(Qt::Key_Return);
         QCOMPARE(Fokus(), TextFeld(1, 3));
         QCOMPARE(V(), 15);
-        QVERIFY(E().Dokument().DatenGeaendert);
+        QVERIFY(E().dokument().geaendert());
     }
 
     void scrollBarMovedMeanwhileStopsStep() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        zeilenLeiste(E().Raster())->setValue(17);
-        zeilenLeiste(E().Raster())->setValue(15);
+        zeilenLeiste(E().raster())->setValue(17);
+        zeilenLeiste(E().raster())->setValue(15);
         QCOMPARE(Fokus(), TextFeld(1, 15));
         Taste(Qt::Key_Tab);
         QCOMPARE(V(), 15);
@@ -232,49 +230,47 @@ private slots:
         QFETCH(int, gedrueckt);
         Vorbereiten(32, false);
         FokusAuf(verlassen, position);
-        QTest::mouseClick(E().Edit(gedrueckt), Qt::LeftButton);
+        QTest::mouseClick(editorFeld(E(), gedrueckt), Qt::LeftButton);
         QCOMPARE(Fokus(), gedrueckt);
-        QVERIFY(E().Edit(gedrueckt)->isVisible());
+        QVERIFY(editorFeld(E(), gedrueckt)->isVisible());
         QCOMPARE(V(), position);
     }
 
     void pressOnButtonStillScrolls() {
         Vorbereiten(32, false);
         FokusAuf(TextFeld(1, 15), 15);
-        QTest::mouseClick(E().HinweisKnopf, Qt::LeftButton);  // "Hinweis": not a field
+        QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);  // "Hinweis": not a field
         QCOMPARE(V(), 16);
-        QCOMPARE(QApplication::focusWidget(), E().HinweisKnopf);
+        QCOMPARE(QApplication::focusWidget(), hinweisKnopf(E()));
     }
 
     void layoutsFollowSetting() {
         Vorbereiten(32, true);
         QCOMPARE(E().width(), 830);
-        QVERIFY(spaltenLeiste(E().Raster())->isVisible());
-        QCOMPARE(zeilenLeiste(E().Raster())->x(), 784);
-        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(584, 48));
-        QVERIFY(E().Edit(TextFeld(3, 1))->isVisible());
-        spaltenLeiste(E().Raster())->setValue(1);
-        P().Einstellungen().werte.FuenfTexte = false;
-        P().EinstellungenAnwenden();
+        QVERIFY(spaltenLeiste(E().raster())->isVisible());
+        QCOMPARE(zeilenLeiste(E().raster())->x(), 784);
+        QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(584, 48));
+        QVERIFY(editorFeld(E(), TextFeld(3, 1))->isVisible());
+        spaltenLeiste(E().raster())->setValue(1);
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = false; });
         QCOMPARE(E().width(), 612);
-        QVERIFY(!spaltenLeiste(E().Raster())->isVisible());
-        QCOMPARE(zeilenLeiste(E().Raster())->x(), 355);
-        QCOMPARE(E().TextLoeschenKnopf->pos(), QPoint(464, 128));
-        for (int t = 2; t <= 5; ++t) QVERIFY(!E().Edit(TextFeld(t, 1))->isVisible());
-        P().Einstellungen().werte.FuenfTexte = true;
-        P().EinstellungenAnwenden();
+        QVERIFY(!spaltenLeiste(E().raster())->isVisible());
+        QCOMPARE(zeilenLeiste(E().raster())->x(), 355);
+        QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(464, 128));
+        for (int t = 2; t <= 5; ++t) QVERIFY(!editorFeld(E(), TextFeld(t, 1))->isVisible());
+        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
         QCOMPARE(E().width(), 830);
         QCOMPARE(H(), 0);
-        QVERIFY(E().Edit(TextFeld(5, 1))->isVisible());
-        QCOMPARE(E().Edit(TextFeld(5, 1))->geometry().left(), 744);
+        QVERIFY(editorFeld(E(), TextFeld(5, 1))->isVisible());
+        QCOMPARE(editorFeld(E(), TextFeld(5, 1))->geometry().left(), 744);
     }
 
     void defaultTextModeShowsNumberAndFirstText() {
         Vorbereiten(32, true, 0, true);
         QCOMPARE(E().width(), 612);
-        for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!E().Edit(n)->isVisible());
-        QVERIFY(E().Edit(TextFeld(1, 1))->isVisible());
-        QVERIFY(tastenNummer(E().Raster(), 1)->isVisible());
+        for (int n : {PreisFeld(1), BedPreisFeld(1), TextFeld(2, 1)}) QVERIFY(!editorFeld(E(), n)->isVisible());
+        QVERIFY(editorFeld(E(), TextFeld(1, 1))->isVisible());
+        QVERIFY(tastenNummer(E().raster(), 1)->isVisible());
         // Tab runs down the first texts and wraps onto key 1's first text, never a hidden field.
         FokusAuf(TextFeld(1, 14), 15);
         Taste(Qt::Key_Tab);

@@ -3,8 +3,10 @@
 // answered by the test, and the program's end counted instead of carried out.
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include "app/Programm.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Editorfenster.h"
 #include "support/TestDialoge.h"
 #include "support/TestUmgebung.h"
@@ -23,7 +25,7 @@ public:
     // A fresh program started with this command line; the windows of the previous one go.
     void Neu(const QByteArray& befehlszeile) {
         programm.reset();
-        programm = std::make_unique<Programm>(dialoge, befehlszeile);
+        programm = std::make_unique<Programm>(dialoge, befehlszeile, ProgrammVerzeichnis());
         QObject::connect(programm.get(), &Programm::beendet, [this] { ++programmEnden; });
         this->befehlszeile = befehlszeile;
     }
@@ -46,6 +48,13 @@ private:
 
 inline Programm& P() { return *FensterUmgebung::Aktuelle().programm; }
 inline TestDialoge& TD() { return FensterUmgebung::Aktuelle().dialoge; }
+
+// The settings in force changed as the settings window hands them back: the windows apply them.
+inline void einstellungenAendern(const std::function<void(TEinstellungen&)>& aendern) {
+    Einstellungsstand stand = P().Einstellungen().stand();
+    aendern(stand.werte);
+    P().Einstellungen().setzen(stand);
+}
 
 // The editor as the first start prepares it for a type, shown and active but not modal.
 inline bool EditorZeigen(int tasten, const QString& befehlszeile = {}) {

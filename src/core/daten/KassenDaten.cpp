@@ -80,7 +80,7 @@ std::optional<TKassenDaten> KassenDatenDekodieren(const std::string& in) {
     return d;
 }
 
-TKassenDaten EingebauteVorgabe(int keyCount) {
+TKassenDaten EingebauteVorgabe(Kassentyp typ) {
     static const char* const k20[32] = {
         "BIER", "WEIZENBIER", "", "COLA/FANTA", "SPEZI", "1/4 WEIN", "WEIN-SCHORLE", "APFEL-SCHOR.",
         "SPRUDEL", "KAFFEE", "WURST", "STEAK", "", "GYROS/DOENER", "HAEHNCHEN", "POMMES",
@@ -91,7 +91,7 @@ TKassenDaten EingebauteVorgabe(int keyCount) {
         "KUCHEN", "SPRUDEL", "APFEL-SCHOR.", "SPEZI", "COLA/FANTA", "SCHNAPS", "FLASCHE WEIN",
         "WEIN-SCHORLE", "1/4 WEIN", "PILS", "BIER ALKFREI", "WEIZENBIER", "BIER/RADLER",
         "PFAND FLASCH", "PFAND GESCH.", "PFAND GLAS", "PFAND KRUG"};
-    const char* const* tabelle = keyCount == 32 ? k32 : k20;
+    const char* const* tabelle = typ == Kassentyp::zweiunddreissigTasten() ? k32 : k20;
     TKassenDaten d;
     d.Kopf = std::string(TKassenDaten::KopfKapazitaet, ' ');
     const std::string leer(TKassenDaten::TextKapazitaet, ' ');

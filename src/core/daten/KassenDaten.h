@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "core/daten/Kassentyp.h"
 
 // One register data set as stored in a data file. Strings hold the length-counted
 // characters only (Windows-1252 bytes); the codec pads them with 0 on writing.
@@ -35,5 +36,5 @@ std::string KassenDatenKodieren(const TKassenDaten& d);
 // Length bytes above the capacity count as the capacity. Shorter input: no record.
 std::optional<TKassenDaten> KassenDatenDekodieren(const std::string& bytes);
 
-// The built-in default data of a register type (20 or 32 keys).
-TKassenDaten EingebauteVorgabe(int keyCount);
+// The built-in default data of a register type.
+TKassenDaten EingebauteVorgabe(Kassentyp typ);

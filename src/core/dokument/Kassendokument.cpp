@@ -1,84 +1,102 @@
 #include "core/dokument/Kassendokument.h"
 #include <QFile>
 #include <algorithm>
-#include "core/daten/Kassentyp.h"
 #include "core/preise/Preis.h"
 
-void Kassendokument::FeldSetzen(int n, const std::string& cp1252) {
-    std::string& feld = felder[size_t(n)];
+void Kassendokument::typSetzen(Kassentyp typ) {
+    m_typ = typ;
+    emit typGeaendert(typ);
+}
+
+void Kassendokument::vorgabeModusSetzen(bool an) {
+    if (m_vorgabeModus == an) return;
+    m_vorgabeModus = an;
+    emit vorgabeModusGeaendert(an);
+}
+
+void Kassendokument::geaendertSetzen(bool geaendert) {
+    if (m_geaendert == geaendert) return;
+    m_geaendert = geaendert;
+    emit aenderungsstandGeaendert(geaendert);
+}
+
+void Kassendokument::aktuelleDateiSetzen(const QString& datei) {
+    if (m_aktuelleDatei == datei) return;
+    m_aktuelleDatei = datei;
+    emit aktuelleDateiGeaendert(datei);
+}
+
+void Kassendokument::feldSetzen(int n, const std::string& cp1252) {
+    std::string& feld = m_felder[size_t(n)];
     if (feld == cp1252) return;
     feld = cp1252;
     emit feldGeaendert(n);
 }
 
-void Kassendokument::FelderSetzen(const FeldTexte& texte) {
-    for (int n = 1; n <= 225; ++n) FeldSetzen(n, texte[size_t(n)]);
+void Kassendokument::felderSetzen(const FeldTexte& texte) {
+    for (int n = 1; n <= 225; ++n) feldSetzen(n, texte[size_t(n)]);
 }
 
-void Kassendokument::PreiseNullen() {
+void Kassendokument::preiseNullen() {
     for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
-        FeldSetzen(PreisFeld(k), NullPreisText);
-        FeldSetzen(BedPreisFeld(k), NullPreisText);
+        feldSetzen(PreisFeld(k), NullPreisText);
+        feldSetzen(BedPreisFeld(k), NullPreisText);
     }
 }
 
-void Kassendokument::Leeren() {
-    FeldSetzen(1, std::string(20, ' '));
-    PreiseNullen();
+void Kassendokument::leeren() {
+    feldSetzen(1, std::string(20, ' '));
+    preiseNullen();
     for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
-        for (int k = 1; k <= TKassenDaten::Tasten; ++k) FeldSetzen(TextFeld(t, k), std::string(12, ' '));
-    DatenGeaendert = false;
+        for (int k = 1; k <= TKassenDaten::Tasten; ++k) feldSetzen(TextFeld(t, k), std::string(12, ' '));
+    geaendertSetzen(false);
 }
 
-void Kassendokument::VorgabetexteEinsetzen() {
-    FeldSetzen(1, VorgabeDaten.Kopf);
-    PreiseNullen();
+void Kassendokument::vorgabetexteEinsetzen() {
+    feldSetzen(1, m_vorgabeDaten.Kopf);
+    preiseNullen();
     for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
         for (int k = 1; k <= TKassenDaten::Tasten; ++k)
-            FeldSetzen(TextFeld(t, k), VorgabeDaten.Texte[size_t(t - 1)][size_t(k - 1)]);
-    DatenGeaendert = false;
+            feldSetzen(TextFeld(t, k), m_vorgabeDaten.Texte[size_t(t - 1)][size_t(k - 1)]);
+    geaendertSetzen(false);
 }
 
-QString Kassendokument::VorgabeDateiName(int keyCount) {
-    return Kassentyp::ausTastenzahl(keyCount).vorgabeDateiName();
-}
-
-DateiLesenErgebnis Kassendokument::VorgabeDatenLesen() {
+DateiLesenErgebnis Kassendokument::vorgabeDatenLesen() {
     // Read-only is enough: an administrator's write-protected default file still counts.
-    const DateiLesenErgebnis r = DatensatzLesen(VorgabeDateiName(KeyCount));
-    if (r.status == DateiLesenErgebnis::Ok) VorgabeDaten = r.daten;
+    const DateiLesenErgebnis r = DatensatzLesen(m_typ.vorgabeDateiName());
+    if (r.status == DateiLesenErgebnis::Ok) m_vorgabeDaten = r.daten;
     // A pipe or device in its place, or a file it may not open, is as good as none.
     if (r.status == DateiLesenErgebnis::NichtDa || r.status == DateiLesenErgebnis::KeineDatei ||
         r.status == DateiLesenErgebnis::Verweigert)
-        VorgabeDaten = EingebauteVorgabe(KeyCount);
+        m_vorgabeDaten = EingebauteVorgabe(m_typ);
     return r;
 }
 
-Kassendokument::Ladung Kassendokument::Laden(const QByteArray& name) {
+Kassendokument::Ladung Kassendokument::laden(const QByteArray& name) {
     const DateiLesenErgebnis r = DatensatzLesen(name);
     Ladung l;
     l.status = r.status;
     l.fehlertext = r.fehlertext;
     l.fehlernummer = r.fehlernummer;
     l.laenge = r.laenge;
-    if (l.Abgelehnt()) return l;
+    if (l.abgelehnt()) return l;
     if (r.status == DateiLesenErgebnis::NichtDa) {
-        Leeren();  // a missing file is no error: it starts out empty
+        leeren();  // a missing file is no error: it starts out empty
         return l;
     }
-    FelderSetzen(FelderAusDatensatz(r.daten, l.zuGross));
+    felderSetzen(FelderAusDatensatz(r.daten, l.zuGross));
     l.prozent = std::min<int>(r.daten.BedProzent, 100);
     return l;
 }
 
-SchreibErgebnis Kassendokument::Speichern(const QString& ziel, const QString& sicherung, int prozent) {
-    return Speichern(QFile::encodeName(ziel), QFile::encodeName(sicherung), prozent);
+SchreibErgebnis Kassendokument::speichern(const QString& ziel, const QString& sicherung, int prozent) {
+    return speichern(QFile::encodeName(ziel), QFile::encodeName(sicherung), prozent);
 }
 
-SchreibErgebnis Kassendokument::Speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent) {
-    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(felder, prozent));
+SchreibErgebnis Kassendokument::speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent) {
+    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(m_felder, prozent));
     const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
     // Nothing was replaced on failure, so the state stays as it was.
-    if (r.status == SchreibErgebnis::Ok) DatenGeaendert = false;
+    if (r.status == SchreibErgebnis::Ok) geaendertSetzen(false);
     return r;
 }

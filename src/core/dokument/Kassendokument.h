@@ -2,11 +2,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <cstdint>
 #include <string>
 #include "core/daten/Datendatei.h"
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
+#include "core/daten/Kassentyp.h"
 #include "core/dateien/SicheresSchreiben.h"
 
 // The register data being edited: the header and, per key, the price text, the Bed. price text
@@ -16,29 +16,37 @@
 class Kassendokument : public QObject {
     Q_OBJECT
 public:
-    uint8_t KeyCount = 0;  // 20 or 32 once a type is chosen
-    bool VorgabeModus = false;
-    bool DatenGeaendert = false;
-    QString AktuelleDatei;
-    TKassenDaten VorgabeDaten;  // the default data of the type
+    Kassentyp typ() const { return m_typ; }
+    // Every choice is announced, the same type again too: the start-up shows the type it chose.
+    void typSetzen(Kassentyp typ);
+    // Default-text mode: only the header and text 1 are edited and sent.
+    bool vorgabeModus() const { return m_vorgabeModus; }
+    void vorgabeModusSetzen(bool an);
+    // Whether the data changed since the last load or save.
+    bool geaendert() const { return m_geaendert; }
+    void geaendertSetzen(bool geaendert);
+    // The data file being edited, as the user chose it; empty before the first load or save.
+    const QString& aktuelleDatei() const { return m_aktuelleDatei; }
+    void aktuelleDateiSetzen(const QString& datei);
+    // The default data of the type, as vorgabeDatenLesen left them.
+    const TKassenDaten& vorgabeDaten() const { return m_vorgabeDaten; }
 
-    const FeldTexte& Felder() const { return felder; }
-    const std::string& Feld(int n) const { return felder[size_t(n)]; }
-    void FeldSetzen(int n, const std::string& cp1252);
-    void FelderSetzen(const FeldTexte& texte);
+    const FeldTexte& felder() const { return m_felder; }
+    const std::string& feld(int n) const { return m_felder[size_t(n)]; }
+    void feldSetzen(int n, const std::string& cp1252);
+    void felderSetzen(const FeldTexte& texte);
 
     // Header and texts blank, prices zero; counts as unchanged.
-    void Leeren();
+    void leeren();
     // Every price and Bed. price "    0,00".
-    void PreiseNullen();
+    void preiseNullen();
     // The default data of the type with zero prices; counts as unchanged.
-    void VorgabetexteEinsetzen();
+    void vorgabetexteEinsetzen();
 
-    // The default data file of a type, in the working directory.
-    static QString VorgabeDateiName(int keyCount);
-    // Reads VorgabeDaten from the type's default data file; a missing one (or one that is no
-    // regular file or cannot be opened) gives the built-in texts. The result of the read, for its error text.
-    DateiLesenErgebnis VorgabeDatenLesen();
+    // Reads the default data from the type's default data file in the working directory; a
+    // missing one (or one that is no regular file or cannot be opened) gives the built-in texts.
+    // The result of the read, for its error text.
+    DateiLesenErgebnis vorgabeDatenLesen();
 
     // What a load brings besides the fields.
     struct Ladung {
@@ -48,22 +56,31 @@ public:
         bool zuGross = false;    // prices that did not fit their fields became zero
         int prozent = 0;         // the file's percentage, held to 0..100
         qint64 laenge = 0;       // bytes read, at most the long layout's
-        bool Abgelehnt() const {
+        bool abgelehnt() const {
             return status == DateiLesenErgebnis::ZuKurz || status == DateiLesenErgebnis::Fehler ||
                    status == DateiLesenErgebnis::KeineDatei || status == DateiLesenErgebnis::Verweigert;
         }
     };
     // Puts a data file into the fields; a missing file clears them, one that is there but cannot
     // be opened is refused. `name` as the system spells it.
-    Ladung Laden(const QByteArray& name);
+    Ladung laden(const QByteArray& name);
     // Writes the fields with the percentage to `ziel`, the previous content to `sicherung` when
     // given; clears the changed flag when written.
-    SchreibErgebnis Speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent);
-    SchreibErgebnis Speichern(const QString& ziel, const QString& sicherung, int prozent);
+    SchreibErgebnis speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent);
+    SchreibErgebnis speichern(const QString& ziel, const QString& sicherung, int prozent);
 
 signals:
     void feldGeaendert(int n);
+    void typGeaendert(Kassentyp typ);
+    void vorgabeModusGeaendert(bool an);
+    void aenderungsstandGeaendert(bool geaendert);
+    void aktuelleDateiGeaendert(const QString& datei);
 
 private:
-    FeldTexte felder;
+    Kassentyp m_typ = Kassentyp::zwanzigTasten();  // until a type is chosen
+    bool m_vorgabeModus = false;
+    bool m_geaendert = false;
+    QString m_aktuelleDatei;
+    TKassenDaten m_vorgabeDaten;
+    FeldTexte m_felder;
 };

@@ -1,6 +1,7 @@
 #include "core/druck/Druckbild.h"
 #include "core/Version.h"
 #include "core/daten/Cp1252.h"
+#include "core/daten/Kassentyp.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct DruckRaster {
 constexpr DruckRaster raster20{3969, 2892, 520, 9, 2, 10, 350, 910, 1110};
 constexpr DruckRaster raster32{2892, 3969, 170, 11, 8, 4, 500, 260, 460};
 
-const DruckRaster& RasterFuer(int keyCount) { return keyCount == 20 ? raster20 : raster32; }
+const DruckRaster& RasterFuer(int keyCount) { return Kassentyp::ausTastenzahl(keyCount).druckQuer() ? raster20 : raster32; }
 
 const QString titelSchrift = QStringLiteral("Courier New");
 const QString tabellenSchrift = QStringLiteral("Courier");
@@ -45,7 +46,7 @@ QString TastenKopf(int k) { return QStringLiteral("  Taste %1").arg(k, 2); }
 }  // namespace
 
 Seitenlage DruckLage(int keyCount) {
-    return keyCount == 20 ? Seitenlage::Querformat : Seitenlage::Hochformat;
+    return Kassentyp::ausTastenzahl(keyCount).druckQuer() ? Seitenlage::Querformat : Seitenlage::Hochformat;
 }
 
 Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte, int seitenBreite, int seitenHoehe,

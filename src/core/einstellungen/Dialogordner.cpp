@@ -29,27 +29,29 @@ std::optional<QByteArray> UeberKopie(const QByteArray& inhalt, const std::functi
 
 }  // namespace
 
-QString TypOrdner(const QString& datenPfad, int keyCount) {
-    return datenPfad + (keyCount == 32 ? QStringLiteral("Kasse_32") : QStringLiteral("Kasse_20"));
+QString TypOrdner(const QString& datenPfad, Kassentyp typ) {
+    return datenPfad + typ.ordnerName();
 }
 
-void TypOrdnerAnlegen(const QString& datenPfad) {
-    if (datenPfad != StandardDatenPfad()) return;
-    for (int tasten : {20, 32}) QDir().mkpath(TypOrdner(datenPfad, tasten));
+void TypOrdnerAnlegen(const QString& verzeichnis, const QString& datenPfad) {
+    if (datenPfad != StandardDatenPfad(verzeichnis)) return;
+    for (Kassentyp typ : {Kassentyp::zwanzigTasten(), Kassentyp::zweiunddreissigTasten()}) QDir().mkpath(TypOrdner(datenPfad, typ));
 }
 
-QString DialogEinstellungenPfad() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("Bonomat.conf")); }
+QString DialogEinstellungenPfad(const QString& verzeichnis) {
+    return QDir(verzeichnis).filePath(QStringLiteral("Bonomat.conf"));
+}
 
-QString GemerkterOrdner() {
+QString GemerkterOrdner(const QString& verzeichnis) {
     QString ordner;
-    if (const auto inhalt = ProgrammdateiLesen(DialogEinstellungenPfad()))
+    if (const auto inhalt = ProgrammdateiLesen(DialogEinstellungenPfad(verzeichnis)))
         UeberKopie(*inhalt, [&](QSettings& s) { ordner = s.value(OrdnerSchluessel).toString(); });
     // A folder removed since is no place to start.
     return !ordner.isEmpty() && QFileInfo(ordner).isDir() ? ordner : QString();
 }
 
-QString OrdnerMerken(const QString& datei) {
-    const QString pfad = DialogEinstellungenPfad();
+QString OrdnerMerken(const QString& verzeichnis, const QString& datei) {
+    const QString pfad = DialogEinstellungenPfad(verzeichnis);
     const auto neu = UeberKopie(ProgrammdateiLesen(pfad).value_or(QByteArray()), [&](QSettings& s) {
         s.setValue(OrdnerSchluessel, QFileInfo(datei).absolutePath());
     });
@@ -57,14 +59,15 @@ QString OrdnerMerken(const QString& datei) {
     return ProgrammdateiFehler(pfad, ProgrammdateiSchreiben(pfad, *neu));
 }
 
-QString LadenStartordner(const QString& datenPfad, int keyCount) {
-    const QString gemerkt = GemerkterOrdner();
-    return gemerkt.isEmpty() ? TypOrdner(datenPfad, keyCount) : gemerkt;
+QString LadenStartordner(const QString& verzeichnis, const QString& datenPfad, Kassentyp typ) {
+    const QString gemerkt = GemerkterOrdner(verzeichnis);
+    return gemerkt.isEmpty() ? TypOrdner(datenPfad, typ) : gemerkt;
 }
 
-QString SpeichernStartordner(const QString& aktuelleDatei, const QString& datenPfad, int keyCount) {
+QString SpeichernStartordner(const QString& verzeichnis, const QString& aktuelleDatei, const QString& datenPfad,
+                             Kassentyp typ) {
     if (!aktuelleDatei.isEmpty()) return aktuelleDatei.left(aktuelleDatei.lastIndexOf(QLatin1Char('/')) + 1);
-    return LadenStartordner(datenPfad, keyCount);
+    return LadenStartordner(verzeichnis, datenPfad, typ);
 }
 
 QString PdfVorschlag(const QString& aktuelleDatei, const QString& datenPfad) {

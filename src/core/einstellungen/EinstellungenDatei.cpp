@@ -1,6 +1,5 @@
 #include "core/einstellungen/EinstellungenDatei.h"
 #include <QDir>
-#include <QStandardPaths>
 #include <algorithm>
 #include <vector>
 #include "core/daten/Cp1252.h"
@@ -73,15 +72,9 @@ bool AngezeigteGeaendert(const TEinstellungen& a, const TEinstellungen& b) {
 
 }  // namespace
 
-QString ProgrammVerzeichnis() {
-    const QString eigenes = qEnvironmentVariable("BONOMAT_HOME");
-    if (!eigenes.isEmpty()) return QDir::cleanPath(eigenes);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bonomat";
-}
+QString EinstellungenDateiPfad(const QString& verzeichnis) { return QDir(verzeichnis).filePath(DateiName); }
 
-QString EinstellungenDateiPfad() { return QDir(ProgrammVerzeichnis()).filePath(DateiName); }
-
-QString StandardDatenPfad() { return QDir(ProgrammVerzeichnis()).filePath("Daten") + "/"; }
+QString StandardDatenPfad(const QString& verzeichnis) { return QDir(verzeichnis).filePath("Daten") + "/"; }
 
 int IniZahl(const std::string& zeile) {
     size_t i = 0;
@@ -142,39 +135,32 @@ std::string DatenPfadZeile(const TEinstellungen& e) {
     return InCp1252Darstellbar(e.DatenPfad) ? TextZuCp1252(e.DatenPfad) : e.GespeicherterDatenPfad;
 }
 
-EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher) {
+EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const TEinstellungen& bisher) {
     std::optional<std::string> inhalt;
-    if (const auto b = ProgrammdateiLesen(EinstellungenDateiPfad())) inhalt = b->toStdString();
-    return EinstellungenLesen(inhalt, bisher, StandardDatenPfad());
+    if (const auto b = ProgrammdateiLesen(EinstellungenDateiPfad(verzeichnis))) inhalt = b->toStdString();
+    return EinstellungenLesen(inhalt, bisher, StandardDatenPfad(verzeichnis));
 }
 
-SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e) {
-    return ProgrammdateiSchreiben(EinstellungenDateiPfad(), QByteArray::fromStdString(EinstellungenText(e)));
+SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const TEinstellungen& e) {
+    return ProgrammdateiSchreiben(EinstellungenDateiPfad(verzeichnis), QByteArray::fromStdString(EinstellungenText(e)));
 }
 
-QString EinstellungenSpeichern(const TEinstellungen& e) {
-    const SchreibErgebnis r = EinstellungenSchreiben(e);
+QString EinstellungenSpeichern(const QString& verzeichnis, const TEinstellungen& e) {
+    const SchreibErgebnis r = EinstellungenSchreiben(verzeichnis, e);
     return r.status == SchreibErgebnis::Ok ? QString() : r.fehlertext;
 }
 
-void EinstellungenNeuLesen(Einstellungsstand& stand) {
-    const EinstellungenGelesen gelesen = EinstellungenLaden(stand.werte);
+void EinstellungenNeuLesen(const QString& verzeichnis, Einstellungsstand& stand) {
+    const EinstellungenGelesen gelesen = EinstellungenLaden(verzeichnis, stand.werte);
     stand.werte = gelesen.werte;
     if (gelesen.geaendert) stand.geaendert = true;
 }
 
-SchreibErgebnis EinstellungenSichern(Einstellungsstand& stand) {
+SchreibErgebnis EinstellungenSichern(const QString& verzeichnis, Einstellungsstand& stand) {
     if (!stand.geaendert) return {};
-    const SchreibErgebnis r = EinstellungenSchreiben(stand.werte);
+    const SchreibErgebnis r = EinstellungenSchreiben(verzeichnis, stand.werte);
     if (r.status != SchreibErgebnis::Ok) return r;
     stand.geaendert = false;
     stand.werte.GespeicherterDatenPfad = DatenPfadZeile(stand.werte);
     return {};
-}
-
-void ProzentsatzSetzen(Einstellungsstand& stand, int prozent) {
-    prozent = std::clamp(prozent, 0, 100);
-    if (prozent == stand.werte.Prozentsatz) return;
-    stand.werte.Prozentsatz = prozent;
-    stand.geaendert = true;
 }

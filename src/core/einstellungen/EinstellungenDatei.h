@@ -18,12 +18,10 @@ struct TEinstellungen {
     bool operator==(const TEinstellungen&) const = default;
 };
 
-// The program's own directory: where the settings file lies. A per-user directory that the
-// program can always write: $BONOMAT_HOME if set, else $XDG_DATA_HOME/bonomat, by default
-// ~/.local/share/bonomat. Not created here.
-QString ProgrammVerzeichnis();
-QString EinstellungenDateiPfad();  // "Orvex.INI" in the program's directory
-QString StandardDatenPfad();       // its subdirectory "Daten", with a trailing '/'
+// "Orvex.INI" in the program's directory `verzeichnis`, and its subdirectory "Daten" with a
+// trailing '/', the data directory by default.
+QString EinstellungenDateiPfad(const QString& verzeichnis);
+QString StandardDatenPfad(const QString& verzeichnis);
 
 // The value of a number line, reduced modulo 65536 to 0..65535: leading blanks, a sign, "$" or
 // "0x" for hexadecimal; at an unexpected character the digits before it, unsigned.
@@ -48,11 +46,11 @@ std::string DatenPfadZeile(const TEinstellungen& e);
 
 // Reads the settings file of the program's directory through ProgrammdateiLesen: one that is no
 // regular file or is too large counts as absent.
-EinstellungenGelesen EinstellungenLaden(const TEinstellungen& bisher);
+EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const TEinstellungen& bisher);
 // Writes it through ProgrammdateiSchreiben; the error text, empty on success.
-QString EinstellungenSpeichern(const TEinstellungen& e);
+QString EinstellungenSpeichern(const QString& verzeichnis, const TEinstellungen& e);
 // The same with the system's error number, for a box that names the reason.
-SchreibErgebnis EinstellungenSchreiben(const TEinstellungen& e);
+SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const TEinstellungen& e);
 
 // The settings in force, as the program holds them.
 struct Einstellungsstand {
@@ -60,9 +58,7 @@ struct Einstellungsstand {
     // Set while the settings may differ from the file; nothing has been written in this run yet.
     bool geaendert = true;
 };
-// Re-reads the file into `stand` (the defaults where it is absent).
-void EinstellungenNeuLesen(Einstellungsstand& stand);
+// Re-reads the file of the program's directory into `stand` (the defaults where it is absent).
+void EinstellungenNeuLesen(const QString& verzeichnis, Einstellungsstand& stand);
 // Writes the file when a setting changed; Ok also when nothing needed writing.
-SchreibErgebnis EinstellungenSichern(Einstellungsstand& stand);
-// A percentage set by the editor (from a data file, or zero): a change of the settings.
-void ProzentsatzSetzen(Einstellungsstand& stand, int prozent);
+SchreibErgebnis EinstellungenSichern(const QString& verzeichnis, Einstellungsstand& stand);

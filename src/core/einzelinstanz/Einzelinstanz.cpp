@@ -5,17 +5,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include "core/einstellungen/EinstellungenDatei.h"
 
 namespace Einzelinstanz {
 
-QString SperrDatei() { return QDir(ProgrammVerzeichnis()).filePath(QStringLiteral("bonomat.lock")); }
+QString SperrDatei(const QString& verzeichnis) { return QDir(verzeichnis).filePath(QStringLiteral("bonomat.lock")); }
 
-Ergebnis Sperren() {
+Ergebnis Sperren(const QString& verzeichnis) {
     static int fd = -1;
     if (fd >= 0) return Ergebnis::Gesperrt;
-    QDir().mkpath(ProgrammVerzeichnis());
-    const QByteArray pfad = QFile::encodeName(SperrDatei());
+    QDir().mkpath(verzeichnis);
+    const QByteArray pfad = QFile::encodeName(SperrDatei(verzeichnis));
     const int f = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (f < 0) return Ergebnis::Fehler;
     int r;

@@ -11,6 +11,7 @@ enum class Ergebnis {
     Belegt,    // another process holds it
     Fehler     // the lock could not be taken for another reason: no sign of another copy
 };
-Ergebnis Sperren();
-QString SperrDatei();
+// `verzeichnis`: the program's directory, created when missing.
+Ergebnis Sperren(const QString& verzeichnis);
+QString SperrDatei(const QString& verzeichnis);
 }  // namespace Einzelinstanz

@@ -12,6 +12,7 @@
 #include "core/dateien/Programmdatei.h"
 #include "core/einstellungen/Dialogordner.h"
 #include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"
 #include "support/TestUmgebung.h"
@@ -54,11 +55,11 @@ std::vector<Programmdatei> Programmdateien(const TestUmgebung& u) {
     TEinstellungen com3;
     com3.ComNummer = 3;
     return {
-        {"Orvex.INI", EinstellungenDateiPfad, "[Com]\r\nCOM3\r\n",
-         [] { return EinstellungenLaden({}).werte.ComNummer == 3; }, [=] { return EinstellungenSpeichern(com3); },
+        {"Orvex.INI", [] { return EinstellungenDateiPfad(ProgrammVerzeichnis()); }, "[Com]\r\nCOM3\r\n",
+         [] { return EinstellungenLaden(ProgrammVerzeichnis(), {}).werte.ComNummer == 3; }, [=] { return EinstellungenSpeichern(ProgrammVerzeichnis(), com3); },
          "[Com]\r\nCOM3\r\n"},
-        {"Bonomat.conf", DialogEinstellungenPfad, "[Dialoge]\nLetzterOrdner=" + ordner.toStdString() + "\n",
-         [=] { return GemerkterOrdner() == ordner; }, [=] { return OrdnerMerken(ordner + "/X.KAS"); },
+        {"Bonomat.conf", [] { return DialogEinstellungenPfad(ProgrammVerzeichnis()); }, "[Dialoge]\nLetzterOrdner=" + ordner.toStdString() + "\n",
+         [=] { return GemerkterOrdner(ProgrammVerzeichnis()) == ordner; }, [=] { return OrdnerMerken(ProgrammVerzeichnis(), ordner + "/X.KAS"); },
          "LetzterOrdner=" + ordner.toStdString()},
         {"Anschluesse.txt", [] { return QFile::decodeName(QByteArray::fromStdString(wahlDateiPfad(ProgrammVerzeichnis()))); },
          "COM3=/dev/ttyUSB7\n", [] { return GewaehltesGeraet(3, wahlDateiPfad(ProgrammVerzeichnis())) == "/dev/ttyUSB7"; },

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <sys/stat.h>
 #include "core/daten/Datendatei.h"
 #include "core/dokument/Kassendokument.h"
@@ -41,19 +42,19 @@ TEST_F(KassendokumentTest, Laden) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        dok.FelderSetzen(Felder(Beispiel(7)));
-        dok.DatenGeaendert = true;
+        dok.felderSetzen(Felder(Beispiel(7)));
+        dok.geaendertSetzen(true);
         const QByteArray datei = Pfad(f.name);
         if (!f.bytes.empty()) DateiSchreiben(QFile::decodeName(datei), f.bytes);
-        const Kassendokument::Ladung l = dok.Laden(datei);
+        const Kassendokument::Ladung l = dok.laden(datei);
         EXPECT_EQ(l.status, f.status);
-        EXPECT_EQ(dok.Felder(), f.danach);
-        EXPECT_EQ(l.Abgelehnt(), f.status == DateiLesenErgebnis::ZuKurz);
+        EXPECT_EQ(dok.felder(), f.danach);
+        EXPECT_EQ(l.abgelehnt(), f.status == DateiLesenErgebnis::ZuKurz);
         // Only a refused load leaves the changed flag as it was; the caller clears it otherwise.
         if (f.status == DateiLesenErgebnis::NichtDa) {
-            EXPECT_FALSE(dok.DatenGeaendert);
+            EXPECT_FALSE(dok.geaendert());
         }
-        if (l.Abgelehnt()) {
+        if (l.abgelehnt()) {
             EXPECT_EQ(l.fehlertext, QStringLiteral("Versuch hinter dem Dateiende zu lesen"));
         }
     }
@@ -61,11 +62,11 @@ TEST_F(KassendokumentTest, Laden) {
 
 TEST_F(KassendokumentTest, LadenVerweigertWasKeineDateiIst) {
     ASSERT_EQ(::mkfifo(Pfad("fifo.KAS").constData(), 0600), 0);
-    dok.FelderSetzen(Felder(Beispiel()));
-    const Kassendokument::Ladung l = dok.Laden(Pfad("fifo.KAS"));
-    EXPECT_TRUE(l.Abgelehnt());
+    dok.felderSetzen(Felder(Beispiel()));
+    const Kassendokument::Ladung l = dok.laden(Pfad("fifo.KAS"));
+    EXPECT_TRUE(l.abgelehnt());
     EXPECT_EQ(l.fehlertext, umgebung.pfad("fifo.KAS") + " ist keine normale Datei.");
-    EXPECT_EQ(dok.Felder(), Felder(Beispiel()));
+    EXPECT_EQ(dok.felder(), Felder(Beispiel()));
 }
 
 // The file's percentage comes back held to 0..100; prices that do not fit become zero.
@@ -73,55 +74,56 @@ TEST_F(KassendokumentTest, ProzentUndZuGrossePreise) {
     TKassenDaten d = Beispiel(150);
     d.Preis[3] = 10000000;  // 100000,00 does not fit 8 characters
     DateiSchreiben(umgebung.pfad("p.KAS"), KassenDatenKodieren(d));
-    const Kassendokument::Ladung l = dok.Laden(Pfad("p.KAS"));
+    const Kassendokument::Ladung l = dok.laden(Pfad("p.KAS"));
     EXPECT_EQ(l.prozent, 100);
     EXPECT_TRUE(l.zuGross);
-    EXPECT_EQ(dok.Feld(PreisFeld(4)), NullPreis);
+    EXPECT_EQ(dok.feld(PreisFeld(4)), NullPreis);
 }
 
 TEST_F(KassendokumentTest, SpeichernMitSicherung) {
     const QString ziel = umgebung.pfad("X.KAS"), bak = umgebung.pfad("X.BAK");
     DateiSchreiben(ziel, "alt");
-    dok.FelderSetzen(Felder(Beispiel()));
-    dok.DatenGeaendert = true;
-    EXPECT_EQ(dok.Speichern(ziel, bak, 9).status, SchreibErgebnis::Ok);
+    dok.felderSetzen(Felder(Beispiel()));
+    dok.geaendertSetzen(true);
+    EXPECT_EQ(dok.speichern(ziel, bak, 9).status, SchreibErgebnis::Ok);
     EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
     EXPECT_EQ(DateiLesen(bak), "alt");
-    EXPECT_FALSE(dok.DatenGeaendert);
+    EXPECT_FALSE(dok.geaendert());
 
     // A failed write changes neither the file nor the flag.
-    dok.DatenGeaendert = true;
-    dok.FeldSetzen(1, "NEU");
+    dok.geaendertSetzen(true);
+    dok.feldSetzen(1, "NEU");
     SchreibErgebnis r;
     {
         GroessenGrenze grenze(1000);
-        r = dok.Speichern(ziel, {}, 9);
+        r = dok.speichern(ziel, {}, 9);
     }
     EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
     EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
-    EXPECT_TRUE(dok.DatenGeaendert);
+    EXPECT_TRUE(dok.geaendert());
 }
 
 // Clearing and the default texts set every field, report each field that changed once, and
 // count as unchanged data.
 TEST_F(KassendokumentTest, LeerenUndVorgabetexte) {
-    dok.FelderSetzen(LeereFelder());
-    dok.FeldSetzen(TextFeld(3, 7), "WURST");
-    dok.DatenGeaendert = true;
+    dok.felderSetzen(LeereFelder());
+    dok.feldSetzen(TextFeld(3, 7), "WURST");
+    dok.geaendertSetzen(true);
     QSignalSpy meldungen(&dok, &Kassendokument::feldGeaendert);
-    dok.Leeren();
-    EXPECT_EQ(dok.Felder(), LeereFelder());
-    EXPECT_FALSE(dok.DatenGeaendert);
+    dok.leeren();
+    EXPECT_EQ(dok.felder(), LeereFelder());
+    EXPECT_FALSE(dok.geaendert());
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0][0].toInt(), TextFeld(3, 7));
 
-    dok.VorgabeDaten = Beispiel();
-    dok.DatenGeaendert = true;
-    dok.VorgabetexteEinsetzen();
+    DateiSchreiben(dok.typ().vorgabeDateiName(), KassenDatenKodieren(Beispiel()));
+    ASSERT_EQ(dok.vorgabeDatenLesen().status, DateiLesenErgebnis::Ok);
+    dok.geaendertSetzen(true);
+    dok.vorgabetexteEinsetzen();
     FeldTexte erwartet = Felder(Beispiel());
     for (int n = 2; n <= 65; ++n) erwartet[size_t(n)] = NullPreis;
-    EXPECT_EQ(dok.Felder(), erwartet);
-    EXPECT_FALSE(dok.DatenGeaendert);
+    EXPECT_EQ(dok.felder(), erwartet);
+    EXPECT_FALSE(dok.geaendert());
 }
 
 // The default data file of the type in the working directory; the built-in texts where there
@@ -140,8 +142,13 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.tasten);
-        const QString name = Kassendokument::VorgabeDateiName(f.tasten);
+        const QString name = Kassentyp::ausTastenzahl(f.tasten).vorgabeDateiName();
         EXPECT_EQ(name, f.tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS");
+        // The default data before: Beispiel(3).
+        QFile::remove(name);
+        DateiSchreiben(name, KassenDatenKodieren(Beispiel(3)));
+        dok.typSetzen(Kassentyp::ausTastenzahl(f.tasten));
+        ASSERT_EQ(dok.vorgabeDatenLesen().status, DateiLesenErgebnis::Ok);
         QFile::remove(name);
         const std::string a = f.anlegen ? f.anlegen : "";
         if (a == "datei") DateiSchreiben(name, KassenDatenKodieren(Beispiel()));
@@ -153,10 +160,41 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
             ASSERT_TRUE(QFile::link(name, "ZURUECK.KAS"));
             ASSERT_TRUE(QFile::link("ZURUECK.KAS", name));
         }
-        dok.KeyCount = uint8_t(f.tasten);
-        dok.VorgabeDaten = Beispiel(3);
-        EXPECT_EQ(dok.VorgabeDatenLesen().status, f.status);
-        const TKassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(f.tasten) : a == "kurz" ? Beispiel(3) : Beispiel();
-        EXPECT_EQ(KassenDatenKodieren(dok.VorgabeDaten), KassenDatenKodieren(erwartet));
+        EXPECT_EQ(dok.vorgabeDatenLesen().status, f.status);
+        const TKassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(Kassentyp::ausTastenzahl(f.tasten)) : a == "kurz" ? Beispiel(3) : Beispiel();
+        EXPECT_EQ(KassenDatenKodieren(dok.vorgabeDaten()), KassenDatenKodieren(erwartet));
     }
+}
+
+// The setters announce a change of value once, and nothing when the value stays; a type choice
+// is announced every time, since the start-up shows the type it chose.
+TEST_F(KassendokumentTest, ZustandMeldetAenderungen) {
+    QSignalSpy typ(&dok, &Kassendokument::typGeaendert), modus(&dok, &Kassendokument::vorgabeModusGeaendert),
+        stand(&dok, &Kassendokument::aenderungsstandGeaendert), datei(&dok, &Kassendokument::aktuelleDateiGeaendert);
+    const struct Schritt {
+        std::function<void()> tun;
+        QSignalSpy* spion;
+        int meldungenDanach;
+    } schritte[] = {
+        {[&] { dok.typSetzen(Kassentyp::zweiunddreissigTasten()); }, &typ, 1},
+        {[&] { dok.typSetzen(Kassentyp::zweiunddreissigTasten()); }, &typ, 2},
+        {[&] { dok.vorgabeModusSetzen(true); }, &modus, 1},
+        {[&] { dok.vorgabeModusSetzen(true); }, &modus, 1},
+        {[&] { dok.geaendertSetzen(true); }, &stand, 1},
+        {[&] { dok.geaendertSetzen(true); }, &stand, 1},
+        {[&] { dok.geaendertSetzen(false); }, &stand, 2},
+        {[&] { dok.aktuelleDateiSetzen("A.KAS"); }, &datei, 1},
+        {[&] { dok.aktuelleDateiSetzen("A.KAS"); }, &datei, 1},
+    };
+    for (size_t i = 0; i < std::size(schritte); ++i) {
+        SCOPED_TRACE(i);
+        schritte[i].tun();
+        EXPECT_EQ(schritte[i].spion->size(), schritte[i].meldungenDanach);
+    }
+    EXPECT_EQ(dok.typ(), Kassentyp::zweiunddreissigTasten());
+    EXPECT_TRUE(dok.vorgabeModus());
+    EXPECT_FALSE(dok.geaendert());
+    EXPECT_EQ(dok.aktuelleDatei(), "A.KAS");
+    EXPECT_EQ(stand.last()[0].toBool(), false);
+    EXPECT_EQ(datei.last()[0].toString(), "A.KAS");
 }

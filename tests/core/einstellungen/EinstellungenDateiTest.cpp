@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include "core/daten/Cp1252.h"
 #include "core/einstellungen/EinstellungenDatei.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "support/TestUmgebung.h"
 #include "support/Schreibsperren.h"
 
@@ -184,8 +185,8 @@ TEST(Schreiben, HinUndZurueck) {
 TEST(Verzeichnis, FolgtDerUmgebung) {
     TestUmgebung umgebung;
     EXPECT_EQ(ProgrammVerzeichnis(), QDir::cleanPath(umgebung.home()));
-    EXPECT_EQ(EinstellungenDateiPfad(), umgebung.home() + "/Orvex.INI");
-    EXPECT_EQ(StandardDatenPfad(), umgebung.home() + "/Daten/");
+    EXPECT_EQ(EinstellungenDateiPfad(ProgrammVerzeichnis()), umgebung.home() + "/Orvex.INI");
+    EXPECT_EQ(StandardDatenPfad(ProgrammVerzeichnis()), umgebung.home() + "/Daten/");
 
     qunsetenv("BONOMAT_HOME");  // the fixture puts it back
     Umgebungsvariable xdg("XDG_DATA_HOME", (umgebung.home() + "/xdg").toLocal8Bit());
@@ -197,18 +198,18 @@ TEST(Verzeichnis, FolgtDerUmgebung) {
 TEST(Datei, SpeichernLegtDasVerzeichnisAnUndLiestZurueck) {
     TestUmgebung umgebung;
     qputenv("BONOMAT_HOME", (umgebung.home() + "/neu/bonomat").toLocal8Bit());
-    TEinstellungen e{3, 120, 15, false, true, StandardDatenPfad(), TextZuCp1252(StandardDatenPfad())};
-    ASSERT_EQ(EinstellungenSpeichern(e), QString());
+    TEinstellungen e{3, 120, 15, false, true, StandardDatenPfad(ProgrammVerzeichnis()), TextZuCp1252(StandardDatenPfad(ProgrammVerzeichnis()))};
+    ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), e), QString());
     EXPECT_EQ(DateiLesen(umgebung.home() + "/neu/bonomat/Orvex.INI"), EinstellungenText(e));
-    const EinstellungenGelesen g = EinstellungenLaden(Standard());
+    const EinstellungenGelesen g = EinstellungenLaden(ProgrammVerzeichnis(), Standard());
     EXPECT_EQ(g.werte, e);
 }
 
 TEST(Datei, FehlendeDateiGiltAlsGeaendert) {
     TestUmgebung umgebung;
-    const EinstellungenGelesen g = EinstellungenLaden(Standard());
+    const EinstellungenGelesen g = EinstellungenLaden(ProgrammVerzeichnis(), Standard());
     EXPECT_TRUE(g.geaendert);
-    EXPECT_EQ(g.werte.DatenPfad, StandardDatenPfad());
+    EXPECT_EQ(g.werte.DatenPfad, StandardDatenPfad(ProgrammVerzeichnis()));
 }
 
 TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
@@ -216,11 +217,11 @@ TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
     const QString ziel = umgebung.pfad("woanders.ini");
     DateiSchreiben(ziel, "alt");
     ASSERT_EQ(chmod(QFile::encodeName(ziel).constData(), 0640), 0);
-    ASSERT_TRUE(QFile::link(ziel, EinstellungenDateiPfad()));
+    ASSERT_TRUE(QFile::link(ziel, EinstellungenDateiPfad(ProgrammVerzeichnis())));
 
     const TEinstellungen e = Standard();
-    ASSERT_EQ(EinstellungenSpeichern(e), QString());
-    EXPECT_TRUE(QFileInfo(EinstellungenDateiPfad()).isSymLink());
+    ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), e), QString());
+    EXPECT_TRUE(QFileInfo(EinstellungenDateiPfad(ProgrammVerzeichnis())).isSymLink());
     EXPECT_EQ(DateiLesen(ziel), EinstellungenText(e));
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(ziel).constData(), &st), 0);
@@ -232,7 +233,7 @@ TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
     const QString imWeg = umgebung.pfad("datei");
     DateiSchreiben(imWeg, "x");
     qputenv("BONOMAT_HOME", (imWeg + "/bonomat").toLocal8Bit());
-    EXPECT_FALSE(EinstellungenSpeichern(Standard()).isEmpty());
+    EXPECT_FALSE(EinstellungenSpeichern(ProgrammVerzeichnis(), Standard()).isEmpty());
     EXPECT_EQ(DateiLesen(imWeg), "x");
 }
 
@@ -241,18 +242,18 @@ TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     TestUmgebung umgebung;
     TEinstellungen alt = Standard();
     alt.ComNummer = 2;
-    ASSERT_EQ(EinstellungenSpeichern(alt), QString());
-    const std::string vorher = DateiLesen(EinstellungenDateiPfad());
+    ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), alt), QString());
+    const std::string vorher = DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis()));
 
     TEinstellungen neu = alt;
     neu.DatenPfad = QString(200, 'x') + "/";
     QString fehler;
     {
         GroessenGrenze grenze(16);
-        fehler = EinstellungenSpeichern(neu);
+        fehler = EinstellungenSpeichern(ProgrammVerzeichnis(), neu);
     }
     EXPECT_EQ(fehler, QString::fromLocal8Bit(std::strerror(EFBIG)));
-    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad()), vorher);
+    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis())), vorher);
     EXPECT_EQ(QDir(umgebung.home()).entryList(QDir::Files), QStringList{"Orvex.INI"});
 }
 
@@ -278,7 +279,7 @@ TEST(Schreiben, PfadAusserhalbDesZeichensatzes) {
 // Only a regular file of at most 64 KiB is read; anything else counts as absent, at once.
 TEST(Datei, NurNormaleDateienBegrenzt) {
     TestUmgebung umgebung;
-    const QByteArray ini = QFile::encodeName(EinstellungenDateiPfad());
+    const QByteArray ini = QFile::encodeName(EinstellungenDateiPfad(ProgrammVerzeichnis()));
     const std::string gueltig = "[Com]\r\nCOM3\r\n";
     struct Fall {
         const char* name;
@@ -286,18 +287,18 @@ TEST(Datei, NurNormaleDateienBegrenzt) {
         int com;
     } faelle[] = {
         {"fifo", [&] { ASSERT_EQ(::mkfifo(ini.constData(), 0600), 0); }, 1},
-        {"ordner", [&] { ASSERT_TRUE(QDir().mkdir(EinstellungenDateiPfad())); }, 1},
-        {"devZero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", EinstellungenDateiPfad())); }, 1},
-        {"zuGross", [&] { DateiSchreiben(EinstellungenDateiPfad(), gueltig + std::string(64 * 1024, ' ')); }, 1},
-        {"geradeNoch", [&] { DateiSchreiben(EinstellungenDateiPfad(), gueltig + std::string(64 * 1024 - gueltig.size(), ' ')); }, 3},
+        {"ordner", [&] { ASSERT_TRUE(QDir().mkdir(EinstellungenDateiPfad(ProgrammVerzeichnis()))); }, 1},
+        {"devZero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", EinstellungenDateiPfad(ProgrammVerzeichnis()))); }, 1},
+        {"zuGross", [&] { DateiSchreiben(EinstellungenDateiPfad(ProgrammVerzeichnis()), gueltig + std::string(64 * 1024, ' ')); }, 1},
+        {"geradeNoch", [&] { DateiSchreiben(EinstellungenDateiPfad(ProgrammVerzeichnis()), gueltig + std::string(64 * 1024 - gueltig.size(), ' ')); }, 3},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         f.anlegen();
-        const EinstellungenGelesen g = EinstellungenLaden(Standard());
+        const EinstellungenGelesen g = EinstellungenLaden(ProgrammVerzeichnis(), Standard());
         EXPECT_EQ(g.werte.ComNummer, f.com);
         EXPECT_TRUE(g.geaendert);
-        if (!QFile::remove(EinstellungenDateiPfad())) QDir().rmdir(EinstellungenDateiPfad());
+        if (!QFile::remove(EinstellungenDateiPfad(ProgrammVerzeichnis()))) QDir().rmdir(EinstellungenDateiPfad(ProgrammVerzeichnis()));
     }
 }
 
@@ -309,22 +310,22 @@ TEST(Datei, FehlschlagAnOrtLaesstDieAlteDatei) {
     ::chmod(QFile::encodeName(umgebung.home()).constData(), 0755);
     TEinstellungen alt = Standard();
     alt.ComNummer = 3;
-    ASSERT_EQ(EinstellungenSpeichern(alt), QString());
-    const std::string vorher = DateiLesen(EinstellungenDateiPfad());
-    ASSERT_EQ(::chown(QFile::encodeName(EinstellungenDateiPfad()).constData(), Nobody, Nobody), 0);
+    ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), alt), QString());
+    const std::string vorher = DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis()));
+    ASSERT_EQ(::chown(QFile::encodeName(EinstellungenDateiPfad(ProgrammVerzeichnis())).constData(), Nobody, Nobody), 0);
 
     TEinstellungen neu = alt;
     neu.DatenPfad = QString(300, 'x') + "/";
     const int status = AlsNobody([&] {
         GroessenGrenze grenze(64);
-        return EinstellungenSpeichern(neu).isEmpty() ? 0 : 1;
+        return EinstellungenSpeichern(ProgrammVerzeichnis(), neu).isEmpty() ? 0 : 1;
     });
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad()), vorher);
+    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis())), vorher);
     EXPECT_EQ(QDir(umgebung.home()).entryList(QDir::Files), QStringList{"Orvex.INI"});
     // Without the limit the same write in place goes through.
-    EXPECT_EQ(AlsNobody([&] { return EinstellungenSpeichern(neu).isEmpty() ? 0 : 1; }), 0);
-    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad()), EinstellungenText(neu));
+    EXPECT_EQ(AlsNobody([&] { return EinstellungenSpeichern(ProgrammVerzeichnis(), neu).isEmpty() ? 0 : 1; }), 0);
+    EXPECT_EQ(DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis())), EinstellungenText(neu));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <cerrno>
 #include <string>
+#include "core/umgebung/Programmverzeichnis.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/Uebertragungsprotokoll.h"

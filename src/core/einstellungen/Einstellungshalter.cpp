@@ -1,0 +1,21 @@
+#include "core/einstellungen/Einstellungshalter.h"
+#include <algorithm>
+
+Einstellungshalter::Einstellungshalter(QString programmVerzeichnis)
+    : m_programmVerzeichnis(std::move(programmVerzeichnis)) {}
+
+void Einstellungshalter::setzen(const Einstellungsstand& stand) {
+    m_stand = stand;
+    emit geaendert(m_stand);
+}
+
+void Einstellungshalter::neuLesen() { EinstellungenNeuLesen(m_programmVerzeichnis, m_stand); }
+
+void Einstellungshalter::prozentsatzSetzen(int prozent) {
+    prozent = std::clamp(prozent, 0, 100);
+    if (prozent == m_stand.werte.Prozentsatz) return;
+    m_stand.werte.Prozentsatz = prozent;
+    m_stand.geaendert = true;
+}
+
+void Einstellungshalter::datenPfadSetzen(const QString& pfad) { m_stand.werte.DatenPfad = pfad; }

@@ -1,0 +1,9 @@
+#include "core/umgebung/Programmverzeichnis.h"
+#include <QDir>
+#include <QStandardPaths>
+
+QString ProgrammVerzeichnis() {
+    const QString eigenes = qEnvironmentVariable("BONOMAT_HOME");
+    if (!eigenes.isEmpty()) return QDir::cleanPath(eigenes);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bonomat";
+}
