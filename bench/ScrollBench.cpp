@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     FensterUmgebung umgebung;
     P().ErsterStartVorbereiten(32);
-    einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
+    einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = true; });
     P().Editor().show();
     QApplication::processEvents();
 

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     ::stat(kasse.Pfad().c_str(), &st);
     schreibzeiten.geraet = st.st_rdev;
     qputenv("BONOMAT_COM1", QByteArray::fromStdString(kasse.Pfad()));
-    einstellungenAendern([&](TEinstellungen& w) { w.ComNummer = 1; w.Verzoegerung = 1; });
+    einstellungenAendern([&](Einstellungswerte& w) { w.ComNummer = 1; w.Verzoegerung = 1; });
     const double nominal = double(Sendeformat::taktabstand(1).count());
     P().Editor().dokument().typSetzen(Kassentyp::ausTastenzahl(32));
     P().Editor().dokument().vorgabeModusSetzen(true);

@@ -48,14 +48,14 @@ void FelderPruefen(const CsvImport& r, const CsvImportOptionen& o) {
             Pruefen(o.unveraendert || HatTippForm(f), "a text as typed");
         }
     }
-    for (int k = o.keyCount + 1; k <= 32; ++k)
+    for (int k = o.tastenzahl + 1; k <= 32; ++k)
         for (int n : TastenFelder(k))
             Pruefen(r.felder[size_t(n)] == (IstPreisFeld(n) ? NullPreisText : std::string(12, ' ')),
                     "keys beyond the register's are cleared");
 }
 
 void ZurueckPruefen(const CsvImport& r, const CsvImportOptionen& o) {
-    const CsvImport z = CsvImportieren(CsvExportieren(r.felder, o.keyCount, r.prozent), {o.keyCount, std::nullopt, o.unveraendert});
+    const CsvImport z = CsvImportieren(CsvExportieren(r.felder, o.tastenzahl, r.prozent), {o.tastenzahl, std::nullopt, o.unveraendert});
     Pruefen(z.ok, "an export of imported fields imports again");
     Pruefen(z.prozent == r.prozent, "the percentage comes back");
     for (int n = 1; n <= 225; ++n) {

@@ -40,11 +40,11 @@ private:
 // The amounts whose price text fits the 8-character field.
 bool Zeigbar(int32_t hundertstel) { return hundertstel >= -999999 && hundertstel <= 9999999; }
 
-void FelderPruefen(const TKassenDaten& d) {
+void FelderPruefen(const KassenDaten& d) {
     bool zuGross = false;
     const FeldTexte f = FelderAusDatensatz(d, zuGross);
     bool nichtZeigbar = false;
-    for (size_t k = 0; k < TKassenDaten::Tasten; ++k) {
+    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
         for (const auto& [feld, betrag] : {std::pair{PreisFeld(int(k) + 1), d.Preis[k]},
                                            std::pair{BedPreisFeld(int(k) + 1), d.BedPreis[k]}}) {
             const std::string& text = f[size_t(feld)];
@@ -55,10 +55,10 @@ void FelderPruefen(const TKassenDaten& d) {
     }
     Pruefen(zuGross == nichtZeigbar, "the beep exactly for a price that no field can show");
 
-    const TKassenDaten gespeichert = DatensatzAusFeldern(f, d.BedProzent);
+    const KassenDaten gespeichert = DatensatzAusFeldern(f, d.BedProzent);
     Pruefen(gespeichert.Kopf == d.Kopf && gespeichert.Texte == d.Texte, "header and texts go back unchanged");
     Pruefen(gespeichert.BedProzent == d.BedProzent, "the percentage goes back unchanged");
-    for (size_t k = 0; k < TKassenDaten::Tasten; ++k) {
+    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
         Pruefen(gespeichert.Preis[k] == (Zeigbar(d.Preis[k]) ? d.Preis[k] : 0), "a shown price saves as the amount loaded");
         Pruefen(gespeichert.BedPreis[k] == (Zeigbar(d.BedPreis[k]) ? d.BedPreis[k] : 0),
                 "a shown Bed. price saves as the amount loaded");

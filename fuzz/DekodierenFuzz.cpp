@@ -12,17 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     Pruefen(d.has_value() == (groesse >= KurzeSatzLaenge), "a record from 1489 bytes on, none below");
     if (!d) return 0;
 
-    Pruefen(d->Kopf.size() <= TKassenDaten::KopfKapazitaet, "header within its capacity");
+    Pruefen(d->Kopf.size() <= KassenDaten::KopfKapazitaet, "header within its capacity");
     for (const auto& zeile : d->Texte)
         for (const std::string& text : zeile)
-            Pruefen(text.size() <= TKassenDaten::TextKapazitaet, "text within its capacity");
+            Pruefen(text.size() <= KassenDaten::TextKapazitaet, "text within its capacity");
 
     const bool kurz = groesse < LangeSatzLaenge;
     if (kurz) {
-        const std::string leer(TKassenDaten::TextKapazitaet, ' ');
-        for (size_t k = KurzesBild.tasten; k < TKassenDaten::Tasten; ++k) {
+        const std::string leer(KassenDaten::TextKapazitaet, ' ');
+        for (size_t k = KurzesBild.tasten; k < KassenDaten::Tasten; ++k) {
             Pruefen(d->Preis[k] == 0 && d->BedPreis[k] == 0, "keys 21..32 of a short record cost nothing");
-            for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t)
+            for (size_t t = 0; t < KassenDaten::TextZeilen; ++t)
                 Pruefen(d->Texte[t][k] == leer, "keys 21..32 of a short record are blank");
         }
     }

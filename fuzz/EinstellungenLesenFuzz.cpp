@@ -10,7 +10,7 @@ namespace {
 
 const QString StandardPfad = QStringLiteral("/home/kasse/.local/share/bonomat/Daten/");
 
-bool AngezeigtAnders(const TEinstellungen& a, const TEinstellungen& b) {
+bool AngezeigtAnders(const Einstellungswerte& a, const Einstellungswerte& b) {
     return a.ComNummer != b.ComNummer || a.Verzoegerung != b.Verzoegerung || a.Prozentsatz != b.Prozentsatz ||
            a.FuenfTexte != b.FuenfTexte;
 }
@@ -24,9 +24,9 @@ void ZahlenPruefen(const std::string& datei) {
     }
 }
 
-void LesenPruefen(const std::string& datei, const TEinstellungen& bisher) {
+void LesenPruefen(const std::string& datei, const Einstellungswerte& bisher) {
     const EinstellungenGelesen g = EinstellungenLesen(datei, bisher, StandardPfad);
-    const TEinstellungen& w = g.werte;
+    const Einstellungswerte& w = g.werte;
     Pruefen(w.ComNummer >= 1 && w.ComNummer <= 4, "port 1..4");
     Pruefen(w.Verzoegerung >= 1 && w.Verzoegerung <= 9999, "delay 1..9999");
     Pruefen(w.Prozentsatz >= 0 && w.Prozentsatz <= 100, "percentage 0..100");
@@ -40,7 +40,7 @@ void LesenPruefen(const std::string& datei, const TEinstellungen& bisher) {
     Pruefen(zeilen == 12 && text.ends_with("\r\n"), "twelve lines, each ending with CR LF");
 
     // The file keeps "percentage from the data file", not the percentage last taken from one.
-    TEinstellungen erwartet = w;
+    Einstellungswerte erwartet = w;
     if (w.ProzentAusDatei) erwartet.Prozentsatz = 0;
     erwartet.GespeicherterDatenPfad = DatenPfadZeile(w);
     const EinstellungenGelesen wieder = EinstellungenLesen(text, w, QStringLiteral("/anderswo/"));
@@ -52,9 +52,9 @@ void LesenPruefen(const std::string& datei, const TEinstellungen& bisher) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const std::string datei(reinterpret_cast<const char*>(daten), groesse);
     ZahlenPruefen(datei);
-    TEinstellungen vorgaben;
+    Einstellungswerte vorgaben;
     vorgaben.DatenPfad = StandardPfad;
     LesenPruefen(datei, vorgaben);
-    LesenPruefen(datei, TEinstellungen{3, 250, 10, true, true, QStringLiteral("/srv/kassen/"), "/srv/kassen/"});
+    LesenPruefen(datei, Einstellungswerte{3, 250, 10, true, true, QStringLiteral("/srv/kassen/"), "/srv/kassen/"});
     return 0;
 }

@@ -37,18 +37,18 @@ void Ablegen(const std::string& pfad, const std::string& bytes) {
 
 // Every field differs, prices lie on and beyond the bounds of what a field can show, texts
 // have every length and bytes of the whole character set.
-TKassenDaten Muster() {
-    TKassenDaten d;
+KassenDaten Muster() {
+    KassenDaten d;
     d.Kopf = "Kopf \x80\xC4\xE4\xDF\xFF 0123456789";
     d.Reserve1 = 0x1234;
     d.Reserve2 = -2;
     d.BedProzent = 150;
     d.Reserve3 = 7;
     const int32_t grenzen[] = {0, 1, -1, 999, 9999999, 10000000, -999999, -1000000, INT32_MAX, INT32_MIN};
-    for (size_t k = 0; k < TKassenDaten::Tasten; ++k) {
+    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
         d.Preis[k] = k < std::size(grenzen) ? grenzen[k] : int32_t(k * 12345);
         d.BedPreis[k] = d.Preis[k] / -3;
-        for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t) {
+        for (size_t t = 0; t < KassenDaten::TextZeilen; ++t) {
             std::string s = "T" + std::to_string(t + 1) + "K" + std::to_string(k + 1) + char(0x80 + 7 * t + k);
             s.resize((k + t) % 13, char('a' + t));
             d.Texte[t][k] = s;
@@ -58,14 +58,14 @@ TKassenDaten Muster() {
 }
 
 // The short 20-key layout of a record's first 20 keys, moved out of the long layout.
-std::string KurzerSatz(const TKassenDaten& d) {
+std::string KurzerSatz(const KassenDaten& d) {
     const std::string lang = KassenDatenKodieren(d);
     std::string kurz = lang.substr(0, Satzbild::zahlenEnde);
     kurz.resize(KurzeSatzLaenge);
     for (size_t k = 0; k < KurzesBild.tasten; ++k) {
         kurz.replace(KurzesBild.preisOffset(k), 4, lang, LangesBild.preisOffset(k), 4);
         kurz.replace(KurzesBild.bedPreisOffset(k), 4, lang, LangesBild.bedPreisOffset(k), 4);
-        for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t)
+        for (size_t t = 0; t < KassenDaten::TextZeilen; ++t)
             kurz.replace(KurzesBild.textOffset(t, k), Satzbild::textBreite, lang, LangesBild.textOffset(t, k),
                          Satzbild::textBreite);
     }
@@ -73,7 +73,7 @@ std::string KurzerSatz(const TKassenDaten& d) {
 }
 
 void Datensaetze(const std::string& ordner) {
-    const TKassenDaten muster = Muster();
+    const KassenDaten muster = Muster();
     const std::string lang = KassenDatenKodieren(muster);
     const std::string kurz = KurzerSatz(muster);
     Ablegen(ordner + "/vorgabe20.kas", KassenDatenKodieren(EingebauteVorgabe(Kassentyp::zwanzigTasten())));
@@ -90,7 +90,7 @@ void Datensaetze(const std::string& ordner) {
 }
 
 void Einstellungen(const std::string& ordner) {
-    TEinstellungen vorgabe;
+    Einstellungswerte vorgabe;
     vorgabe.DatenPfad = "/home/kasse/.local/share/bonomat/Daten/";
     Ablegen(ordner + "/vorgabe.ini", EinstellungenText(vorgabe));
     Ablegen(ordner + "/com3_fuenf_texte.ini", EinstellungenText({3, 250, 10, false, true, "/srv/kassen/Daten/"}));
@@ -102,7 +102,7 @@ void Einstellungen(const std::string& ordner) {
 
 void Tabellen(const std::string& ordner) {
     bool zuGross = false;
-    const auto exportiert = [&zuGross](const TKassenDaten& d, int tasten) {
+    const auto exportiert = [&zuGross](const KassenDaten& d, int tasten) {
         return CsvExportieren(FelderAusDatensatz(d, zuGross), tasten, d.BedProzent > 100 ? 100 : d.BedProzent).toStdString();
     };
     Ablegen(ordner + "/vorgabe20.csv", exportiert(EingebauteVorgabe(Kassentyp::zwanzigTasten()), 20));

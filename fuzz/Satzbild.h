@@ -32,13 +32,13 @@ inline void GleicheBytes(const std::string& quelle, const Satzbild& bild, const 
                             [](char c) { return c == 0; }),
                 "unused characters written as 0");
     };
-    string(Satzbild::kopf, Satzbild::kopf, TKassenDaten::KopfKapazitaet);
+    string(Satzbild::kopf, Satzbild::kopf, KassenDaten::KopfKapazitaet);
     Pruefen(gleich(Satzbild::zahlen, Satzbild::zahlen, Satzbild::zahlenEnde - Satzbild::zahlen),
             "the four 16-bit fields");
     for (size_t k = 0; k < bild.tasten; ++k) {
         Pruefen(gleich(bild.preisOffset(k), LangesBild.preisOffset(k), 4), "a price");
         Pruefen(gleich(bild.bedPreisOffset(k), LangesBild.bedPreisOffset(k), 4), "a Bed. price");
-        for (size_t t = 0; t < TKassenDaten::TextZeilen; ++t)
-            string(bild.textOffset(t, k), LangesBild.textOffset(t, k), TKassenDaten::TextKapazitaet);
+        for (size_t t = 0; t < KassenDaten::TextZeilen; ++t)
+            string(bild.textOffset(t, k), LangesBild.textOffset(t, k), KassenDaten::TextKapazitaet);
     }
 }

@@ -35,7 +35,7 @@ std::optional<Kassenwahl> KassentypLesen(const Aufruf& a) {
             Melden(QStringLiteral("\"%1\" ist kein Kassentyp: --tasten nimmt 20 oder 32.").arg(*w));
             return std::nullopt;
         }
-        t.keyCount = s.toInt();
+        t.tastenzahl = s.toInt();
     }
     return t;
 }
@@ -49,7 +49,7 @@ std::optional<QByteArray> EineDatei(const Aufruf& a, const QString& was) {
 
 std::optional<Kassendatei> KassendateiLesen(const QByteArray& name, const Kassenwahl& typ) {
     Kassendokument dokument;
-    dokument.typSetzen(Kassentyp::ausTastenzahl(typ.keyCount));
+    dokument.typSetzen(Kassentyp::ausTastenzahl(typ.tastenzahl));
     dokument.vorgabeModusSetzen(typ.vorgabeModus);
     const Kassendokument::Ladung l = dokument.laden(name);
     const QString anzeige = QFile::decodeName(name);
@@ -122,7 +122,7 @@ int Zeigen(const Aufruf& a) {
     if (!name) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    return NachStandardausgabe(QByteArray::fromStdString(TastenTabelle(datei->felder, typ->keyCount, typ->vorgabeModus)));
+    return NachStandardausgabe(QByteArray::fromStdString(TastenTabelle(datei->felder, typ->tastenzahl, typ->vorgabeModus)));
 }
 
 int Exportieren(const Aufruf& a) {
@@ -135,7 +135,7 @@ int Exportieren(const Aufruf& a) {
     if (inDatei && !AusgabeGetrennt(*ziel, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    const QByteArray csv = CsvExportieren(datei->felder, typ->keyCount, datei->prozent);
+    const QByteArray csv = CsvExportieren(datei->felder, typ->tastenzahl, datei->prozent);
     if (inDatei) return DateiSchreiben(*ziel, csv) ? Erfolg : Dateifehler;
     return NachStandardausgabe(csv);
 }
@@ -202,7 +202,7 @@ int Importieren(const Aufruf& a, int haltFd) {
         return Aufruffehler;
     }
     CsvImportOptionen optionen;
-    optionen.keyCount = typ->keyCount;
+    optionen.tastenzahl = typ->tastenzahl;
     optionen.unveraendert = a.Gesetzt(QStringLiteral("--unveraendert"));
     if (a.Wert(QStringLiteral("--rabatt"))) {
         QString fehler;

@@ -23,7 +23,7 @@ bool Ausgeben(const QByteArray& utf8);
 
 // The register type and layout the common options choose.
 struct Kassenwahl {
-    int keyCount = 32;
+    int tastenzahl = 32;
     bool vorgabeModus = false;
 };
 std::optional<Kassenwahl> KassentypLesen(const Aufruf& a);

@@ -15,7 +15,7 @@ int Drucken(const Aufruf& a) {
     if (!AusgabeGetrennt(*pdf, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    const QString fehler = PdfSchreiben(*pdf, datei->felder, typ->keyCount, a.Gesetzt(QStringLiteral("--fuenf-texte")));
+    const QString fehler = PdfSchreiben(*pdf, datei->felder, typ->tastenzahl, a.Gesetzt(QStringLiteral("--fuenf-texte")));
     if (!fehler.isEmpty()) {
         Melden(fehler);
         return Dateifehler;

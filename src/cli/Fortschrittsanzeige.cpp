@@ -3,7 +3,7 @@
 #include "core/uebertragung/Uebertragung.h"
 
 Fortschrittsanzeige::Fortschrittsanzeige(std::FILE* z, bool t, int k, int v)
-    : ziel(z), terminal(t), keyCount(k), verzoegerung(v) {}
+    : ziel(z), terminal(t), tastenzahl(k), verzoegerung(v) {}
 
 void Fortschrittsanzeige::Schreiben(const QString& text) {
     const QByteArray b = text.toUtf8();
@@ -25,7 +25,7 @@ void Fortschrittsanzeige::Phase(const QString& text) {
 
 void Fortschrittsanzeige::Stand(int position, int maximum) {
     if (!terminal) return;
-    const QString balken = Balken(position, maximum, keyCount, verzoegerung);
+    const QString balken = Balken(position, maximum, tastenzahl, verzoegerung);
     if (balken == letzterBalken) return;
     letzterBalken = balken;
     // Clearing to the line's end: the time left may get shorter by a digit.
@@ -33,7 +33,7 @@ void Fortschrittsanzeige::Stand(int position, int maximum) {
     balkenOffen = true;
 }
 
-QString Fortschrittsanzeige::Balken(int position, int maximum, int keyCount, int verzoegerung, int breite) {
+QString Fortschrittsanzeige::Balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite) {
     // Position 2 is the start of the data phase; the bar counts the bytes from there.
     const int gesamt = std::max(1, maximum - 2);
     const int fertig = std::clamp(position - 2, 0, gesamt);
@@ -42,5 +42,5 @@ QString Fortschrittsanzeige::Balken(int position, int maximum, int keyCount, int
     return QStringLiteral("[%1%2] %3 %  %4")
         .arg(QString(voll, QLatin1Char('#')), QString(breite - voll, QLatin1Char('-')))
         .arg(prozent, 3)
-        .arg(RestzeitText(Restsekunden(position, maximum, keyCount, verzoegerung)));
+        .arg(RestzeitText(Restsekunden(position, maximum, tastenzahl, verzoegerung)));
 }

@@ -6,7 +6,7 @@
 // redrawn in place; otherwise (a log file, a pipe) one line per phase and no bar.
 class Fortschrittsanzeige {
 public:
-    Fortschrittsanzeige(std::FILE* ziel, bool terminal, int keyCount, int verzoegerung);
+    Fortschrittsanzeige(std::FILE* ziel, bool terminal, int tastenzahl, int verzoegerung);
 
     void Phase(const QString& text);
     void Stand(int position, int maximum);
@@ -14,14 +14,14 @@ public:
     void Zeilenende();
 
     // "[#####-----]  45 %  noch 0:12": the time left from the ticks still to come.
-    static QString Balken(int position, int maximum, int keyCount, int verzoegerung, int breite = 30);
+    static QString Balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite = 30);
 
 private:
     void Schreiben(const QString& text);
 
     std::FILE* ziel;
     bool terminal;
-    int keyCount;
+    int tastenzahl;
     int verzoegerung;
     bool balkenOffen = false;
     QString letzterBalken;

@@ -16,7 +16,7 @@ int KasseNachbilden(const Aufruf& a, int haltFd) {
         return Aufruffehler;
     }
     Kassenvorgaben vorgaben;
-    vorgaben.kasse.tasten = typ->keyCount;
+    vorgaben.kasse.tasten = typ->tastenzahl;
     vorgaben.kasse.vorgabe = typ->vorgabeModus;
     vorgaben.kasse.verzoegerung = *verzoegerung;
     if (const auto link = a.Dateiname(QStringLiteral("--link"))) vorgaben.link = link->toStdString();

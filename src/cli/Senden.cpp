@@ -31,10 +31,10 @@ std::string GeraetAusAngabe(const QByteArray& angabe) {
     return angabe.toStdString();
 }
 
-int TrockenSenden(const FeldTexte& felder, int keyCount, bool vorgabeModus, const QByteArray& ziel) {
-    std::vector<uint8_t> bytes = SendedatenZusammenstellen(felder, keyCount, vorgabeModus);
+int TrockenSenden(const FeldTexte& felder, int tastenzahl, bool vorgabeModus, const QByteArray& ziel) {
+    std::vector<uint8_t> bytes = SendedatenZusammenstellen(felder, tastenzahl, vorgabeModus);
     const size_t block = bytes.size() - 1;
-    const bool fuellbyte = Sendeformat::hatFuellbyte(Kassentyp::ausTastenzahl(keyCount));
+    const bool fuellbyte = Sendeformat::hatFuellbyte(Kassentyp::ausTastenzahl(tastenzahl));
     if (fuellbyte) bytes.push_back(Sendeformat::fuellbyte);
     if (!DateiSchreiben(ziel, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))))
         return Dateifehler;
@@ -183,7 +183,7 @@ int Senden(const Aufruf& a, int haltFd) {
     if (trocken && !AusgabeGetrennt(*trocken, *name)) return Aufruffehler;
     const auto datei = KassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    if (trocken) return TrockenSenden(datei->felder, typ->keyCount, typ->vorgabeModus, *trocken);
+    if (trocken) return TrockenSenden(datei->felder, typ->tastenzahl, typ->vorgabeModus, *trocken);
 
     Uebertragung::Vorgaben vorgaben;
     vorgaben.verzoegerung = *verzoegerung;
@@ -193,7 +193,7 @@ int Senden(const Aufruf& a, int haltFd) {
     Uebertragungssitzung sitzung(std::move(kern),
                                  {*versuche, bestaetigungsFrist, !a.Gesetzt(QStringLiteral("--ohne-bestaetigung"))});
     sitzung.vorgabenSetzen(vorgaben);
-    Fortschrittsanzeige anzeige(stderr, ::isatty(STDERR_FILENO) == 1, typ->keyCount, *verzoegerung);
+    Fortschrittsanzeige anzeige(stderr, ::isatty(STDERR_FILENO) == 1, typ->tastenzahl, *verzoegerung);
     Sendeansicht ansicht(sitzung, anzeige, QFile::decodeName(QByteArray::fromStdString(vorgaben.geraet)));
 
     QSocketNotifier halt(haltFd, QSocketNotifier::Read);
@@ -202,7 +202,7 @@ int Senden(const Aufruf& a, int haltFd) {
         sitzung.abbrechen();
     });
 
-    sitzung.aktivieren({datei->felder, typ->keyCount, typ->vorgabeModus, QFile::decodeName(*name)});
+    sitzung.aktivieren({datei->felder, typ->tastenzahl, typ->vorgabeModus, QFile::decodeName(*name)});
     sitzung.starten();
     const int code = QCoreApplication::exec();
     sitzung.meldungenAbholen();

@@ -19,15 +19,15 @@ QFont DruckSchrift(const DruckText& text) {
 }
 
 bool SeiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder,
-                int keyCount, bool fuenfTexte) {
-    geraet.setPageOrientation(DruckLage(keyCount) == Seitenlage::Querformat ? QPageLayout::Landscape
+                int tastenzahl, bool fuenfTexte) {
+    geraet.setPageOrientation(DruckLage(tastenzahl) == Seitenlage::Querformat ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
     if (benennen) benennen(QStringLiteral(" Quandel f. TARVIK "));
     QPainter maler;
     if (!maler.begin(&geraet)) return false;
     // width()/height() are the printable area, whose top left corner is the painter's origin.
     const Druckbild bild = DruckbildSetzen(
-        felder, keyCount, fuenfTexte, geraet.width(), geraet.height(),
+        felder, tastenzahl, fuenfTexte, geraet.width(), geraet.height(),
         [&geraet](const DruckText& t) { return QFontMetrics(DruckSchrift(t), &geraet).horizontalAdvance(t.text); });
     for (const DruckText& t : bild.texte) {
         maler.setFont(DruckSchrift(t));

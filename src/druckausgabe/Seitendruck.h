@@ -16,7 +16,7 @@ using Dokumentbenennung = std::function<void(const QString& name)>;
 // on the printable area the device then reports and paints it. False when the device could not
 // begin or finish the page.
 bool SeiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder,
-                int keyCount, bool fuenfTexte);
+                int tastenzahl, bool fuenfTexte);
 
 // The font a printed text is drawn with: its own family where installed, otherwise
 // Liberation Mono, which has the metrics of Courier New.

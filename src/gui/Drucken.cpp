@@ -3,9 +3,9 @@
 #include "gui/Dialoge.h"
 #include "druckausgabe/Seitendruck.h"
 
-bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int keyCount, bool fuenfTexte) {
+bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int tastenzahl, bool fuenfTexte) {
     return SeiteMalen(
-        drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, keyCount, fuenfTexte);
+        drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, tastenzahl, fuenfTexte);
 }
 
 void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
@@ -16,11 +16,11 @@ void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
     drucker.setOutputFormat(QPrinter::NativeFormat);
 }
 
-void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int keyCount, bool fuenfTexte,
+void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int tastenzahl, bool fuenfTexte,
                   const QString& pdfVorschlag) {
     QPrinter drucker(QPrinter::HighResolution);
     PdfNameVorschlagen(drucker, pdfVorschlag);
     if (!dialoge.DruckDialog(drucker, parent)) return;
-    if (!SeiteDrucken(drucker, felder, keyCount, fuenfTexte))
+    if (!SeiteDrucken(drucker, felder, tastenzahl, fuenfTexte))
         dialoge.Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
 }

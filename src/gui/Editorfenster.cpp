@@ -159,7 +159,7 @@ void Editorfenster::einstellungenZeigen() { emit einstellungenGewuenscht(); }
 void Editorfenster::hinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::drucken() {
-    const TEinstellungen& w = m_einstellungen.werte();
+    const Einstellungswerte& w = m_einstellungen.werte();
     DatenDrucken(m_dialoge, this, m_dokument.felder(), m_dokument.typ().tastenZahl(), w.FuenfTexte,
                  PdfVorschlag(m_dokument.aktuelleDatei(), w.DatenPfad));
 }
@@ -233,7 +233,7 @@ void Editorfenster::fuenfTextAnsicht() {
 }
 
 void Editorfenster::einstellungenAnwenden() {
-    const TEinstellungen& w = m_einstellungen.werte();
+    const Einstellungswerte& w = m_einstellungen.werte();
     prozentLabelSetzen(w.Prozentsatz);
     // The Bed. prices follow the normal price.
     m_raster->bedPreiseImTabweg(w.Prozentsatz == 0);

@@ -128,7 +128,7 @@ QRadioButton* Einstellungsfenster::port(int nummer) const { return m_ports[size_
 void Einstellungsfenster::anzeigen() {
     const QSignalBlocker b1(m_ports[0]), b2(m_ports[1]), b3(m_ports[2]), b4(m_ports[3]), b5(m_verzoegerungFeld),
         b6(m_prozentFeld), b7(m_fuenfTexteFeld);
-    const TEinstellungen& w = m_kopie.werte;
+    const Einstellungswerte& w = m_kopie.werte;
     port(w.ComNummer)->setChecked(true);
     m_verzoegerungFeld->setValue(w.Verzoegerung);
     m_prozentFeld->setValue(w.Prozentsatz);

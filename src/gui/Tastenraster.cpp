@@ -91,7 +91,7 @@ QScrollBar* leiste(Qt::Orientation richtung, const char* name, QWidget* eltern, 
 }  // namespace
 
 Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument,
-                           const TEinstellungen& einstellungen)
+                           const Einstellungswerte& einstellungen)
     : QGroupBox(QStringLiteral("Tasten"), parent), m_dokument(dokument), m_einstellungen(einstellungen) {
     setGeometry(8, 136, 445, 452);
     const QFont fest = festeSchrift();

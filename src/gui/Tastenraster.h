@@ -25,7 +25,7 @@ class Tastenraster : public QGroupBox {
 public:
     // `kopf`: the header field, which the editor places above the grid; it heads the Tab order.
     // `dokument`, `einstellungen`: kept by the owner for the whole run.
-    Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument, const TEinstellungen& einstellungen);
+    Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument, const Einstellungswerte& einstellungen);
 
     QLineEdit* feld(int n) const { return m_felder[size_t(n)]; }  // 1..225
     int feldNummer(const QObject* o) const;                        // 1..225 or 0
@@ -77,7 +77,7 @@ private:
     QLineEdit* schrittAusfuehren(const Rasterschritt& schritt);
 
     Kassendokument& m_dokument;
-    const TEinstellungen& m_einstellungen;
+    const Einstellungswerte& m_einstellungen;
     std::array<QLineEdit*, 226> m_felder{};
     std::array<QLabel*, 33> m_nummern{};
     QFrame *m_preisKopf = nullptr, *m_bedPreisKopf = nullptr, *m_text1Kopf = nullptr, *m_text3Kopf = nullptr,

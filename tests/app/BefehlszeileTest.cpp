@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, pfad);
         QFETCH(QString, name);
         QDir().mkpath(umgebung->pfad("sub"));
-        TKassenDaten d = EingebauteVorgabe(Kassentyp::zwanzigTasten());  // 20-key data still opens as a 32-key register
+        KassenDaten d = EingebauteVorgabe(Kassentyp::zwanzigTasten());  // 20-key data still opens as a 32-key register
         d.Kopf = "KUNDE";
         d.Texte[0][31] = "LETZTE";
         DateiSchreiben(umgebung->pfad(argument), KassenDatenKodieren(d));

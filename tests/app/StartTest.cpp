@@ -30,8 +30,8 @@ struct EditorBild {
     bool typAuswahlSichtbar = true;
 };
 
-TKassenDaten Beispiel(int tasten) {
-    TKassenDaten d;
+KassenDaten Beispiel(int tasten) {
+    KassenDaten d;
     d.Kopf = verketten("KOPF ", std::to_string(tasten));
     for (int k = 0; k < 32; ++k) {
         d.Preis[size_t(k)] = 100 + k;  // never shown: the start zeroes every price
@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, dateiLaenge);
         const std::string name = tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS";
-        TKassenDaten vorgabe = Beispiel(tasten);
+        KassenDaten vorgabe = Beispiel(tasten);
         if (dateiLaenge) {
             std::string bytes = KassenDatenKodieren(vorgabe);
             if (dateiLaenge == 1489) {

@@ -156,20 +156,20 @@ std::string OhneEndLeerzeichen(std::string s) {
 }
 
 // Fields that compare equal up to trailing blanks, keys beyond the type ignored.
-void GleicheFelder(const FeldTexte& a, const FeldTexte& b, int keyCount) {
+void GleicheFelder(const FeldTexte& a, const FeldTexte& b, int tastenzahl) {
     EXPECT_EQ(OhneEndLeerzeichen(a[1]), OhneEndLeerzeichen(b[1]));
-    for (int k = 1; k <= keyCount; ++k)
+    for (int k = 1; k <= tastenzahl; ++k)
         for (int n : TastenFelder(k))
             EXPECT_EQ(OhneEndLeerzeichen(a[size_t(n)]), OhneEndLeerzeichen(b[size_t(n)])) << "field " << n;
 }
 
 // A record whose texts could have been typed: upper case, umlauts spelled out; with negative
 // prices and keys left empty.
-TKassenDaten GetippteDaten(int keyCount) {
-    TKassenDaten d;
+KassenDaten GetippteDaten(int tastenzahl) {
+    KassenDaten d;
     d.Kopf = "BAECKEREI STRASSE 5";
     d.BedProzent = 10;
-    for (int k = 1; k <= keyCount; ++k) {
+    for (int k = 1; k <= tastenzahl; ++k) {
         if (k % 5 == 0) {
             for (int t = 0; t < 5; ++t) d.Texte[size_t(t)][size_t(k - 1)] = std::string(12, ' ');
             continue;
@@ -309,7 +309,7 @@ TEST_F(Cli, DateiZwischenDenFormatenWirdGemeldet) {
 
 TEST_F(Cli, ZeigenListetKopfUndAlleTasten) {
     for (int tasten : {20, 32}) {
-        const TKassenDaten d = GetippteDaten(tasten);
+        const KassenDaten d = GetippteDaten(tasten);
         const QString datei = Datei("z.KAS", KassenDatenKodieren(d));
         const Lauf l = Aufrufen({"zeigen", datei, "--tasten", QString::number(tasten)});
         ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
@@ -331,7 +331,7 @@ TEST_F(Cli, ExportUndImportGebenDieFelderZurueck) {
     for (int tasten : {20, 32}) {
         // Pasted umlauts and lower-case letters come back only unchanged; typed texts both ways.
         struct Fall {
-            TKassenDaten daten;
+            KassenDaten daten;
             QStringList optionen;
         };
         const Fall faelle[] = {{BeispielDaten(25), {"--unveraendert"}}, {GetippteDaten(tasten), {}}};
@@ -427,7 +427,7 @@ TEST_F(Cli, ImportErkenntDieKodierung) {
 // Texts that a spreadsheet would run as formulas leave behind a ' and come back without it;
 // `zeigen` writes control characters out instead of sending them to the terminal.
 TEST_F(Cli, FormelnImExportUndSteuerzeichenBeimZeigen) {
-    TKassenDaten d;
+    KassenDaten d;
     d.Kopf = "=HYPERLINK(\"X\")";
     d.Texte[0][0] = "=1+1";
     d.Texte[1][0] = "-10% RABATT";
@@ -665,7 +665,7 @@ TEST_F(Cli, SendenAnDieNachgebildeteKasse) {
     struct Fall {
         int tasten;
         bool vorgabe;
-        TKassenDaten daten;
+        KassenDaten daten;
     };
     const Fall faelle[] = {{20, true, GetippteDaten(20)}, {32, false, BeispielDaten(10)}};
     for (const Fall& f : faelle) {
@@ -747,7 +747,7 @@ TEST_F(Cli, KasseFasstRauschenZusammen) {
 // A one-page PDF without any display, in the printout's orientation, with the title and every key.
 TEST_F(Cli, DruckenOhneBildschirm) {
     for (int tasten : {20, 32}) {
-        const TKassenDaten d = GetippteDaten(tasten);
+        const KassenDaten d = GetippteDaten(tasten);
         const QString datei = Datei("d.KAS", KassenDatenKodieren(d));
         QProcess p;
         QProcessEnvironment env = CliUmgebung(umgebung.home());

@@ -66,7 +66,7 @@ private slots:
     }
 
     void einSeitigesPdf_data() {
-        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<int>("tastenzahl");
         QTest::addColumn<bool>("fuenfTexte");
         QTest::addRow("20 Tasten, 5 Texte") << 20 << true;
         QTest::addRow("20 Tasten, 1 Text") << 20 << false;
@@ -74,19 +74,19 @@ private slots:
         QTest::addRow("32 Tasten, 1 Text") << 32 << false;
     }
     void einSeitigesPdf() {
-        QFETCH(int, keyCount);
+        QFETCH(int, tastenzahl);
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("ausdruck.pdf");
         const FeldTexte felder = Beispielfelder();
-        QCOMPARE(PdfSchreiben(datei, felder, keyCount, fuenfTexte), QString());
+        QCOMPARE(PdfSchreiben(datei, felder, tastenzahl, fuenfTexte), QString());
 
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
         QVERIFY(PdfInfo(datei, "Page size").endsWith("(A4)"));
         const QSizeF seite = Seitengroesse(datei);
         QVERIFY(!seite.isEmpty());
-        QCOMPARE(seite.width() > seite.height(), keyCount == 20);
+        QCOMPARE(seite.width() > seite.height(), tastenzahl == 20);
 
         const QString text = PdfText(datei);
         const QStringList zeilen = text.split('\n');
@@ -100,13 +100,13 @@ private slots:
         for (auto it = QRegularExpression("Taste +(\\d+)").globalMatch(text); it.hasNext();)
             tasten.insert(it.next().captured(1).toInt());
         QSet<int> alleTasten;
-        for (int k = 1; k <= keyCount; ++k) alleTasten.insert(k);
+        for (int k = 1; k <= tastenzahl; ++k) alleTasten.insert(k);
         QCOMPARE(tasten, alleTasten);
 
         const int texte = fuenfTexte ? 5 : 1;
         for (int k = 1; k <= 32; ++k) {
             for (const int n : TastenFelder(k)) {
-                const bool gedruckt = k <= keyCount && (!IstTextFeld(n) || n <= TextFeld(texte, k));
+                const bool gedruckt = k <= tastenzahl && (!IstTextFeld(n) || n <= TextFeld(texte, k));
                 for (const QString& w : Woerter(felder[size_t(n)]))
                     QVERIFY2(woerter.contains(w) == gedruckt, qPrintable(QString("Taste %1: %2").arg(k).arg(w)));
             }
@@ -120,13 +120,13 @@ private slots:
     // Any paged device is turned to the register type's page, whatever it was set to before,
     // and named through the given function.
     void seiteAufJedemGeraet_data() {
-        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<int>("tastenzahl");
         QTest::addColumn<int>("vorher");
         QTest::addRow("20 Tasten auf Hochformat") << 20 << int(QPageLayout::Portrait);
         QTest::addRow("32 Tasten auf Querformat") << 32 << int(QPageLayout::Landscape);
     }
     void seiteAufJedemGeraet() {
-        QFETCH(int, keyCount);
+        QFETCH(int, tastenzahl);
         QFETCH(int, vorher);
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("geraet.pdf");
@@ -139,14 +139,14 @@ private slots:
                 namen.push_back(name);
                 schreiber.setTitle(name);
             };
-            QVERIFY(SeiteMalen(schreiber, benennen, Beispielfelder(), keyCount, false));
+            QVERIFY(SeiteMalen(schreiber, benennen, Beispielfelder(), tastenzahl, false));
         }
         QCOMPARE(namen, QStringList{" Quandel f. TARVIK "});
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QVERIFY(PdfInfo(datei, "Page size").endsWith("(A5)"));
         const QSizeF seite = Seitengroesse(datei);
-        QCOMPARE(seite.width() > seite.height(), keyCount == 20);
-        QVERIFY(PdfText(datei).contains(QString("Taste %1").arg(keyCount)));
+        QCOMPARE(seite.width() > seite.height(), tastenzahl == 20);
+        QVERIFY(PdfText(datei).contains(QString("Taste %1").arg(tastenzahl)));
     }
 
     // A file that cannot be written gives a sentence with the full name and the cause, and

@@ -55,7 +55,7 @@ private slots:
         QFETCH(int, tasten);
         const QString eigener = umgebung->pfad("eigene/");
         if (eigenerPfad) {
-            TEinstellungen e;
+            Einstellungswerte e;
             e.DatenPfad = eigener;
             QVERIFY(EinstellungenSpeichern(ProgrammVerzeichnis(), e).isEmpty());
         }
@@ -78,7 +78,7 @@ private slots:
         const QString a = umgebung->pfad("a"), b = umgebung->pfad("b");
         QDir().mkpath(a);
         QDir().mkpath(b);
-        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
+        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(KassenDaten{}));
         QVERIFY(EditorZeigen(32));
         TD().DateiAntwort(a + "/X.KAS");
         Klick(ladenKnopf(E()));
@@ -115,7 +115,7 @@ private slots:
     void gemerkterOrdnerInEinerPipe() {
         const QString a = umgebung->pfad("a");
         QDir().mkpath(a);
-        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(TKassenDaten{}));
+        DateiSchreiben(a + "/X.KAS", KassenDatenKodieren(KassenDaten{}));
         QVERIFY(EditorZeigen(32));
         const QByteArray conf = QFile::encodeName(DialogEinstellungenPfad(ProgrammVerzeichnis()));
         QCOMPARE(::mkfifo(conf.constData(), 0600), 0);
@@ -136,7 +136,7 @@ private slots:
         E().dokument().aktuelleDateiSetzen(umgebung->pfad("sub/Kunde.Meier.KAS"));
         Klick(druckenKnopf(E()));
         E().dokument().aktuelleDateiSetzen("Bar.KAS");  // a data-file start: no folder in the name
-        einstellungenAendern([&](TEinstellungen& w) { w.DatenPfad = umgebung->pfad("start/"); });
+        einstellungenAendern([&](Einstellungswerte& w) { w.DatenPfad = umgebung->pfad("start/"); });
         Klick(druckenKnopf(E()));
         const auto& a = TD().druckAnfragen;
         QCOMPARE(a.size(), 3);

@@ -36,8 +36,8 @@ Editorfenster& E() { return P().Editor(); }
 
 const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
 
-TKassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
-FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
+KassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
+FeldTexte Felder(const KassenDaten& d) { return FelderVon(d); }
 
 // Compares field by field, so that a failure names the field.
 void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
@@ -93,7 +93,7 @@ class DatendateienTest : public QObject {
     void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
     // The settings as the settings window would apply them when it closes.
     void Einstellungen(int prozent, bool ausDatei = false) {
-        einstellungenAendern([&](TEinstellungen& w) { w.Prozentsatz = prozent; w.ProzentAusDatei = ausDatei; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.Prozentsatz = prozent; w.ProzentAusDatei = ausDatei; });
     }
     // Focus changes take effect in the active window only, and closing a modal window activates
     // nothing on the offscreen platform.
@@ -229,7 +229,7 @@ private slots:
         DateiSchreiben(datei, bytes);
 
         Editor(tasten);
-        TKassenDaten anfang = Beispiel();
+        KassenDaten anfang = Beispiel();
         anfang.Kopf = "VORHER";
         FelderBelegen(Felder(anfang));
         const QString titel = E().windowTitle();
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
         ::close(fd);
         const QString angezeigt = QFile::decodeName(roh);
-        TKassenDaten anders = Beispiel();
+        KassenDaten anders = Beispiel();
         anders.Kopf = "FALSCHE DATEI";
         DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
 
@@ -425,7 +425,7 @@ private slots:
 
     // A stored price whose text would not fit its field loads as zero, with the beep.
     void pricesBeyondTheFieldLoadAsZero() {
-        TKassenDaten d = Beispiel();
+        KassenDaten d = Beispiel();
         d.Preis[0] = 9999999;    // 99999,99 fits
         d.Preis[1] = 10000000;   // 100000,00 does not
         d.Preis[2] = -999999;    // -9999,99 fits
@@ -503,7 +503,7 @@ private slots:
     // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
     void dialogRequests() {
         Editor(20);
-        einstellungenAendern([&](TEinstellungen& w) { w.DatenPfad = "/srv/kassen/"; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.DatenPfad = "/srv/kassen/"; });
         Klick(ladenKnopf(E()));  // cancelled
         E().dokument().geaendertSetzen(true);
         Klick(speichernKnopf(E()));  // cancelled
@@ -565,7 +565,7 @@ private slots:
             E().dokument().geaendertSetzen(true);
             Klick(speichernKnopf(E()));
             QVERIFY(!E().dokument().geaendert());
-            TKassenDaten erwartet = Beispiel();
+            KassenDaten erwartet = Beispiel();
             erwartet.Preis.fill(0);
             erwartet.BedPreis.fill(0);
             QCOMPARE(DateiLesen(Pfad(datei)), KassenDatenKodieren(erwartet));

@@ -84,7 +84,7 @@ private slots:
     }
 
     void einSeitigesPdfMitAllenTexten_data() {
-        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<int>("tastenzahl");
         QTest::addColumn<bool>("fuenfTexte");
         QTest::addRow("20 Tasten, 5 Texte") << 20 << true;
         QTest::addRow("20 Tasten, 1 Text") << 20 << false;
@@ -92,27 +92,27 @@ private slots:
         QTest::addRow("32 Tasten, 1 Text") << 32 << false;
     }
     void einSeitigesPdfMitAllenTexten() {
-        QFETCH(int, keyCount);
+        QFETCH(int, tastenzahl);
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("druck.pdf");
         auto drucker = PdfDrucker(datei);
-        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), keyCount, fuenfTexte));
+        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), tastenzahl, fuenfTexte));
 
         QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
         QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
         const QStringList seite = PdfInfo(datei, "Page size").split(' ');
         QVERIFY(seite.size() > 2);
-        QCOMPARE(seite[0].toDouble() > seite[2].toDouble(), keyCount == 20);
+        QCOMPARE(seite[0].toDouble() > seite[2].toDouble(), tastenzahl == 20);
 
         const QString text = PdfText(datei);
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
-        QVERIFY(text.contains(QString("Taste %1").arg(keyCount)));
-        QVERIFY(!text.contains(QString("Taste %1").arg(keyCount + 1)));
+        QVERIFY(text.contains(QString("Taste %1").arg(tastenzahl)));
+        QVERIFY(!text.contains(QString("Taste %1").arg(tastenzahl + 1)));
         QVERIFY(text.contains(QString::fromUtf8("KÄSE €")));
-        QVERIFY(text.contains(QString("T1K%1").arg(keyCount)));
-        QVERIFY(text.contains(QString("%1,50").arg(keyCount)));
-        QCOMPARE(text.contains(QString("T5K%1").arg(keyCount)), fuenfTexte);
+        QVERIFY(text.contains(QString("T1K%1").arg(tastenzahl)));
+        QVERIFY(text.contains(QString("%1,50").arg(tastenzahl)));
+        QCOMPARE(text.contains(QString("T5K%1").arg(tastenzahl)), fuenfTexte);
         QCOMPARE(text.contains("Text5"), fuenfTexte);
         QVERIFY(!text.contains("KOPFZEILE"));  // the header line is not part of the table
     }
@@ -153,7 +153,7 @@ private slots:
     // The PDF file written without a printer is the page a PDF printer prints: every word in
     // the same box, on a page of the same size, with the same title.
     void pdfDateiWieVomDrucker_data() {
-        QTest::addColumn<int>("keyCount");
+        QTest::addColumn<int>("tastenzahl");
         QTest::addColumn<bool>("fuenfTexte");
         QTest::addRow("20 Tasten, 5 Texte") << 20 << true;
         QTest::addRow("20 Tasten, 1 Text") << 20 << false;
@@ -161,16 +161,16 @@ private slots:
         QTest::addRow("32 Tasten, 1 Text") << 32 << false;
     }
     void pdfDateiWieVomDrucker() {
-        QFETCH(int, keyCount);
+        QFETCH(int, tastenzahl);
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString gedruckt = umgebung.pfad("drucker.pdf"), geschrieben = umgebung.pfad("datei.pdf");
-        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), keyCount, fuenfTexte));
-        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), keyCount, fuenfTexte), QString());
+        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), tastenzahl, fuenfTexte));
+        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), tastenzahl, fuenfTexte), QString());
 
         for (const char* feld : {"Pages", "Page size", "Title"}) QCOMPARE(PdfInfo(geschrieben, feld), PdfInfo(gedruckt, feld));
         const QList<Wort> vomDrucker = PdfWoerter(gedruckt), ausDatei = PdfWoerter(geschrieben);
-        QVERIFY(vomDrucker.size() > 4 * keyCount);
+        QVERIFY(vomDrucker.size() > 4 * tastenzahl);
         QCOMPARE(ausDatei.size(), vomDrucker.size());
         for (qsizetype i = 0; i < vomDrucker.size(); ++i) {
             const Wort &d = vomDrucker[i], &w = ausDatei[i];

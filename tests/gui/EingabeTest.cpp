@@ -45,7 +45,7 @@ private slots:
     void init() {
         umgebung = std::make_unique<FensterUmgebung>();
         QVERIFY(EditorZeigen(32));
-        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = true; });
     }
     void cleanup() {
         umgebung.reset();
@@ -110,7 +110,7 @@ private slots:
     }
 
     void bedPriceFollowsByPercentage() {
-        einstellungenAendern([&](TEinstellungen& w) { w.Prozentsatz = 10; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.Prozentsatz = 10; });
         QLineEdit* preis = editorFeld(E(), PreisFeld(5));
         QLineEdit* bed = editorFeld(E(), BedPreisFeld(5));
         Betreten(PreisFeld(5));

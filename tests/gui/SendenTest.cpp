@@ -72,7 +72,7 @@ private slots:
         kasse = std::make_unique<PtyKasse>();
         qputenv("BONOMAT_COM3", QByteArray::fromStdString(kasse->Pfad()));
         umgebung = std::make_unique<FensterUmgebung>();
-        einstellungenAendern([&](TEinstellungen& w) { w.ComNummer = 3; w.Verzoegerung = 1; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.ComNummer = 3; w.Verzoegerung = 1; });
     }
 
     void cleanup() {
@@ -360,7 +360,7 @@ private slots:
     // The bar shows the percentage, the label the time left from the ticks to come and the delay.
     void fortschrittUndRestzeit() {
         Vorbereiten(20, true);
-        einstellungenAendern([&](TEinstellungen& w) { w.Verzoegerung = 3; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.Verzoegerung = 3; });
         Zeigen([&] {
             QVERIFY(!restzeit(F())->isVisible());
             Klick(sendenKnopf(F()));

@@ -24,7 +24,7 @@ class TastenrasterTest : public QObject {
 
     void Vorbereiten(int tasten, bool fuenf, int prozent = 0, bool vorgabe = false) {
         QVERIFY(EditorZeigen(tasten, vorgabe ? QStringLiteral("vorgabe") : QString()));
-        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = fuenf; w.Prozentsatz = prozent; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = fuenf; w.Prozentsatz = prozent; });
     }
     // Puts the focus into field n as a click would, at grid position p.
     void FokusAuf(int n, int p) {
@@ -252,13 +252,13 @@ private slots:
         QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(584, 48));
         QVERIFY(editorFeld(E(), TextFeld(3, 1))->isVisible());
         spaltenLeiste(E().raster())->setValue(1);
-        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = false; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = false; });
         QCOMPARE(E().width(), 612);
         QVERIFY(!spaltenLeiste(E().raster())->isVisible());
         QCOMPARE(zeilenLeiste(E().raster())->x(), 355);
         QCOMPARE(textLoeschenKnopf(E())->pos(), QPoint(464, 128));
         for (int t = 2; t <= 5; ++t) QVERIFY(!editorFeld(E(), TextFeld(t, 1))->isVisible());
-        einstellungenAendern([&](TEinstellungen& w) { w.FuenfTexte = true; });
+        einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = true; });
         QCOMPARE(E().width(), 830);
         QCOMPARE(H(), 0);
         QVERIFY(editorFeld(E(), TextFeld(5, 1))->isVisible());

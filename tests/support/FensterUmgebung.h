@@ -50,7 +50,7 @@ inline Programm& P() { return *FensterUmgebung::Aktuelle().programm; }
 inline TestDialoge& TD() { return FensterUmgebung::Aktuelle().dialoge; }
 
 // The settings in force changed as the settings window hands them back: the windows apply them.
-inline void einstellungenAendern(const std::function<void(TEinstellungen&)>& aendern) {
+inline void einstellungenAendern(const std::function<void(Einstellungswerte&)>& aendern) {
     Einstellungsstand stand = P().Einstellungen().stand();
     aendern(stand.werte);
     P().Einstellungen().setzen(stand);

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string SatzBytes(const TKassenDaten& d, int tasten, char fuell) {
+std::string SatzBytes(const KassenDaten& d, int tasten, char fuell) {
     const bool lang = tasten == 32;
     std::string b(lang ? LangeSatzLaenge : KurzeSatzLaenge, fuell);
     auto zahl = [&b](size_t o, uint32_t v, int breite) {
@@ -13,7 +13,7 @@ std::string SatzBytes(const TKassenDaten& d, int tasten, char fuell) {
         b[o] = char(gehalten.size());
         b.replace(o + 1, gehalten.size(), gehalten);
     };
-    text(0, d.Kopf, TKassenDaten::KopfKapazitaet);
+    text(0, d.Kopf, KassenDaten::KopfKapazitaet);
     zahl(21, uint16_t(d.Reserve1), 2);
     zahl(23, uint16_t(d.Reserve2), 2);
     zahl(25, d.BedProzent, 2);
@@ -22,12 +22,12 @@ std::string SatzBytes(const TKassenDaten& d, int tasten, char fuell) {
         zahl(29 + 4 * k, uint32_t(d.Preis[k]), 4);
         zahl((lang ? 157 : 109) + 4 * k, uint32_t(d.BedPreis[k]), 4);
         for (size_t t = 0; t < 5; ++t)
-            text((lang ? 285 + 416 * t : 189 + 260 * t) + 13 * k, d.Texte[t][k], TKassenDaten::TextKapazitaet);
+            text((lang ? 285 + 416 * t : 189 + 260 * t) + 13 * k, d.Texte[t][k], KassenDaten::TextKapazitaet);
     }
     return b;
 }
 
-TKassenDaten Kurz(TKassenDaten d) {
+KassenDaten Kurz(KassenDaten d) {
     for (size_t k = 20; k < 32; ++k) {
         d.Preis[k] = d.BedPreis[k] = 0;
         for (size_t t = 0; t < 5; ++t) d.Texte[t][k] = std::string(12, ' ');
@@ -43,8 +43,8 @@ std::string PreisText(int32_t hundertstel) {
     return std::string(t.size() < 8 ? 8 - t.size() : 0, ' ') + t;
 }
 
-TKassenDaten BeispielDaten(uint16_t prozent) {
-    TKassenDaten d;
+KassenDaten BeispielDaten(uint16_t prozent) {
+    KassenDaten d;
     d.Kopf = "KOPF \xC4\xD6\xDC \x80 ZEILE";
     d.BedProzent = prozent;
     for (int k = 1; k <= 32; ++k) {
@@ -56,7 +56,7 @@ TKassenDaten BeispielDaten(uint16_t prozent) {
     return d;
 }
 
-FeldTexte FelderVon(const TKassenDaten& d) {
+FeldTexte FelderVon(const KassenDaten& d) {
     FeldTexte f;
     f[1] = d.Kopf;
     for (int k = 1; k <= 32; ++k) {

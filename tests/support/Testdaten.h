@@ -10,13 +10,13 @@
 // A record laid out by hand: `tasten` 32 gives the long layout (2365 bytes), 20 the old short
 // one (1489 bytes, keys 1..20 only). Unused character bytes get `fuell`; strings are cut to
 // their capacity as the format holds them.
-std::string SatzBytes(const TKassenDaten& d, int tasten, char fuell = '\0');
+std::string SatzBytes(const KassenDaten& d, int tasten, char fuell = '\0');
 
 // The record in the old 20-key layout, as an old program wrote it.
-inline std::string KurzeBytes(const TKassenDaten& d) { return SatzBytes(d, 20); }
+inline std::string KurzeBytes(const KassenDaten& d) { return SatzBytes(d, 20); }
 
 // What the old 20-key layout keeps of a record: keys 21..32 come back zero and blank.
-TKassenDaten Kurz(TKassenDaten d);
+KassenDaten Kurz(KassenDaten d);
 
 // The price text of a whole number of hundredths: two decimals after a comma, right-aligned
 // in 8 characters (longer when it does not fit).
@@ -24,8 +24,8 @@ std::string PreisText(int32_t hundertstel);
 
 // A record whose keys all differ in prices and texts, with characters beyond ASCII; every price
 // fits its field.
-TKassenDaten BeispielDaten(uint16_t prozent = 0);
+KassenDaten BeispielDaten(uint16_t prozent = 0);
 // The field texts a load of the record shows, written without the program's own formatting.
-FeldTexte FelderVon(const TKassenDaten& d);
+FeldTexte FelderVon(const KassenDaten& d);
 // The fields after clearing: header and texts blank, prices zero.
 FeldTexte LeereFelder();

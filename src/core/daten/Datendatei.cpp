@@ -45,7 +45,7 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
     return r;
 }
 
-FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross) {
+FeldTexte FelderAusDatensatz(const KassenDaten& d, bool& zuGross) {
     auto preisText = [&zuGross](int32_t hundertstel) {
         std::string t = PreisZuText(hundertstel);
         if (t.size() <= NullPreisText.size()) return t;
@@ -54,23 +54,23 @@ FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross) {
     };
     FeldTexte f;
     f[1] = d.Kopf;
-    for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
+    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
         f[size_t(PreisFeld(k))] = preisText(d.Preis[size_t(k - 1)]);
         f[size_t(BedPreisFeld(k))] = preisText(d.BedPreis[size_t(k - 1)]);
-        for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
+        for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
             f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
     }
     return f;
 }
 
-TKassenDaten DatensatzAusFeldern(const FeldTexte& f, int prozent) {
-    TKassenDaten d;
+KassenDaten DatensatzAusFeldern(const FeldTexte& f, int prozent) {
+    KassenDaten d;
     d.Kopf = f[1];
     d.BedProzent = uint16_t(prozent);
-    for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
+    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
         d.Preis[size_t(k - 1)] = TextZuPreis(f[size_t(PreisFeld(k))]);
         d.BedPreis[size_t(k - 1)] = TextZuPreis(f[size_t(BedPreisFeld(k))]);
-        for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
+        for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
             d.Texte[size_t(t - 1)][size_t(k - 1)] = f[size_t(TextFeld(t, k))];
     }
     return d;

@@ -10,7 +10,7 @@ struct DateiLesenErgebnis {
     // without opening it for long. Verweigert: there, but it cannot be opened (no permission,
     // a loop of symbolic links).
     enum Status { Ok, NichtDa, ZuKurz, KeineDatei, Verweigert, Fehler } status = Fehler;
-    TKassenDaten daten;
+    KassenDaten daten;
     QString fehlertext;  // for ZuKurz, KeineDatei, Verweigert and Fehler: the text of the error box
     int fehlernummer = 0;  // for Verweigert and Fehler: the system's error number
     qint64 laenge = 0;     // bytes read, at most the long layout's
@@ -26,10 +26,10 @@ inline const QString DateiendeGrund = QStringLiteral("Die Datei ist kürzer als 
 // The 225 field texts that a load puts into the editor. A price whose text would not fit its
 // field (below -9999,99 or above 99999,99) becomes zero and sets `zuGross`: a field cut short
 // would show, and save, another amount.
-FeldTexte FelderAusDatensatz(const TKassenDaten& d, bool& zuGross);
+FeldTexte FelderAusDatensatz(const KassenDaten& d, bool& zuGross);
 // The record that a save writes from the field texts and the percentage; the codec cuts texts
 // to their capacity.
-TKassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
+KassenDaten DatensatzAusFeldern(const FeldTexte& felder, int prozent);
 
 // The backup name of a data file: the last extension of the file name becomes ".BAK"; a name
 // without one gets ".BAK" appended. The bytes of the name as the system spells it stay as they are.

@@ -2,9 +2,9 @@
 #include <array>
 #include <string>
 
-// A snapshot of the editor's 225 field texts, as Windows-1252 bytes: index n is Edit(n),
-// index 0 is unused. Header Edit1; key k: price Edit(1+k), Bed. price Edit(33+k),
-// text t Edit(65+32*(t-1)+k).
+// The 225 field texts of the register data, as Windows-1252 bytes, indexed by field number
+// (index 0 is unused): the header is field 1; key k has its price in field 1+k, its Bed. price
+// in 33+k and its text t in 65+32*(t-1)+k. The numbering is the order of the data file's record.
 using FeldTexte = std::array<std::string, 226>;
 
 constexpr bool IstPreisFeld(int n) { return n >= 2 && n <= 65; }  // prices and Bed. prices

@@ -13,5 +13,5 @@ enum class Feldklick { PreisNeuLesen, Leeren, Markieren };
 inline Feldklick feldklick(int feld, const std::string& text) {
     const Preisspalte spalte = istNormalpreisFeld(feld) ? Preisspalte::Normalpreis : Preisspalte::BedPreis;
     if (IstPreisFeld(feld) && klickLiestPreisNeu(tasteVonFeld(feld), spalte)) return Feldklick::PreisNeuLesen;
-    return text == std::string(TKassenDaten::TextKapazitaet, ' ') ? Feldklick::Leeren : Feldklick::Markieren;
+    return text == std::string(KassenDaten::TextKapazitaet, ' ') ? Feldklick::Leeren : Feldklick::Markieren;
 }

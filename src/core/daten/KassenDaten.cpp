@@ -9,7 +9,7 @@ struct Layout {
 constexpr Layout kLang{32, 29, 157, 285};
 constexpr Layout kKurz{20, 29, 109, 189};
 constexpr size_t kKopf = 0, kReserve1 = 21, kReserve2 = 23, kBedProzent = 25, kReserve3 = 27;
-constexpr size_t kTextBreite = TKassenDaten::TextKapazitaet + 1;
+constexpr size_t kTextBreite = KassenDaten::TextKapazitaet + 1;
 
 void Schreibe16(std::string& out, size_t pos, uint16_t v) {
     out[pos] = char(v & 0xFF);
@@ -40,47 +40,47 @@ std::string LeseString(const std::string& in, size_t pos, size_t kapazitaet) {
 
 }  // namespace
 
-std::string KassenDatenKodieren(const TKassenDaten& d) {
+std::string KassenDatenKodieren(const KassenDaten& d) {
     std::string out(LangeSatzLaenge, '\0');
-    SchreibeString(out, kKopf, d.Kopf, TKassenDaten::KopfKapazitaet);
+    SchreibeString(out, kKopf, d.Kopf, KassenDaten::KopfKapazitaet);
     Schreibe16(out, kReserve1, uint16_t(d.Reserve1));
     Schreibe16(out, kReserve2, uint16_t(d.Reserve2));
     Schreibe16(out, kBedProzent, d.BedProzent);
     Schreibe16(out, kReserve3, uint16_t(d.Reserve3));
-    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+    for (int k = 0; k < KassenDaten::Tasten; ++k) {
         Schreibe32(out, kLang.preis + 4 * size_t(k), d.Preis[size_t(k)]);
         Schreibe32(out, kLang.bedPreis + 4 * size_t(k), d.BedPreis[size_t(k)]);
     }
-    for (int t = 0; t < TKassenDaten::TextZeilen; ++t)
-        for (int k = 0; k < TKassenDaten::Tasten; ++k)
+    for (int t = 0; t < KassenDaten::TextZeilen; ++t)
+        for (int k = 0; k < KassenDaten::Tasten; ++k)
             SchreibeString(out, kLang.texte + kTextBreite * size_t(32 * t + k),
-                           d.Texte[size_t(t)][size_t(k)], TKassenDaten::TextKapazitaet);
+                           d.Texte[size_t(t)][size_t(k)], KassenDaten::TextKapazitaet);
     return out;
 }
 
-std::optional<TKassenDaten> KassenDatenDekodieren(const std::string& in) {
+std::optional<KassenDaten> KassenDatenDekodieren(const std::string& in) {
     if (in.size() < KurzeSatzLaenge) return std::nullopt;
     const Layout& l = in.size() >= LangeSatzLaenge ? kLang : kKurz;
-    TKassenDaten d;
-    d.Kopf = LeseString(in, kKopf, TKassenDaten::KopfKapazitaet);
+    KassenDaten d;
+    d.Kopf = LeseString(in, kKopf, KassenDaten::KopfKapazitaet);
     d.Reserve1 = int16_t(Lese16(in, kReserve1));
     d.Reserve2 = int16_t(Lese16(in, kReserve2));
     d.BedProzent = Lese16(in, kBedProzent);
     d.Reserve3 = int16_t(Lese16(in, kReserve3));
-    const std::string leer(TKassenDaten::TextKapazitaet, ' ');
-    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+    const std::string leer(KassenDaten::TextKapazitaet, ' ');
+    for (int k = 0; k < KassenDaten::Tasten; ++k) {
         const bool da = k < l.tasten;
         d.Preis[size_t(k)] = da ? Lese32(in, l.preis + 4 * size_t(k)) : 0;
         d.BedPreis[size_t(k)] = da ? Lese32(in, l.bedPreis + 4 * size_t(k)) : 0;
-        for (int t = 0; t < TKassenDaten::TextZeilen; ++t)
+        for (int t = 0; t < KassenDaten::TextZeilen; ++t)
             d.Texte[size_t(t)][size_t(k)] =
-                da ? LeseString(in, l.texte + kTextBreite * size_t(l.tasten * t + k), TKassenDaten::TextKapazitaet)
+                da ? LeseString(in, l.texte + kTextBreite * size_t(l.tasten * t + k), KassenDaten::TextKapazitaet)
                    : leer;
     }
     return d;
 }
 
-TKassenDaten EingebauteVorgabe(Kassentyp typ) {
+KassenDaten EingebauteVorgabe(Kassentyp typ) {
     static const char* const k20[32] = {
         "BIER", "WEIZENBIER", "", "COLA/FANTA", "SPEZI", "1/4 WEIN", "WEIN-SCHORLE", "APFEL-SCHOR.",
         "SPRUDEL", "KAFFEE", "WURST", "STEAK", "", "GYROS/DOENER", "HAEHNCHEN", "POMMES",
@@ -92,14 +92,14 @@ TKassenDaten EingebauteVorgabe(Kassentyp typ) {
         "WEIN-SCHORLE", "1/4 WEIN", "PILS", "BIER ALKFREI", "WEIZENBIER", "BIER/RADLER",
         "PFAND FLASCH", "PFAND GESCH.", "PFAND GLAS", "PFAND KRUG"};
     const char* const* tabelle = typ == Kassentyp::zweiunddreissigTasten() ? k32 : k20;
-    TKassenDaten d;
-    d.Kopf = std::string(TKassenDaten::KopfKapazitaet, ' ');
-    const std::string leer(TKassenDaten::TextKapazitaet, ' ');
-    for (int k = 0; k < TKassenDaten::Tasten; ++k) {
+    KassenDaten d;
+    d.Kopf = std::string(KassenDaten::KopfKapazitaet, ' ');
+    const std::string leer(KassenDaten::TextKapazitaet, ' ');
+    for (int k = 0; k < KassenDaten::Tasten; ++k) {
         std::string text = tabelle[k];
-        text.resize(TKassenDaten::TextKapazitaet, ' ');
+        text.resize(KassenDaten::TextKapazitaet, ' ');
         d.Texte[0][size_t(k)] = text;
-        for (int t = 1; t < TKassenDaten::TextZeilen; ++t) d.Texte[size_t(t)][size_t(k)] = leer;
+        for (int t = 1; t < KassenDaten::TextZeilen; ++t) d.Texte[size_t(t)][size_t(k)] = leer;
     }
     return d;
 }

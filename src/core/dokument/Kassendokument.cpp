@@ -38,7 +38,7 @@ void Kassendokument::felderSetzen(const FeldTexte& texte) {
 }
 
 void Kassendokument::preiseNullen() {
-    for (int k = 1; k <= TKassenDaten::Tasten; ++k) {
+    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
         feldSetzen(PreisFeld(k), NullPreisText);
         feldSetzen(BedPreisFeld(k), NullPreisText);
     }
@@ -47,16 +47,16 @@ void Kassendokument::preiseNullen() {
 void Kassendokument::leeren() {
     feldSetzen(1, std::string(20, ' '));
     preiseNullen();
-    for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
-        for (int k = 1; k <= TKassenDaten::Tasten; ++k) feldSetzen(TextFeld(t, k), std::string(12, ' '));
+    for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
+        for (int k = 1; k <= KassenDaten::Tasten; ++k) feldSetzen(TextFeld(t, k), std::string(12, ' '));
     geaendertSetzen(false);
 }
 
 void Kassendokument::vorgabetexteEinsetzen() {
     feldSetzen(1, m_vorgabeDaten.Kopf);
     preiseNullen();
-    for (int t = 1; t <= TKassenDaten::TextZeilen; ++t)
-        for (int k = 1; k <= TKassenDaten::Tasten; ++k)
+    for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
+        for (int k = 1; k <= KassenDaten::Tasten; ++k)
             feldSetzen(TextFeld(t, k), m_vorgabeDaten.Texte[size_t(t - 1)][size_t(k - 1)]);
     geaendertSetzen(false);
 }

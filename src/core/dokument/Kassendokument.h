@@ -29,7 +29,7 @@ public:
     const QString& aktuelleDatei() const { return m_aktuelleDatei; }
     void aktuelleDateiSetzen(const QString& datei);
     // The default data of the type, as vorgabeDatenLesen left them.
-    const TKassenDaten& vorgabeDaten() const { return m_vorgabeDaten; }
+    const KassenDaten& vorgabeDaten() const { return m_vorgabeDaten; }
 
     const FeldTexte& felder() const { return m_felder; }
     const std::string& feld(int n) const { return m_felder[size_t(n)]; }
@@ -81,6 +81,6 @@ private:
     bool m_vorgabeModus = false;
     bool m_geaendert = false;
     QString m_aktuelleDatei;
-    TKassenDaten m_vorgabeDaten;
+    KassenDaten m_vorgabeDaten;
     FeldTexte m_felder;
 };

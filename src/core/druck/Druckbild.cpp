@@ -18,7 +18,7 @@ struct DruckRaster {
 constexpr DruckRaster raster20{3969, 2892, 520, 9, 2, 10, 350, 910, 1110};
 constexpr DruckRaster raster32{2892, 3969, 170, 11, 8, 4, 500, 260, 460};
 
-const DruckRaster& RasterFuer(int keyCount) { return Kassentyp::ausTastenzahl(keyCount).druckQuer() ? raster20 : raster32; }
+const DruckRaster& RasterFuer(int tastenzahl) { return Kassentyp::ausTastenzahl(tastenzahl).druckQuer() ? raster20 : raster32; }
 
 const QString titelSchrift = QStringLiteral("Courier New");
 const QString tabellenSchrift = QStringLiteral("Courier");
@@ -45,20 +45,20 @@ QString TastenKopf(int k) { return QStringLiteral("  Taste %1").arg(k, 2); }
 
 }  // namespace
 
-Seitenlage DruckLage(int keyCount) {
-    return Kassentyp::ausTastenzahl(keyCount).druckQuer() ? Seitenlage::Querformat : Seitenlage::Hochformat;
+Seitenlage DruckLage(int tastenzahl) {
+    return Kassentyp::ausTastenzahl(tastenzahl).druckQuer() ? Seitenlage::Querformat : Seitenlage::Hochformat;
 }
 
-Druckbild DruckbildSetzen(const FeldTexte& felder, int keyCount, bool fuenfTexte, int seitenBreite, int seitenHoehe,
+Druckbild DruckbildSetzen(const FeldTexte& felder, int tastenzahl, bool fuenfTexte, int seitenBreite, int seitenHoehe,
                           const Textbreite& textBreite) {
-    const DruckRaster& r = RasterFuer(keyCount);
+    const DruckRaster& r = RasterFuer(tastenzahl);
     const double faktorX = double(seitenBreite) / r.breite;
     const double faktorY = double(seitenHoehe) / r.hoehe;
     auto geraetX = [&](int x) { return int(x * faktorX); };
     auto geraetY = [&](int y) { return int(y * faktorY); };
 
     Druckbild bild;
-    bild.lage = DruckLage(keyCount);
+    bild.lage = DruckLage(tastenzahl);
 
     DruckText titel{0, geraetY(r.titelY), titelSchrift, titelPunkte, false,
                     QStringLiteral("Datenausdruck ") + programmTitel()};

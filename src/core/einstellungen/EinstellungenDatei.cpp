@@ -40,7 +40,7 @@ int ZiffernWert(char c, int basis) {
 }
 
 // One pair of lines applied to the settings.
-void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::string& wert,
+void PaarAnwenden(Einstellungswerte& e, const std::string& schluessel, const std::string& wert,
                   const QString& standardPfad) {
     const std::string s = Gross(schluessel);
     if (s == "[COM]") {
@@ -65,7 +65,7 @@ void PaarAnwenden(TEinstellungen& e, const std::string& schluessel, const std::s
 }
 
 // Whether a setting that the window shows, and so marks as changed, differs.
-bool AngezeigteGeaendert(const TEinstellungen& a, const TEinstellungen& b) {
+bool AngezeigteGeaendert(const Einstellungswerte& a, const Einstellungswerte& b) {
     return a.ComNummer != b.ComNummer || a.Verzoegerung != b.Verzoegerung ||
            a.Prozentsatz != b.Prozentsatz || a.FuenfTexte != b.FuenfTexte;
 }
@@ -100,7 +100,7 @@ int IniZahl(const std::string& zeile) {
 }
 
 EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
-                                        const TEinstellungen& bisher,
+                                        const Einstellungswerte& bisher,
                                         const QString& standardPfad) {
     EinstellungenGelesen g;
     g.werte.DatenPfad = standardPfad;
@@ -111,14 +111,14 @@ EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
     }
     const std::vector<std::string> zeilen = Zeilen(*datei);
     for (size_t i = 0; i < zeilen.size(); i += 2) {
-        const TEinstellungen vorher = g.werte;
+        const Einstellungswerte vorher = g.werte;
         PaarAnwenden(g.werte, zeilen[i], i + 1 < zeilen.size() ? zeilen[i + 1] : std::string(), standardPfad);
         if (AngezeigteGeaendert(g.werte, vorher)) g.geaendert = true;
     }
     return g;
 }
 
-std::string EinstellungenText(const TEinstellungen& e) {
+std::string EinstellungenText(const Einstellungswerte& e) {
     const std::string zeilen[12] = {
         "[Com]",      "COM" + std::to_string(e.ComNummer),
         "[Verz]",     std::to_string(e.Verzoegerung),
@@ -131,21 +131,21 @@ std::string EinstellungenText(const TEinstellungen& e) {
     return text;
 }
 
-std::string DatenPfadZeile(const TEinstellungen& e) {
+std::string DatenPfadZeile(const Einstellungswerte& e) {
     return InCp1252Darstellbar(e.DatenPfad) ? TextZuCp1252(e.DatenPfad) : e.GespeicherterDatenPfad;
 }
 
-EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const TEinstellungen& bisher) {
+EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const Einstellungswerte& bisher) {
     std::optional<std::string> inhalt;
     if (const auto b = ProgrammdateiLesen(EinstellungenDateiPfad(verzeichnis))) inhalt = b->toStdString();
     return EinstellungenLesen(inhalt, bisher, StandardDatenPfad(verzeichnis));
 }
 
-SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const TEinstellungen& e) {
+SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const Einstellungswerte& e) {
     return ProgrammdateiSchreiben(EinstellungenDateiPfad(verzeichnis), QByteArray::fromStdString(EinstellungenText(e)));
 }
 
-QString EinstellungenSpeichern(const QString& verzeichnis, const TEinstellungen& e) {
+QString EinstellungenSpeichern(const QString& verzeichnis, const Einstellungswerte& e) {
     const SchreibErgebnis r = EinstellungenSchreiben(verzeichnis, e);
     return r.status == SchreibErgebnis::Ok ? QString() : r.fehlertext;
 }

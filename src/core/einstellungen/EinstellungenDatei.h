@@ -5,7 +5,7 @@
 #include <string>
 
 // The program-wide settings as the settings window holds them.
-struct TEinstellungen {
+struct Einstellungswerte {
     int ComNummer = 1;        // 1..4
     int Verzoegerung = 1;     // 1..9999
     int Prozentsatz = 0;      // 0..100
@@ -15,7 +15,7 @@ struct TEinstellungen {
     // The data path line as the file holds it: kept there when DatenPfad has characters that
     // the file's Windows-1252 cannot hold.
     std::string GespeicherterDatenPfad;
-    bool operator==(const TEinstellungen&) const = default;
+    bool operator==(const Einstellungswerte&) const = default;
 };
 
 // "Orvex.INI" in the program's directory `verzeichnis`, and its subdirectory "Daten" with a
@@ -28,7 +28,7 @@ QString StandardDatenPfad(const QString& verzeichnis);
 int IniZahl(const std::string& zeile);
 
 struct EinstellungenGelesen {
-    TEinstellungen werte;
+    Einstellungswerte werte;
     bool geaendert = false;  // port, delay, percentage or five texts changed on the way
 };
 // Reads the settings from a file's bytes (nullopt: the file could not be opened): first the
@@ -36,25 +36,25 @@ struct EinstellungenGelesen {
 // `bisher`, the settings in force before, one step at a time. An empty data path means
 // `standardPfad`.
 EinstellungenGelesen EinstellungenLesen(const std::optional<std::string>& datei,
-                                        const TEinstellungen& bisher,
+                                        const Einstellungswerte& bisher,
                                         const QString& standardPfad);
 
 // The twelve lines of the settings file, each ending with CR LF.
-std::string EinstellungenText(const TEinstellungen& e);
+std::string EinstellungenText(const Einstellungswerte& e);
 // Line 12: the data path, or where the file cannot hold it, the line stored before.
-std::string DatenPfadZeile(const TEinstellungen& e);
+std::string DatenPfadZeile(const Einstellungswerte& e);
 
 // Reads the settings file of the program's directory through ProgrammdateiLesen: one that is no
 // regular file or is too large counts as absent.
-EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const TEinstellungen& bisher);
+EinstellungenGelesen EinstellungenLaden(const QString& verzeichnis, const Einstellungswerte& bisher);
 // Writes it through ProgrammdateiSchreiben; the error text, empty on success.
-QString EinstellungenSpeichern(const QString& verzeichnis, const TEinstellungen& e);
+QString EinstellungenSpeichern(const QString& verzeichnis, const Einstellungswerte& e);
 // The same with the system's error number, for a box that names the reason.
-SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const TEinstellungen& e);
+SchreibErgebnis EinstellungenSchreiben(const QString& verzeichnis, const Einstellungswerte& e);
 
 // The settings in force, as the program holds them.
 struct Einstellungsstand {
-    TEinstellungen werte;
+    Einstellungswerte werte;
     // Set while the settings may differ from the file; nothing has been written in this run yet.
     bool geaendert = true;
 };

@@ -13,7 +13,7 @@ public:
 
     const Einstellungsstand& stand() const { return m_stand; }
     // The values alone; the reference stays valid for the holder's life.
-    const TEinstellungen& werte() const { return m_stand.werte; }
+    const Einstellungswerte& werte() const { return m_stand.werte; }
     const QString& programmVerzeichnis() const { return m_programmVerzeichnis; }
 
     // The settings handed back as a whole (the settings window's copy): announced by `geaendert`.

@@ -62,7 +62,7 @@ struct TastenZeile {
 
 class Einleser {
 public:
-    explicit Einleser(const CsvImportOptionen& o) : optionen(o), tasten(size_t(o.keyCount)) {}
+    explicit Einleser(const CsvImportOptionen& o) : optionen(o), tasten(size_t(o.tastenzahl)) {}
 
     bool kopfzeileLesen(const CsvZeile& z) {
         spalteVon.assign(z.zellen.size(), -1);
@@ -120,7 +120,7 @@ public:
             f[size_t(PreisFeld(k))] = f[size_t(BedPreisFeld(k))] = NullPreisText;
             for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = std::string(TextLaenge, ' ');
         }
-        for (int k = 1; k <= optionen.keyCount; ++k) {
+        for (int k = 1; k <= optionen.tastenzahl; ++k) {
             const TastenZeile& z = tasten[size_t(k - 1)];
             if (z.zeile == 0) continue;
             f[size_t(PreisFeld(k))] = PreisZuText(z.preis);
@@ -201,13 +201,13 @@ private:
     }
 
     bool tasteLesen(const CsvZeile& z, const CsvZelle& taste) {
-        const auto k = ganzeZahlLesen(taste.text, optionen.keyCount);
+        const auto k = ganzeZahlLesen(taste.text, optionen.tastenzahl);
         if (!k)
             return fehlerBei(taste.zeile, spalteNummer(Taste),
                              QStringLiteral("%1 ist weder eine Tastennummer noch \"Kopf\" oder \"Rabatt\".").arg(zitat(taste.text)));
-        if (*k < 1 || *k > optionen.keyCount)
+        if (*k < 1 || *k > optionen.tastenzahl)
             return fehlerBei(taste.zeile, spalteNummer(Taste),
-                             QStringLiteral("Die Taste %1 gibt es nicht (1 bis %2).").arg(zitat(taste.text)).arg(optionen.keyCount));
+                             QStringLiteral("Die Taste %1 gibt es nicht (1 bis %2).").arg(zitat(taste.text)).arg(optionen.tastenzahl));
         TastenZeile& t = tasten[size_t(*k - 1)];
         if (t.zeile != 0)
             return fehlerBei(taste.zeile, spalteNummer(Taste),
@@ -256,7 +256,7 @@ CsvImport Fehlschlag(const Fehler& f) {
 
 }  // namespace
 
-QByteArray CsvExportieren(const FeldTexte& felder, int keyCount, int prozent) {
+QByteArray CsvExportieren(const FeldTexte& felder, int tastenzahl, int prozent) {
     QString csv;
     const auto zeile = [&csv](const QStringList& zellen) {
         QStringList q;
@@ -266,7 +266,7 @@ QByteArray CsvExportieren(const FeldTexte& felder, int keyCount, int prozent) {
     zeile(QStringList(SpaltenNamen.begin(), SpaltenNamen.end()));
     zeile({KopfZeile, {}, {}, textZelle(felder[1]), {}, {}, {}, {}});
     zeile({RabattZeile, QString::number(prozent), {}, {}, {}, {}, {}, {}});
-    for (int k = 1; k <= std::clamp(keyCount, 0, 32); ++k) {
+    for (int k = 1; k <= std::clamp(tastenzahl, 0, 32); ++k) {
         QStringList z{QString::number(k), betragZelle(felder[size_t(PreisFeld(k))]), betragZelle(felder[size_t(BedPreisFeld(k))])};
         for (int t = 1; t <= 5; ++t) z << textZelle(felder[size_t(TextFeld(t, k))]);
         zeile(z);
@@ -278,8 +278,8 @@ QByteArray CsvExportieren(const FeldTexte& felder, int keyCount, int prozent) {
 CsvImport CsvImportieren(const QByteArray& bytes, const CsvImportOptionen& optionen) {
     if (bytes.size() > CsvHoechstGroesse)
         return Fehlschlag({0, 0, QStringLiteral("Die Datei ist größer als 1 MiB; eine Tastentabelle ist nur wenige Kilobyte groß."), {}});
-    if (optionen.keyCount < 1 || optionen.keyCount > 32)
-        return Fehlschlag({0, 0, QStringLiteral("Eine Kasse mit %1 Tasten gibt es nicht.").arg(optionen.keyCount), {}});
+    if (optionen.tastenzahl < 1 || optionen.tastenzahl > 32)
+        return Fehlschlag({0, 0, QStringLiteral("Eine Kasse mit %1 Tasten gibt es nicht.").arg(optionen.tastenzahl), {}});
     if (optionen.rabatt && (*optionen.rabatt < 0 || *optionen.rabatt > 100))
         return Fehlschlag({0, 0, QStringLiteral("Der Rabatt %1 liegt nicht zwischen 0 und 100.").arg(*optionen.rabatt), {}});
 

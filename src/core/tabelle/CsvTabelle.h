@@ -7,14 +7,14 @@
 // The key table as CSV for spreadsheets. Written as UTF-8 with BOM, ';' between cells, CRLF,
 // decimal comma; cells quoted where a spreadsheet would misread them. The first row names the
 // columns `Taste;Preis;BedPreis;Text1;Text2;Text3;Text4;Text5`; the row `Kopf` holds the header
-// in Text1, the row `Rabatt` the percentage in Preis, then one row per key 1..keyCount.
+// in Text1, the row `Rabatt` the percentage in Preis, then one row per key 1..tastenzahl.
 // Prices are written as amounts ("12,50", "-1,00", "0,00"), texts without trailing blanks; a
 // text that starts with = + - @, a tab or a carriage return, after any apostrophes, gets a
 // leading ' so that a spreadsheet keeps it as text (the import takes it away again).
-QByteArray CsvExportieren(const FeldTexte& felder, int keyCount, int prozent);
+QByteArray CsvExportieren(const FeldTexte& felder, int tastenzahl, int prozent);
 
 struct CsvImportOptionen {
-    int keyCount = 32;
+    int tastenzahl = 32;
     std::optional<int> rabatt;  // overrides the file's Rabatt row
     bool unveraendert = false;  // texts as they stand instead of as typed
 };
@@ -38,5 +38,5 @@ constexpr qsizetype CsvHoechstGroesse = 1024 * 1024;
 // Price cells are amounts (12 is 12,00); an empty Bed. price follows the price by the
 // percentage as in the editor. Texts go through the editor's typing rules unless `unveraendert`.
 // A text that would not fit, a value out of range or a malformed cell is an error, never cut.
-// Keys without a row, and keys above keyCount, get the cleared fields.
+// Keys without a row, and keys above tastenzahl, get the cleared fields.
 CsvImport CsvImportieren(const QByteArray& bytes, const CsvImportOptionen& optionen);

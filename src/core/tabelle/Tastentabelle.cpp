@@ -35,8 +35,8 @@ QString Zeile(const std::vector<Spalte>& spalten, const std::vector<qsizetype>& 
 
 }  // namespace
 
-std::string TastenTabelle(const FeldTexte& felder, int keyCount, bool vorgabeModus) {
-    const int tasten = std::clamp(keyCount, 0, 32);
+std::string TastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeModus) {
+    const int tasten = std::clamp(tastenzahl, 0, 32);
     std::vector<Spalte> spalten;
     spalten.push_back({QStringLiteral("Taste"), true, {}});
     if (!vorgabeModus) {

@@ -27,9 +27,9 @@ int32_t SendePreis(const std::string& preisText) {
     return int32_t(hundertstel);
 }
 
-std::vector<uint8_t> SendedatenZusammenstellen(const FeldTexte& felder, int keyCount, bool vorgabeModus) {
+std::vector<uint8_t> SendedatenZusammenstellen(const FeldTexte& felder, int tastenzahl, bool vorgabeModus) {
     using namespace Sendeformat;
-    const Aufbau aufbau{{Kassentyp::ausTastenzahl(keyCount), vorgabeModus}};
+    const Aufbau aufbau{{Kassentyp::ausTastenzahl(tastenzahl), vorgabeModus}};
     const int tasten = aufbau.art.typ.tastenZahl();
     std::vector<uint8_t> d;
     d.reserve(aufbau.terminatorStelle() + 1);

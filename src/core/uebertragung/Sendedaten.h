@@ -8,7 +8,7 @@
 // The transmission to the register, composed from the editor's fields in the layout of
 // Sendeformat.h: wire bytes 0..N. The 20-key register's pad byte is not part of the result
 // (the sender's buffer holds it).
-std::vector<uint8_t> SendedatenZusammenstellen(const FeldTexte& felder, int keyCount, bool vorgabeModus);
+std::vector<uint8_t> SendedatenZusammenstellen(const FeldTexte& felder, int tastenzahl, bool vorgabeModus);
 
 // The hundredths a price field's text goes out as: the sixth character read as the decimal
 // point; a text that does not read as a number as a whole, or whose amount does not fit 32 bits,

@@ -359,11 +359,11 @@ Uebertragung::~Uebertragung() {
     faden.wait();
 }
 
-void Uebertragung::aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben, const QString& datei) {
+void Uebertragung::aktivieren(int tastenzahl, bool vorgabeModus, Vorgaben vorgaben, const QString& datei) {
     const uint64_t neu = ++lauf;
     halt = false;
-    QMetaObject::invokeMethod(ablauf, [a = ablauf, neu, keyCount, vorgabeModus, vorgaben, datei] {
-        a->aktivieren(neu, keyCount, vorgabeModus, vorgaben, datei);
+    QMetaObject::invokeMethod(ablauf, [a = ablauf, neu, tastenzahl, vorgabeModus, vorgaben, datei] {
+        a->aktivieren(neu, tastenzahl, vorgabeModus, vorgaben, datei);
     }, Qt::QueuedConnection);
     emit phaseGeaendert(Phase::Bereit);
     emit positionGeaendert(0);
@@ -396,8 +396,8 @@ Uebertragung::Stand Uebertragung::stand() const {
     return s;
 }
 
-int Restsekunden(int position, int maximum, int keyCount, int verzoegerung) {
-    const int proTick = Sendeformat::bytesJeTakt(Kassentyp::ausTastenzahl(keyCount));
+int Restsekunden(int position, int maximum, int tastenzahl, int verzoegerung) {
+    const int proTick = Sendeformat::bytesJeTakt(Kassentyp::ausTastenzahl(tastenzahl));
     const int ticks = (std::max(0, maximum - position) + proTick - 1) / proTick;
     return int((int64_t(ticks) * Sendeformat::taktabstand(verzoegerung).count() + 999) / 1000);
 }

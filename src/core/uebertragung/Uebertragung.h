@@ -71,7 +71,7 @@ public:
     // Stops everything, opens the port at 9600 baud 8N2 without flow control, writes five
     // zero bytes and starts counting attempts anew. Key count, mode and the data file's name
     // (for the log) hold until the next activation.
-    void aktivieren(int keyCount, bool vorgabeModus, Vorgaben vorgaben, const QString& datei = {});
+    void aktivieren(int tastenzahl, bool vorgabeModus, Vorgaben vorgaben, const QString& datei = {});
     void einstellungenSetzen(Vorgaben vorgaben);
     // Starts an attempt ("Senden", "Wiederholen"). Only the first attempt after an activation
     // composes, from these field texts; retries send the same bytes again.
@@ -109,6 +109,6 @@ private:
 // Seconds until the transmission is out, from the ticks still to come at the delay in force:
 // one byte a tick, two for the 20-key register. `position` and `maximum` as the engine reports
 // them.
-int Restsekunden(int position, int maximum, int keyCount, int verzoegerung);
+int Restsekunden(int position, int maximum, int tastenzahl, int verzoegerung);
 // "noch M:SS"
 QString RestzeitText(int sekunden);

@@ -16,7 +16,7 @@ QByteArray Protokollzeile(const Protokolleintrag& e) {
     const QByteArray felder[] = {
         e.zeit.toString(Qt::ISODate).toUtf8(),
         e.datei.isEmpty() ? QByteArray("-") : e.datei.toUtf8(),
-        QByteArray::number(e.keyCount),
+        QByteArray::number(e.tastenzahl),
         e.vorgabeModus ? QByteArray("vorgabe") : QByteArray("normal"),
         QByteArray::fromStdString(e.geraet),
         QByteArray::number(e.bytes),

@@ -10,7 +10,7 @@
 struct Protokolleintrag {
     QDateTime zeit;
     QString datei;        // the data file's name; empty for none
-    int keyCount = 32;
+    int tastenzahl = 32;
     bool vorgabeModus = false;
     std::string geraet;   // the device path as the system spells it
     int bytes = 0;        // bytes that went out in the attempt, the type byte included

@@ -33,7 +33,7 @@ void Uebertragungssitzung::aktivieren(const Sendeauftrag& auftrag) {
     m_laeuft = false;
     m_bestaetigungsFrist.stop();
     m_auftrag = auftrag;
-    m_kern->aktivieren(auftrag.keyCount, auftrag.vorgabeModus, m_vorgaben, auftrag.datei);
+    m_kern->aktivieren(auftrag.tastenzahl, auftrag.vorgabeModus, m_vorgaben, auftrag.datei);
 }
 
 void Uebertragungssitzung::starten() {
@@ -56,7 +56,7 @@ void Uebertragungssitzung::meldungenAbholen() {
 }
 
 int Uebertragungssitzung::restsekunden() const {
-    return Restsekunden(m_position, m_maximum, m_auftrag.keyCount, m_vorgaben.verzoegerung);
+    return Restsekunden(m_position, m_maximum, m_auftrag.tastenzahl, m_vorgaben.verzoegerung);
 }
 
 void Uebertragungssitzung::phaseMelden(Uebertragung::Phase phase) {

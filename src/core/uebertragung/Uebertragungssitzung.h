@@ -10,7 +10,7 @@
 // What a transfer sends.
 struct Sendeauftrag {
     FeldTexte felder;
-    int keyCount = 32;
+    int tastenzahl = 32;
     bool vorgabeModus = false;
     QString datei;  // the data file's name, for the transfer log; empty for none
 };

@@ -52,7 +52,7 @@ std::vector<Programmdatei> Programmdateien(const TestUmgebung& u) {
     const QString ordner = u.arbeit();
     const Protokolleintrag eintrag{QDateTime::currentDateTime(), QStringLiteral("X.KAS"), 32, false, "/dev/ttyUSB7", 1,
                                    QStringLiteral("programmiert")};
-    TEinstellungen com3;
+    Einstellungswerte com3;
     com3.ComNummer = 3;
     return {
         {"Orvex.INI", [] { return EinstellungenDateiPfad(ProgrammVerzeichnis()); }, "[Com]\r\nCOM3\r\n",

@@ -8,8 +8,8 @@ namespace {
 
 // A record in which every field differs from every other, so that a field read from or written
 // to the wrong offset shows. Texts vary in length and use bytes of the whole set.
-TKassenDaten Muster(int tasten) {
-    TKassenDaten d;
+KassenDaten Muster(int tasten) {
+    KassenDaten d;
     d.Kopf = "Kopf\x80\xE4\xFF-0123456789AB";  // 20 characters
     d.Reserve1 = 0x1234;
     d.Reserve2 = -2;
@@ -43,7 +43,7 @@ TEST(Cp1252, RoundTripAllBytes) {
 }
 
 TEST(KassenDaten, WritesEveryFieldAtItsOffset) {
-    const TKassenDaten d = Muster(32);
+    const KassenDaten d = Muster(32);
     const std::string erwartet = SatzBytes(d, 32, '\0');
     const std::string b = KassenDatenKodieren(d);
     ASSERT_EQ(b.size(), 2365u);
@@ -53,7 +53,7 @@ TEST(KassenDaten, WritesEveryFieldAtItsOffset) {
 TEST(KassenDaten, ReadsBothLayoutsIgnoringUnusedBytes) {
     for (int tasten : {32, 20}) {
         SCOPED_TRACE(tasten);
-        const TKassenDaten d = Muster(tasten);
+        const KassenDaten d = Muster(tasten);
         const auto gelesen = KassenDatenDekodieren(SatzBytes(d, tasten, '\xEE'));
         ASSERT_TRUE(gelesen);
         EXPECT_EQ(gelesen->Kopf, d.Kopf);
@@ -70,7 +70,7 @@ TEST(KassenDaten, ReadsBothLayoutsIgnoringUnusedBytes) {
 }
 
 TEST(KassenDaten, RoundTrip) {
-    const TKassenDaten d = Muster(32);
+    const KassenDaten d = Muster(32);
     EXPECT_EQ(KassenDatenDekodieren(KassenDatenKodieren(d)), d);
 }
 
@@ -112,7 +112,7 @@ TEST(KassenDaten, LengthBytesAboveCapacityReadAsCapacity) {
 }
 
 TEST(KassenDaten, WriterCutsLongStrings) {
-    TKassenDaten d;
+    KassenDaten d;
     d.Kopf = std::string(25, 'K');
     d.Texte[4][31] = std::string(15, 'T');
     const std::string b = KassenDatenKodieren(d);

@@ -15,8 +15,8 @@ namespace {
 
 const std::string NullPreis = "    0,00";
 
-TKassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
-FeldTexte Felder(const TKassenDaten& d) { return FelderVon(d); }
+KassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
+FeldTexte Felder(const KassenDaten& d) { return FelderVon(d); }
 
 class KassendokumentTest : public ::testing::Test {
 protected:
@@ -71,7 +71,7 @@ TEST_F(KassendokumentTest, LadenVerweigertWasKeineDateiIst) {
 
 // The file's percentage comes back held to 0..100; prices that do not fit become zero.
 TEST_F(KassendokumentTest, ProzentUndZuGrossePreise) {
-    TKassenDaten d = Beispiel(150);
+    KassenDaten d = Beispiel(150);
     d.Preis[3] = 10000000;  // 100000,00 does not fit 8 characters
     DateiSchreiben(umgebung.pfad("p.KAS"), KassenDatenKodieren(d));
     const Kassendokument::Ladung l = dok.laden(Pfad("p.KAS"));
@@ -161,7 +161,7 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
             ASSERT_TRUE(QFile::link("ZURUECK.KAS", name));
         }
         EXPECT_EQ(dok.vorgabeDatenLesen().status, f.status);
-        const TKassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(Kassentyp::ausTastenzahl(f.tasten)) : a == "kurz" ? Beispiel(3) : Beispiel();
+        const KassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(Kassentyp::ausTastenzahl(f.tasten)) : a == "kurz" ? Beispiel(3) : Beispiel();
         EXPECT_EQ(KassenDatenKodieren(dok.vorgabeDaten()), KassenDatenKodieren(erwartet));
     }
 }

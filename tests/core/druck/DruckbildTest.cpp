@@ -16,13 +16,13 @@ FeldTexte NummerierteFelder() {
 // A stand-in for the printer's font metrics: ten device units per character.
 int ZehnJeZeichen(const DruckText& t) { return 10 * int(t.text.size()); }
 
-Druckbild Seite(int keyCount, bool fuenfTexte, int breite, int hoehe, const FeldTexte& felder = NummerierteFelder()) {
-    return DruckbildSetzen(felder, keyCount, fuenfTexte, breite, hoehe, ZehnJeZeichen);
+Druckbild Seite(int tastenzahl, bool fuenfTexte, int breite, int hoehe, const FeldTexte& felder = NummerierteFelder()) {
+    return DruckbildSetzen(felder, tastenzahl, fuenfTexte, breite, hoehe, ZehnJeZeichen);
 }
 
 // The page whose device units are the layout units of the register type.
-Druckbild RasterSeite(int keyCount, bool fuenfTexte) {
-    return keyCount == 20 ? Seite(20, fuenfTexte, 3969, 2892) : Seite(32, fuenfTexte, 2892, 3969);
+Druckbild RasterSeite(int tastenzahl, bool fuenfTexte) {
+    return tastenzahl == 20 ? Seite(20, fuenfTexte, 3969, 2892) : Seite(32, fuenfTexte, 2892, 3969);
 }
 
 const DruckText* Finden(const Druckbild& b, const QString& text) {
@@ -40,7 +40,7 @@ std::vector<int> BlockAnfaenge(const Druckbild& b) {
 }  // namespace
 
 struct Aufteilung {
-    int keyCount;
+    int tastenzahl;
     bool fuenfTexte;
     Seitenlage lage;
     std::vector<int> bloecke;  // layout y of each block's key headers
@@ -52,11 +52,11 @@ class DruckAufteilung : public ::testing::TestWithParam<Aufteilung> {};
 
 TEST_P(DruckAufteilung, BloeckeZeilenUndSchrift) {
     const Aufteilung& a = GetParam();
-    const Druckbild b = RasterSeite(a.keyCount, a.fuenfTexte);
+    const Druckbild b = RasterSeite(a.tastenzahl, a.fuenfTexte);
     EXPECT_EQ(b.lage, a.lage);
     EXPECT_EQ(BlockAnfaenge(b), a.bloecke);
 
-    const int spalten = a.keyCount / int(a.bloecke.size());
+    const int spalten = a.tastenzahl / int(a.bloecke.size());
     const size_t erwartet = 1 + a.bloecke.size() * size_t(spalten + a.zeilenJeBlock * (1 + spalten));
     EXPECT_EQ(b.texte.size(), erwartet);
 
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Single texts at their places on a page whose device units equal the layout units.
 struct Platz {
-    int keyCount;
+    int tastenzahl;
     bool fuenfTexte;
     const char* text;
     int x, y;
@@ -96,7 +96,7 @@ class DruckPlatz : public ::testing::TestWithParam<Platz> {};
 
 TEST_P(DruckPlatz, TextStehtAnSeinerStelle) {
     const Platz& p = GetParam();
-    const Druckbild b = RasterSeite(p.keyCount, p.fuenfTexte);
+    const Druckbild b = RasterSeite(p.tastenzahl, p.fuenfTexte);
     std::vector<DruckText> treffer;
     std::copy_if(b.texte.begin(), b.texte.end(), std::back_inserter(treffer), [&](const DruckText& t) {
         return t.text == QString::fromLatin1(p.text) && t.x == p.x && t.y == p.y;
@@ -128,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Druckbild, TitelMittigAufDemTitelzeilenPlatz) {
     // "Datenausdruck Bonomat TARVIK Rel.: 3.31" has 39 characters: 390 units wide here.
     struct Fall {
-        int keyCount, breite, hoehe;
+        int tastenzahl, breite, hoehe;
         int x, y;
     };
     for (const Fall& f : {Fall{20, 3969, 2892, 1789, 520}, Fall{32, 2892, 3969, 1251, 170},
                           Fall{20, 7938, 5784, 3774, 1040},
                           Fall{20, 391, 2892, 0, 520},    // odd remainder is dropped
                           Fall{20, 99, 2892, -145, 520}}) {  // wider than the page: rounds toward zero
-        const Druckbild b = Seite(f.keyCount, false, f.breite, f.hoehe);
+        const Druckbild b = Seite(f.tastenzahl, false, f.breite, f.hoehe);
         const DruckText& t = b.texte.front();
         EXPECT_EQ(t.text, QStringLiteral("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         EXPECT_EQ(t.schrift, QStringLiteral("Courier New"));

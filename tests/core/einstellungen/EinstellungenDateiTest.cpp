@@ -18,8 +18,8 @@ namespace {
 const QString Pfad = QStringLiteral("/home/kasse/.local/share/bonomat/Daten/");
 const std::string PfadBytes = TextZuCp1252(Pfad);
 
-TEinstellungen Standard() {
-    TEinstellungen e;
+Einstellungswerte Standard() {
+    Einstellungswerte e;
     e.DatenPfad = Pfad;
     return e;
 }
@@ -39,7 +39,7 @@ TEST_P(Lesen, ErgibtDieEinstellungen) {
     const DateiFall& f = GetParam();
     const EinstellungenGelesen g = EinstellungenLesen(f.inhalt, Standard(), Pfad);
     const bool pfadZeile = f.inhalt.find("[DatenPfad]") != std::string::npos;
-    TEinstellungen erwartet{f.com, f.verz, f.proz, f.ausDatei, f.fuenf,
+    Einstellungswerte erwartet{f.com, f.verz, f.proz, f.ausDatei, f.fuenf,
                             f.pfad.empty() ? Pfad : Cp1252ZuText(f.pfad), pfadZeile ? f.pfad : ""};
     EXPECT_EQ(g.werte, erwartet);
     EXPECT_EQ(g.werte.ComNummer, f.com);
@@ -108,7 +108,7 @@ TEST(LesenGeaendert, ZaehltJedenSchritt) {
     EXPECT_TRUE(g.geaendert);
 
     // The reset to the defaults counts even when the file brings the same port back.
-    TEinstellungen com2 = Standard();
+    Einstellungswerte com2 = Standard();
     com2.ComNummer = 2;
     g = EinstellungenLesen("[Com]\r\nCOM2\r\n", com2, Pfad);
     EXPECT_EQ(g.werte, com2);
@@ -165,7 +165,7 @@ TEST(Schreiben, HinUndZurueck) {
                     for (bool fuenf : {false, true})
                         for (const QString& pfad : pfade) {
                             // The per-file flag writes "-1", which reads back as 0 percent.
-                            TEinstellungen e{com, verz, ausDatei ? 0 : proz, ausDatei, fuenf, pfad,
+                            Einstellungswerte e{com, verz, ausDatei ? 0 : proz, ausDatei, fuenf, pfad,
                                              TextZuCp1252(pfad)};
                             const std::string text = EinstellungenText(e);
                             EXPECT_EQ(EinstellungenLesen(text, Standard(), Pfad).werte, e) << text;
@@ -173,10 +173,10 @@ TEST(Schreiben, HinUndZurueck) {
                         }
     EXPECT_EQ(faelle, 4 * 3 * 3 * 2 * 2 * 4);
     // An empty path line reads as the default path.
-    TEinstellungen leer = Standard();
+    Einstellungswerte leer = Standard();
     leer.DatenPfad.clear();
     EXPECT_EQ(EinstellungenLesen(EinstellungenText(leer), Standard(), Pfad).werte.DatenPfad, Pfad);
-    TEinstellungen mitFlag = Standard();
+    Einstellungswerte mitFlag = Standard();
     mitFlag.ProzentAusDatei = true;
     mitFlag.Prozentsatz = 25;
     EXPECT_NE(EinstellungenText(mitFlag).find("[Rabatt]\r\n-1\r\n"), std::string::npos);
@@ -198,7 +198,7 @@ TEST(Verzeichnis, FolgtDerUmgebung) {
 TEST(Datei, SpeichernLegtDasVerzeichnisAnUndLiestZurueck) {
     TestUmgebung umgebung;
     qputenv("BONOMAT_HOME", (umgebung.home() + "/neu/bonomat").toLocal8Bit());
-    TEinstellungen e{3, 120, 15, false, true, StandardDatenPfad(ProgrammVerzeichnis()), TextZuCp1252(StandardDatenPfad(ProgrammVerzeichnis()))};
+    Einstellungswerte e{3, 120, 15, false, true, StandardDatenPfad(ProgrammVerzeichnis()), TextZuCp1252(StandardDatenPfad(ProgrammVerzeichnis()))};
     ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), e), QString());
     EXPECT_EQ(DateiLesen(umgebung.home() + "/neu/bonomat/Orvex.INI"), EinstellungenText(e));
     const EinstellungenGelesen g = EinstellungenLaden(ProgrammVerzeichnis(), Standard());
@@ -219,7 +219,7 @@ TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
     ASSERT_EQ(chmod(QFile::encodeName(ziel).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(ziel, EinstellungenDateiPfad(ProgrammVerzeichnis())));
 
-    const TEinstellungen e = Standard();
+    const Einstellungswerte e = Standard();
     ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), e), QString());
     EXPECT_TRUE(QFileInfo(EinstellungenDateiPfad(ProgrammVerzeichnis())).isSymLink());
     EXPECT_EQ(DateiLesen(ziel), EinstellungenText(e));
@@ -240,12 +240,12 @@ TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
 
 TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     TestUmgebung umgebung;
-    TEinstellungen alt = Standard();
+    Einstellungswerte alt = Standard();
     alt.ComNummer = 2;
     ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), alt), QString());
     const std::string vorher = DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis()));
 
-    TEinstellungen neu = alt;
+    Einstellungswerte neu = alt;
     neu.DatenPfad = QString(200, 'x') + "/";
     QString fehler;
     {
@@ -267,7 +267,7 @@ TEST(Schreiben, PfadAusserhalbDesZeichensatzes) {
     } faelle[] = {{"", "", Pfad}, {"/srv/alt/", "/srv/alt/", "/srv/alt/"}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.gespeichert);
-        TEinstellungen e = Standard();
+        Einstellungswerte e = Standard();
         e.DatenPfad = fremd;
         e.GespeicherterDatenPfad = f.gespeichert;
         const std::string text = EinstellungenText(e);
@@ -308,13 +308,13 @@ TEST(Datei, FehlschlagAnOrtLaesstDieAlteDatei) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
     TestUmgebung umgebung;
     ::chmod(QFile::encodeName(umgebung.home()).constData(), 0755);
-    TEinstellungen alt = Standard();
+    Einstellungswerte alt = Standard();
     alt.ComNummer = 3;
     ASSERT_EQ(EinstellungenSpeichern(ProgrammVerzeichnis(), alt), QString());
     const std::string vorher = DateiLesen(EinstellungenDateiPfad(ProgrammVerzeichnis()));
     ASSERT_EQ(::chown(QFile::encodeName(EinstellungenDateiPfad(ProgrammVerzeichnis())).constData(), Nobody, Nobody), 0);
 
-    TEinstellungen neu = alt;
+    Einstellungswerte neu = alt;
     neu.DatenPfad = QString(300, 'x') + "/";
     const int status = AlsNobody([&] {
         GroessenGrenze grenze(64);

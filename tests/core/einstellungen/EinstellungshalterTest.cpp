@@ -23,7 +23,7 @@ TEST(Einstellungshalter, LiestDenOrdnerDerIhmGegebenWird) {
 TEST(Einstellungshalter, NurDasGanzeWirdGemeldet) {
     Einstellungshalter h(QStringLiteral("/nirgends"));
     QSignalSpy meldungen(&h, &Einstellungshalter::geaendert);
-    const TEinstellungen* werte = &h.werte();
+    const Einstellungswerte* werte = &h.werte();
 
     Einstellungsstand neu{h.werte(), false};
     neu.werte.FuenfTexte = true;

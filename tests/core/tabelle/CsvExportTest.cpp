@@ -49,7 +49,7 @@ TEST(CsvExport, RowsAndCells) {
     EXPECT_EQ(z[23], "20;0,00;0,00;;;;;");
 }
 
-TEST(CsvExport, KeyCountAndPercentage) {
+TEST(CsvExport, TastenzahlUndProzentsatz) {
     for (const auto& [tasten, prozent] : {std::pair{20, 0}, std::pair{32, 100}}) {
         const QList<QByteArray> z = Zeilen(CsvExportieren(FelderVon(BeispielDaten()), tasten, prozent).mid(3));
         ASSERT_EQ(z.size(), 3 + tasten);

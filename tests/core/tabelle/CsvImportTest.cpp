@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Felder, RundReise,
 // same record, for both layouts of the file.
 TEST(CsvImport, RoundTripThroughADataFile) {
     TestUmgebung umgebung;
-    const TKassenDaten d = BeispielDaten(25);
+    const KassenDaten d = BeispielDaten(25);
     for (const auto& [tasten, bytes, erwartet] : {std::tuple{32, KassenDatenKodieren(d), d},
                                                   std::tuple{20, KurzeBytes(d), Kurz(d)}}) {
         SCOPED_TRACE(tasten);
@@ -112,7 +112,7 @@ TEST(CsvImport, RoundTripThroughADataFile) {
         const CsvImport r = CsvImportieren(QByteArray::fromStdString(DateiLesen(umgebung.pfad("kasse.csv"))),
                                            {tasten, std::nullopt, true});
         ASSERT_TRUE(r.ok) << r.fehler.toStdString();
-        const TKassenDaten zurueck = DatensatzAusFeldern(r.felder, r.prozent);
+        const KassenDaten zurueck = DatensatzAusFeldern(r.felder, r.prozent);
         EXPECT_EQ(zurueck, erwartet);
         EXPECT_EQ(KassenDatenKodieren(zurueck), KassenDatenKodieren(erwartet));
     }

@@ -22,10 +22,10 @@ inline std::string OhneBlanksAmEnde(std::string s) {
     return s;
 }
 
-// The fields a table of keys 1..keyCount carries: keys above it come back cleared.
-inline FeldTexte NurTasten(FeldTexte f, int keyCount) {
+// The fields a table of keys 1..tastenzahl carries: keys above it come back cleared.
+inline FeldTexte NurTasten(FeldTexte f, int tastenzahl) {
     const FeldTexte leer = LeereFelder();
-    for (int k = keyCount + 1; k <= 32; ++k)
+    for (int k = tastenzahl + 1; k <= 32; ++k)
         for (int n : TastenFelder(k)) f[size_t(n)] = leer[size_t(n)];
     return f;
 }
