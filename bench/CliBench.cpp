@@ -20,7 +20,7 @@ extern char** environ;
 
 namespace {
 
-double Messen(std::vector<std::string> argumente) {
+double messen(std::vector<std::string> argumente) {
     std::vector<char*> argv;
     for (std::string& a : argumente) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -37,12 +37,11 @@ double Messen(std::vector<std::string> argumente) {
     while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
     }
     const auto ende = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argumente[1] + " did not end cleanly");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argumente[1] + " did not end cleanly");
     return std::chrono::duration<double, std::milli>(ende - anfang).count();
 }
 
-double Median(std::vector<double> v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -55,17 +54,17 @@ int main(int argc, char** argv) {
     const std::string kas = umgebung.pfad("bench.KAS").toStdString();
     const std::string csv = umgebung.pfad("bench.csv").toStdString();
     const std::string ziel = umgebung.pfad("ziel.KAS").toStdString();
-    DateiSchreiben(QString::fromStdString(kas), KassenDatenKodieren(BeispielDaten(10)));
+    dateiSchreiben(QString::fromStdString(kas), kassenDatenKodieren(beispielDaten(10)));
     const std::string cli = BONOMAT_CLI;
-    Messen({cli, "export", kas, "-o", csv});  // warms the caches for all three
+    messen({cli, "export", kas, "-o", csv});  // warms the caches for all three
 
     std::vector<double> hilfe, ausfuhr, einfuhr;
     for (int i = 0; i < runden; ++i) {
-        hilfe.push_back(Messen({cli, "--help"}));
-        ausfuhr.push_back(Messen({cli, "export", kas, "-o", csv}));
-        einfuhr.push_back(Messen({cli, "import", csv, "-o", ziel, "--unveraendert"}));
+        hilfe.push_back(messen({cli, "--help"}));
+        ausfuhr.push_back(messen({cli, "export", kas, "-o", csv}));
+        einfuhr.push_back(messen({cli, "import", csv, "-o", ziel, "--unveraendert"}));
     }
-    const double h = Median(hilfe), e = Median(ausfuhr), i = Median(einfuhr);
+    const double h = median(hilfe), e = median(ausfuhr), i = median(einfuhr);
     std::printf("bonomat-cli, %d runs each, medians:\n", runden);
     std::printf("  --help  %7.2f ms\n", h);
     std::printf("  export  %7.2f ms  %.2fx of --help (goal < 1.5x)\n", e, e / h);

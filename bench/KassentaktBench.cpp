@@ -31,17 +31,17 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "kasse/Kassenbetrieb.h"
+#include "core/uebertragung/Sendeformat.h"
 #include "core/uebertragung/Uebertragung.h"
+#include "kasse/Kassenbetrieb.h"
 #include "support/Sendefelder.h"
 #include "support/TestUmgebung.h"
-#include "core/uebertragung/Sendeformat.h"
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-double Ms(Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // When each one-byte write call on the registers' devices returned, per device: the engine
 // counts the next tick from there, and the byte is in the line by then.
@@ -50,20 +50,20 @@ struct Schreibzeiten {
     std::map<dev_t, std::vector<Uhr::time_point>> jeGeraet;
 
     // The device's number, kept: the device is gone once its register has ended.
-    dev_t Beobachten(const std::string& pfad) {
+    dev_t beobachten(const std::string& pfad) {
         struct stat st {};
         ::stat(pfad.c_str(), &st);
         std::lock_guard<std::mutex> l(m);
         jeGeraet[st.st_rdev].clear();
         return st.st_rdev;
     }
-    std::vector<Uhr::time_point> Von(dev_t geraet) {
+    std::vector<Uhr::time_point> von(dev_t geraet) {
         std::lock_guard<std::mutex> l(m);
         return jeGeraet[geraet];
     }
 } schreibzeiten;
 
-std::string Ladezustand() {
+std::string ladezustand() {
     std::ifstream f("/proc/loadavg");
     std::string eins, fuenf;
     f >> eins >> fuenf;
@@ -78,10 +78,10 @@ struct Layout {
 struct Messung {
     Layout layout;
     Kassenlauf lauf;
-    std::vector<double> spaet;  // per tick: seen after its write returned, ms
-    double fensterSpaet = 0;    // of every 8 ticks in a row the least late; the worst of these, ms
-    double vorsprung = 0;       // the most any tick looked early, as the register checks, ms
-    double vorsprungErster = 0; // the same against the first tick alone, ms
+    std::vector<double> spaet;   // per tick: seen after its write returned, ms
+    double fensterSpaet = 0;     // of every 8 ticks in a row the least late; the worst of these, ms
+    double vorsprung = 0;        // the most any tick looked early, as the register checks, ms
+    double vorsprungErster = 0;  // the same against the first tick alone, ms
 };
 
 // One register and the engine sending to it, on COM `com`.
@@ -92,56 +92,57 @@ public:
         v.kasse.tasten = layout.tasten;
         v.kasse.vorgabe = layout.vorgabe;
         v.kasse.verzoegerung = 1;
-        lauf = std::async(std::launch::async, [this, v] {
+        m_lauf = std::async(std::launch::async, [this, v] {
             Kassenausgabe aus;
-            aus.bereit = [this](const std::string&, const std::string& geraet) { pfad.set_value(geraet); };
-            aus.block = [this](const Kassenempfang::Block& b) { block = b; };
-            return KasseBetreiben(v, aus, -1);
+            aus.bereit = [this](const std::string&, const std::string& geraet) { m_pfad.set_value(geraet); };
+            aus.block = [this](const Kassenempfang::Block& b) { m_block = b; };
+            return kasseBetreiben(v, aus, -1);
         });
     }
 
     // Once the register is ready: the engine, activated and started.
     void starten() {
-        geraet = pfad.get_future().get();
-        nummer = schreibzeiten.Beobachten(geraet);
-        qputenv(("BONOMAT_COM" + std::to_string(com)).c_str(), QByteArray::fromStdString(geraet));
-        kern = std::make_unique<Uebertragung>();
-        kern->aktivieren(layout.tasten, layout.vorgabe, {com, 1});
-        kern->versuchen(SendeFelder("TAKT"));
+        m_geraet = m_pfad.get_future().get();
+        m_nummer = schreibzeiten.beobachten(m_geraet);
+        qputenv(("BONOMAT_COM" + std::to_string(com)).c_str(), QByteArray::fromStdString(m_geraet));
+        m_kern = std::make_unique<Uebertragung>();
+        m_kern->aktivieren(layout.tasten, layout.vorgabe, {com, 1});
+        m_kern->versuchen(sendeFelder("TAKT"));
     }
 
-    bool fertig() const { return lauf.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    bool fertig() const { return m_lauf.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
     Messung auswerten() {
-        Messung m{layout, lauf.get(), {}, 0, Ms(block.vorsprung), 0};
-        kern.reset();
-        const auto writes = schreibzeiten.Von(nummer);  // the type byte, then the data bytes
+        Messung m{layout, m_lauf.get(), {}, 0, ms(m_block.vorsprung), 0};
+        m_kern.reset();
+        const auto writes = schreibzeiten.von(m_nummer);  // the type byte, then the data bytes
         const Kassentyp typ = Kassentyp::ausTastenzahl(layout.tasten);
         const auto jeTakt = size_t(Sendeformat::bytesJeTakt(typ));
-        const auto P = Sendeformat::taktabstand(1);
-        for (size_t k = 0; k < block.takte.size(); ++k) {
+        const auto p = Sendeformat::taktabstand(1);
+        for (size_t k = 0; k < m_block.takte.size(); ++k) {
             const size_t w = 1 + k * jeTakt + jeTakt - 1;  // the tick's last write
-            if (w < writes.size()) m.spaet.push_back(Ms(block.takte[k] - writes[w]));
-            const double v = Ms(block.takte.front() + P * int64_t(k) - block.takte[k]);
+            if (w < writes.size()) m.spaet.push_back(ms(m_block.takte[k] - writes[w]));
+            const double v = ms(m_block.takte.front() + p * int64_t(k) - m_block.takte[k]);
             if (k == 0 || v > m.vorsprungErster) m.vorsprungErster = v;
         }
         for (size_t k = 8; k <= m.spaet.size(); ++k)
-            m.fensterSpaet = std::max(m.fensterSpaet, *std::min_element(m.spaet.begin() + long(k - 8), m.spaet.begin() + long(k)));
+            m.fensterSpaet =
+                std::max(m.fensterSpaet, *std::min_element(m.spaet.begin() + long(k - 8), m.spaet.begin() + long(k)));
         return m;
     }
 
 private:
     const int com;
     const Layout layout;
-    std::promise<std::string> pfad;
-    std::future<Kassenlauf> lauf;
-    std::string geraet;
-    dev_t nummer = 0;
-    std::unique_ptr<Uebertragung> kern;
-    Kassenempfang::Block block;
+    std::promise<std::string> m_pfad;
+    std::future<Kassenlauf> m_lauf;
+    std::string m_geraet;
+    dev_t m_nummer = 0;
+    std::unique_ptr<Uebertragung> m_kern;
+    Kassenempfang::Block m_block;
 };
 
-double Perzentil(std::vector<double> w, double p) {
+double perzentil(std::vector<double> w, double p) {
     if (w.empty()) return 0;
     std::sort(w.begin(), w.end());
     return w[std::min(w.size() - 1, size_t(p * double(w.size())))];
@@ -169,9 +170,12 @@ int main(int argc, char** argv) {
     int runden = 2, last = 0;
     bool kurz = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--runden") && i + 1 < argc) runden = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--last") && i + 1 < argc) last = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--kurz")) kurz = true;
+        if (!std::strcmp(argv[i], "--runden") && i + 1 < argc)
+            runden = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--last") && i + 1 < argc)
+            last = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--kurz"))
+            kurz = true;
     }
     TestUmgebung umgebung;
     std::vector<Layout> layouts = {{20, true}, {32, true}};
@@ -181,18 +185,20 @@ int main(int argc, char** argv) {
     std::vector<std::thread> lastFaeden;
     for (int i = 0; i < last; ++i)
         lastFaeden.emplace_back([&] {
-            while (!ende.load(std::memory_order_relaxed)) {}
+            while (!ende.load(std::memory_order_relaxed)) {
+            }
         });
 
     std::printf("delay 1 (30 ms a tick), tolerance %lld ms, %d spinning threads, load average at start %s\n",
-                (long long)TaktToleranz.count(), last, Ladezustand().c_str());
+                (long long)taktToleranz.count(), last, ladezustand().c_str());
     std::printf("lateness of seeing a tick after its write returned, and how early a tick looked (ms)\n");
     std::printf("%-16s %6s %8s %8s %8s %8s %10s %10s %10s  %s\n", "layout", "ticks", "first", "median", "99th", "worst",
                 "best-of-8", "early", "early(1st)", "result");
     std::vector<Messung> alle;
     for (int r = 0; r < runden; ++r) {
         std::vector<std::unique_ptr<Strecke>> strecken;
-        for (size_t i = 0; i < layouts.size(); ++i) strecken.push_back(std::make_unique<Strecke>(int(i) + 1, layouts[i]));
+        for (size_t i = 0; i < layouts.size(); ++i)
+            strecken.push_back(std::make_unique<Strecke>(int(i) + 1, layouts[i]));
         for (auto& s : strecken) s->starten();
         while (!std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->fertig(); })) {
             QCoreApplication::processEvents();
@@ -203,9 +209,10 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "%d %s", m.layout.tasten, m.layout.vorgabe ? "default texts" : "normal");
             std::printf("%-16s %6zu %8.3f %8.3f %8.3f %8.3f %10.3f %10.3f %10.3f  %s\n", name, m.spaet.size(),
-                        m.spaet.empty() ? 0.0 : m.spaet.front(), Perzentil(m.spaet, 0.5), Perzentil(m.spaet, 0.99),
+                        m.spaet.empty() ? 0.0 : m.spaet.front(), perzentil(m.spaet, 0.5), perzentil(m.spaet, 0.99),
                         m.spaet.empty() ? 0.0 : *std::max_element(m.spaet.begin(), m.spaet.end()), m.fensterSpaet,
-                        m.vorsprung, m.vorsprungErster, m.lauf.ende == Kassenende::Programmiert ? "ok" : m.lauf.grund.c_str());
+                        m.vorsprung, m.vorsprungErster,
+                        m.lauf.ende == Kassenende::Programmiert ? "ok" : m.lauf.grund.c_str());
             alle.push_back(std::move(m));
         }
     }
@@ -226,13 +233,15 @@ int main(int argc, char** argv) {
         takte += m.spaet.size();
         fehlerhaft += m.lauf.ende != Kassenende::Programmiert;
     }
-    std::printf("\n%zu transfers, %zu ticks, load average at the end %s\n", alle.size(), takte, Ladezustand().c_str());
-    std::printf("lateness of seeing a tick: any tick median %.3f, 99.9th %.3f, worst %.3f ms; first tick at worst %.3f ms\n",
-                Perzentil(jeder, 0.5), Perzentil(jeder, 0.999), schlimmster, erster);
+    std::printf("\n%zu transfers, %zu ticks, load average at the end %s\n", alle.size(), takte, ladezustand().c_str());
+    std::printf(
+        "lateness of seeing a tick: any tick median %.3f, 99.9th %.3f, worst %.3f ms; first tick at worst %.3f ms\n",
+        perzentil(jeder, 0.5), perzentil(jeder, 0.999), schlimmster, erster);
     std::printf("least late of 8 ticks in a row, at worst: %.3f ms (what the tolerance has to cover)\n", fenster);
     std::printf("early-looking tick at worst: %.3f ms as checked; %.3f ms against the first tick alone\n", vorsprung,
                 vorsprungErster);
     std::printf("tolerance / worst least-late-of-8: %.1f; tolerance / period: %.2f; transfers failed: %d\n",
-                fenster > 0 ? double(TaktToleranz.count()) / fenster : 0.0, double(TaktToleranz.count()) / 30.0, fehlerhaft);
+                fenster > 0 ? double(taktToleranz.count()) / fenster : 0.0, double(taktToleranz.count()) / 30.0,
+                fehlerhaft);
     return 0;
 }

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "gui/Typauswahl.h"
 #include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
-#include "gui/Typauswahl.h"
-#include "gui/Editorfenster.h"
 #include "support/Tastenrasterteile.h"
-#include "gui/Einstellungsfenster.h"
 
 namespace {
-double Median(std::vector<qint64> v) {
+double median(std::vector<qint64> v) {
     std::sort(v.begin(), v.end());
     return double(v[v.size() / 2]);
 }
@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FensterUmgebung umgebung;
-    P().ErsterStartVorbereiten(32);
-    einstellungenAendern([&](Einstellungswerte& w) { w.FuenfTexte = true; });
-    P().Editor().show();
+    programm().ersterStartVorbereiten(32);
+    einstellungenAendern([&](Einstellungswerte& w) { w.fuenfTexte = true; });
+    programm().editor().show();
     QApplication::processEvents();
 
     const int runden = 400;
@@ -35,16 +35,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runden; ++i) {
         const int p = 15 + (i % 34 < 17 ? i % 17 + 1 : 17 - i % 17);  // up and down the range
         t.start();
-        zeilenLeiste(P().Editor().raster())->setValue(p);
-        P().Editor().repaint();
+        zeilenLeiste(programm().editor().raster())->setValue(p);
+        programm().editor().repaint();
         schritt.push_back(t.nsecsElapsed());
         t.start();
-        P().Editor().repaint();
+        programm().editor().repaint();
         neuZeichnen.push_back(t.nsecsElapsed());
     }
-    const double a = Median(schritt), b = Median(neuZeichnen);
-    std::printf("scroll step (incl. repaint): %.0f us, plain repaint: %.0f us, ratio %.2f\n", a / 1000,
-                b / 1000, a / b);
-    
+    const double a = median(schritt), b = median(neuZeichnen);
+    std::printf("scroll step (incl. repaint): %.0f us, plain repaint: %.0f us, ratio %.2f\n", a / 1000, b / 1000,
+                a / b);
+
     return 0;
 }

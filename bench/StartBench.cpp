@@ -31,7 +31,7 @@ struct Lauf {
 };
 
 // Starts `programm` with its report pipe as descriptor 3 and its output discarded.
-Lauf Messen(const char* programm, const char* argument = nullptr) {
+Lauf messen(const char* programm, const char* argument = nullptr) {
     int rohr[2];
     if (::pipe2(rohr, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t aktionen;
@@ -64,13 +64,13 @@ Lauf Messen(const char* programm, const char* argument = nullptr) {
 }
 
 template <class T>
-double Median(std::vector<T> v) {
+double median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? double(v[m]) : (double(v[m - 1]) + double(v[m])) / 2;
 }
 
-void Zeile(const char* was, double programm, double mass, double ziel) {
+void zeile(const char* was, double programm, double mass, double ziel) {
     const double verhaeltnis = programm / mass;
     std::printf("  %-34s %.2f (goal <= %.2f: %s)\n", was, verhaeltnis, ziel, verhaeltnis <= ziel ? "met" : "missed");
 }
@@ -84,15 +84,16 @@ struct Kandidat {
 
 // Starts the program and both yardsticks `runden` times each, taking turns, and prints the
 // medians and the ratios.
-void Vergleichen(const char* plattform, int runden) {
-    Kandidat kandidaten[] = {{BENCH_PROGRAMM, nullptr, {}, {}}, {BENCH_LEER, nullptr, {}, {}}, {BENCH_LEER, "text", {}, {}}};
+void vergleichen(const char* plattform, int runden) {
+    Kandidat kandidaten[] = {
+        {BENCH_PROGRAMM, nullptr, {}, {}}, {BENCH_LEER, nullptr, {}, {}}, {BENCH_LEER, "text", {}, {}}};
     // One untimed start of each first, so that none pays for cold caches.
-    for (Kandidat& k : kandidaten) Messen(k.programm, k.argument);
+    for (Kandidat& k : kandidaten) messen(k.programm, k.argument);
     for (int i = 0; i < runden; ++i) {
         // Each round in another order, so that none always follows the same one.
         for (int j = 0; j < 3; ++j) {
             Kandidat& k = kandidaten[(i + j) % 3];
-            const Lauf l = Messen(k.programm, k.argument);
+            const Lauf l = messen(k.programm, k.argument);
             k.ms.push_back(l.ms);
             k.kb.push_back(l.spitzeKb);
         }
@@ -101,16 +102,16 @@ void Vergleichen(const char* plattform, int runden) {
     const char* namen[] = {"program", "bare window", "text window"};
     for (int n = 0; n < 3; ++n)
         std::printf("  %-12s %7.1f ms to the first window shown, %6.1f MiB peak memory\n", namen[n],
-                    Median(kandidaten[n].ms), Median(kandidaten[n].kb) / 1024);
+                    median(kandidaten[n].ms), median(kandidaten[n].kb) / 1024);
     const Kandidat &programm = kandidaten[0], &leer = kandidaten[1], &text = kandidaten[2];
-    Zeile("start-up against the bare window", Median(programm.ms), Median(leer.ms), 1.3);
-    Zeile("memory against the bare window", Median(programm.kb), Median(leer.kb), 1.25);
-    Zeile("start-up against the text window", Median(programm.ms), Median(text.ms), 1.1);
-    Zeile("memory against the text window", Median(programm.kb), Median(text.kb), 1.1);
+    zeile("start-up against the bare window", median(programm.ms), median(leer.ms), 1.3);
+    zeile("memory against the bare window", median(programm.kb), median(leer.kb), 1.25);
+    zeile("start-up against the text window", median(programm.ms), median(text.ms), 1.1);
+    zeile("memory against the text window", median(programm.kb), median(text.kb), 1.1);
 }
 
 // This benchmark again, under xvfb-run on an X display of its own; false when xvfb-run is missing.
-bool UnterXvfb(const char* selbst, int& status) {
+bool unterXvfb(const char* selbst, int& status) {
     char* argv[] = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>(selbst),
                     const_cast<char*>("--x11"), nullptr};
     pid_t kind = 0;
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
         // A private program directory (settings, single-instance lock) and working directory.
         TestUmgebung umgebung;
         Umgebungsvariable plattform("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen");
-        Vergleichen(x11 ? "X display (xcb)" : "offscreen", 15);
+        vergleichen(x11 ? "X display (xcb)" : "offscreen", 15);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int status = 0;
     // Resolved here: in xvfb-run's shell /proc/self/exe would be that shell.
-    if (!UnterXvfb(std::filesystem::read_symlink("/proc/self/exe").c_str(), status)) {
+    if (!unterXvfb(std::filesystem::read_symlink("/proc/self/exe").c_str(), status)) {
         std::printf("no X display measured: xvfb-run is missing (Debian package xvfb)\n");
         return 0;
     }

@@ -2,11 +2,11 @@
 // For the child programs of the start-up benchmark: once the first top-level window is exposed
 // and that exposure has been handled (painted), one byte goes to file descriptor 3, the
 // benchmark's pipe, and the event loop ends. Nothing is printed.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
-#include <unistd.h>
 
 class StartMeldung : public QObject {
 public:
@@ -14,10 +14,10 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!gemeldet && e->type() == QEvent::Expose) {
+        if (!m_gemeldet && e->type() == QEvent::Expose) {
             auto* fenster = qobject_cast<QWindow*>(o);
             if (fenster && fenster->isExposed()) {
-                gemeldet = true;
+                m_gemeldet = true;
                 // Queued, so that it comes after the window's own handling of the exposure.
                 QTimer::singleShot(0, this, [] {
                     const char zeichen = 1;
@@ -30,5 +30,5 @@ protected:
     }
 
 private:
-    bool gemeldet = false;
+    bool m_gemeldet = false;
 };

@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
     TestDialoge dialoge;
-    return ProgrammAusfuehren(argc, argv, dialoge, [](QApplication& app) { (new StartMeldung(app))->setParent(&app); });
+    return programmAusfuehren(argc, argv, dialoge, [](QApplication& app) { (new StartMeldung(app))->setParent(&app); });
 }

@@ -16,75 +16,84 @@
 
 namespace {
 
-const QByteArray Utf8Bom = "\xEF\xBB\xBF";
+const QByteArray utf8Bom = "\xEF\xBB\xBF";
 
-bool Gleich(const CsvEntschluesselt& a, const CsvEntschluesselt& b) {
+bool gleich(const CsvEntschluesselt& a, const CsvEntschluesselt& b) {
     return a.kodierung == b.kodierung && a.text == b.text && a.zeile == b.zeile && a.grund == b.grund;
 }
 
-QByteArray Utf16MitBom(const QString& text, QStringConverter::Encoding kodierung) {
+QByteArray utf16MitBom(const QString& text, QStringConverter::Encoding kodierung) {
     QStringEncoder kodierer(kodierung, QStringConverter::Flag::WriteBom);
     return kodierer.encode(text);
 }
 
 // The bytes of an accepted text in its encoding, the mark included.
-QByteArray Kodiert(const CsvEntschluesselt& r) {
+QByteArray kodiert(const CsvEntschluesselt& r) {
     switch (r.kodierung) {
-        case CsvKodierung::Utf8: return r.text.toUtf8();
-        case CsvKodierung::Utf8MitBom: return Utf8Bom + r.text.toUtf8();
-        case CsvKodierung::Utf16LE: return Utf16MitBom(r.text, QStringConverter::Utf16LE);
-        case CsvKodierung::Utf16BE: return Utf16MitBom(r.text, QStringConverter::Utf16BE);
-        case CsvKodierung::Cp1252: return QByteArray::fromStdString(TextZuCp1252(r.text));
-        case CsvKodierung::Ungueltig: break;
+    case CsvKodierung::Utf8:
+        return r.text.toUtf8();
+    case CsvKodierung::Utf8MitBom:
+        return utf8Bom + r.text.toUtf8();
+    case CsvKodierung::Utf16LE:
+        return utf16MitBom(r.text, QStringConverter::Utf16LE);
+    case CsvKodierung::Utf16BE:
+        return utf16MitBom(r.text, QStringConverter::Utf16BE);
+    case CsvKodierung::Cp1252:
+        return QByteArray::fromStdString(textZuCp1252(r.text));
+    case CsvKodierung::Ungueltig:
+        break;
     }
     return {};
 }
 
 // Line ends as the CSV reader counts them: LF, CRLF, a lone CR; counted in the bytes, an upper
 // bound for UTF-16 too.
-int Zeilen(const QByteArray& b) { return 1 + int(b.count('\n')) + int(b.count('\r')); }
+int zeilen(const QByteArray& b) { return 1 + int(b.count('\n')) + int(b.count('\r')); }
 
-void EntscheidungPruefen(const QByteArray& bytes, const CsvEntschluesselt& r) {
-    Pruefen(Gleich(r, CsvEntschluesseln(bytes)), "the decision is the same each time");
+void entscheidungPruefen(const QByteArray& bytes, const CsvEntschluesselt& r) {
+    pruefen(gleich(r, csvEntschluesseln(bytes)), "the decision is the same each time");
     if (r.kodierung == CsvKodierung::Ungueltig) {
-        Pruefen(r.text.isEmpty() && !r.grund.isEmpty(), "a refusal gives a reason and no text");
-        Pruefen(r.zeile >= 1 && r.zeile <= Zeilen(bytes), "a refusal names a line of the file");
+        pruefen(r.text.isEmpty() && !r.grund.isEmpty(), "a refusal gives a reason and no text");
+        pruefen(r.zeile >= 1 && r.zeile <= zeilen(bytes), "a refusal names a line of the file");
     } else {
-        Pruefen(r.zeile == 0 && r.grund.isEmpty(), "an accepted text has no reason");
-        Pruefen(Kodiert(r) == bytes, "an accepted text gives back its bytes in the encoding chosen");
+        pruefen(r.zeile == 0 && r.grund.isEmpty(), "an accepted text has no reason");
+        pruefen(kodiert(r) == bytes, "an accepted text gives back its bytes in the encoding chosen");
     }
-    const bool bom = bytes.startsWith(Utf8Bom) || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool bom = bytes.startsWith(utf8Bom) || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (bom) return;
 
     // Qt's decoder as the second opinion: it puts U+FFFD, which Windows-1252 lacks, for each
     // invalid byte and decodes the valid sequences between them.
     const QString alsUtf8 = QString::fromUtf8(bytes);
     const bool gueltig = alsUtf8.toUtf8() == bytes;
-    const bool cp1252Folge = std::any_of(alsUtf8.begin(), alsUtf8.end(),
-                                         [](QChar c) { return c.unicode() >= 0x80 && UnicodeZuCp1252(c.unicode()) >= 0; });
-    Pruefen(r.kodierung == CsvKodierung::Utf8 || r.kodierung == CsvKodierung::Cp1252 || r.kodierung == CsvKodierung::Ungueltig,
+    const bool cp1252Folge = std::any_of(alsUtf8.begin(), alsUtf8.end(), [](QChar c) {
+        return c.unicode() >= 0x80 && unicodeZuCp1252(c.unicode()) >= 0;
+    });
+    pruefen(r.kodierung == CsvKodierung::Utf8 || r.kodierung == CsvKodierung::Cp1252 ||
+                r.kodierung == CsvKodierung::Ungueltig,
             "without a mark: UTF-8, Windows-1252 or refused");
-    Pruefen((r.kodierung == CsvKodierung::Utf8) == (gueltig && InCp1252Darstellbar(alsUtf8)),
+    pruefen((r.kodierung == CsvKodierung::Utf8) == (gueltig && inCp1252Darstellbar(alsUtf8)),
             "UTF-8 exactly when it is valid and all of Windows-1252");
-    Pruefen((r.kodierung == CsvKodierung::Ungueltig) == (!gueltig && cp1252Folge),
+    pruefen((r.kodierung == CsvKodierung::Ungueltig) == (!gueltig && cp1252Folge),
             "refused exactly when invalid bytes and UTF-8 of Windows-1252 characters meet");
-    Pruefen(r.kodierung == CsvKodierung::Ungueltig || InCp1252Darstellbar(r.text),
+    pruefen(r.kodierung == CsvKodierung::Ungueltig || inCp1252Darstellbar(r.text),
             "without a mark an accepted text holds only Windows-1252 characters");
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; }))
-        Pruefen(r.kodierung == CsvKodierung::Utf8 && r.text == QString::fromLatin1(bytes), "ASCII reads as itself");
+        pruefen(r.kodierung == CsvKodierung::Utf8 && r.text == QString::fromLatin1(bytes), "ASCII reads as itself");
 }
 
 // The input's bytes as Windows-1252 characters, written in each encoding the reader takes.
-void ZeichenPruefen(const QByteArray& bytes) {
-    const QString text = Cp1252ZuText(bytes.toStdString());
+void zeichenPruefen(const QByteArray& bytes) {
+    const QString text = cp1252ZuText(bytes.toStdString());
     const std::pair<QByteArray, CsvKodierung> formen[] = {
         {text.toUtf8(), CsvKodierung::Utf8},
-        {Utf8Bom + text.toUtf8(), CsvKodierung::Utf8MitBom},
-        {Utf16MitBom(text, QStringConverter::Utf16LE), CsvKodierung::Utf16LE},
-        {Utf16MitBom(text, QStringConverter::Utf16BE), CsvKodierung::Utf16BE}};
+        {utf8Bom + text.toUtf8(), CsvKodierung::Utf8MitBom},
+        {utf16MitBom(text, QStringConverter::Utf16LE), CsvKodierung::Utf16LE},
+        {utf16MitBom(text, QStringConverter::Utf16BE), CsvKodierung::Utf16BE}};
     for (const auto& [form, kodierung] : formen) {
-        const CsvEntschluesselt r = CsvEntschluesseln(form);
-        Pruefen(r.kodierung == kodierung && r.text == text, "Windows-1252 characters in UTF-8 or UTF-16 read as themselves");
+        const CsvEntschluesselt r = csvEntschluesseln(form);
+        pruefen(r.kodierung == kodierung && r.text == text,
+                "Windows-1252 characters in UTF-8 or UTF-16 read as themselves");
     }
 }
 
@@ -92,7 +101,7 @@ void ZeichenPruefen(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const QByteArray bytes(reinterpret_cast<const char*>(daten), qsizetype(groesse));
-    EntscheidungPruefen(bytes, CsvEntschluesseln(bytes));
-    ZeichenPruefen(bytes);
+    entscheidungPruefen(bytes, csvEntschluesseln(bytes));
+    zeichenPruefen(bytes);
     return 0;
 }

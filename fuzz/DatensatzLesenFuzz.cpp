@@ -1,11 +1,11 @@
 // Any bytes as a data file, loaded the way the editor loads it: by its path through the file
 // reader into the 225 field texts. The load yields the record that the bytes hold, and saving
 // those fields gives that record back, apart from prices that no field can show.
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QString>
 #include <cstdint>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include "Pruefen.h"
 #include "core/daten/Datendatei.h"
 #include "core/daten/KassenDaten.h"
@@ -17,68 +17,69 @@ namespace {
 // file on disk would have every rewrite flushed, and the fuzzer would mostly wait.
 class Ablage {
 public:
-    Ablage() : fd(memfd_create("DATEN.KAS", MFD_CLOEXEC)) {
-        Pruefen(fd >= 0, "a file in memory for the data");
-        pfad = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    Ablage() : m_fd(memfd_create("DATEN.KAS", MFD_CLOEXEC)) {
+        pruefen(m_fd >= 0, "a file in memory for the data");
+        m_pfad = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
     }
-    ~Ablage() { close(fd); }
+    ~Ablage() { close(m_fd); }
     const QString& schreiben(const uint8_t* daten, size_t groesse) const {
-        Pruefen(ftruncate(fd, 0) == 0, "the data file can be emptied");
+        pruefen(ftruncate(m_fd, 0) == 0, "the data file can be emptied");
         for (size_t geschrieben = 0; geschrieben < groesse;) {
-            const ssize_t n = pwrite(fd, daten + geschrieben, groesse - geschrieben, off_t(geschrieben));
-            Pruefen(n > 0, "the data file can be written");
+            const ssize_t n = pwrite(m_fd, daten + geschrieben, groesse - geschrieben, off_t(geschrieben));
+            pruefen(n > 0, "the data file can be written");
             geschrieben += size_t(n);
         }
-        return pfad;
+        return m_pfad;
     }
 
 private:
-    int fd;
-    QString pfad;
+    int m_fd;
+    QString m_pfad;
 };
 
 // The amounts whose price text fits the 8-character field.
-bool Zeigbar(int32_t hundertstel) { return hundertstel >= -999999 && hundertstel <= 9999999; }
+bool zeigbar(int32_t hundertstel) { return hundertstel >= -999999 && hundertstel <= 9999999; }
 
-void FelderPruefen(const KassenDaten& d) {
+void felderPruefen(const KassenDaten& d) {
     bool zuGross = false;
-    const FeldTexte f = FelderAusDatensatz(d, zuGross);
+    const FeldTexte f = felderAusDatensatz(d, zuGross);
     bool nichtZeigbar = false;
-    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
-        for (const auto& [feld, betrag] : {std::pair{PreisFeld(int(k) + 1), d.Preis[k]},
-                                           std::pair{BedPreisFeld(int(k) + 1), d.BedPreis[k]}}) {
+    for (size_t k = 0; k < KassenDaten::tasten; ++k) {
+        for (const auto& [feld, betrag] :
+             {std::pair{preisFeld(int(k) + 1), d.preis[k]}, std::pair{bedPreisFeld(int(k) + 1), d.bedPreis[k]}}) {
             const std::string& text = f[size_t(feld)];
-            Pruefen(text.size() == NullPreisText.size() && text[5] == ',', "a price text fills its field, comma sixth");
-            Pruefen(Zeigbar(betrag) || text == NullPreisText, "a price that no field can show becomes zero");
-            nichtZeigbar = nichtZeigbar || !Zeigbar(betrag);
+            pruefen(text.size() == nullPreisText.size() && text[5] == ',', "a price text fills its field, comma sixth");
+            pruefen(zeigbar(betrag) || text == nullPreisText, "a price that no field can show becomes zero");
+            nichtZeigbar = nichtZeigbar || !zeigbar(betrag);
         }
     }
-    Pruefen(zuGross == nichtZeigbar, "the beep exactly for a price that no field can show");
+    pruefen(zuGross == nichtZeigbar, "the beep exactly for a price that no field can show");
 
-    const KassenDaten gespeichert = DatensatzAusFeldern(f, d.BedProzent);
-    Pruefen(gespeichert.Kopf == d.Kopf && gespeichert.Texte == d.Texte, "header and texts go back unchanged");
-    Pruefen(gespeichert.BedProzent == d.BedProzent, "the percentage goes back unchanged");
-    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
-        Pruefen(gespeichert.Preis[k] == (Zeigbar(d.Preis[k]) ? d.Preis[k] : 0), "a shown price saves as the amount loaded");
-        Pruefen(gespeichert.BedPreis[k] == (Zeigbar(d.BedPreis[k]) ? d.BedPreis[k] : 0),
+    const KassenDaten gespeichert = datensatzAusFeldern(f, d.bedProzent);
+    pruefen(gespeichert.kopf == d.kopf && gespeichert.texte == d.texte, "header and texts go back unchanged");
+    pruefen(gespeichert.bedProzent == d.bedProzent, "the percentage goes back unchanged");
+    for (size_t k = 0; k < KassenDaten::tasten; ++k) {
+        pruefen(gespeichert.preis[k] == (zeigbar(d.preis[k]) ? d.preis[k] : 0),
+                "a shown price saves as the amount loaded");
+        pruefen(gespeichert.bedPreis[k] == (zeigbar(d.bedPreis[k]) ? d.bedPreis[k] : 0),
                 "a shown Bed. price saves as the amount loaded");
     }
-    Pruefen(KassenDatenDekodieren(KassenDatenKodieren(gespeichert)) == gespeichert, "a saved record reads back");
+    pruefen(kassenDatenDekodieren(kassenDatenKodieren(gespeichert)) == gespeichert, "a saved record reads back");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     static const Ablage ablage;
-    const DateiLesenErgebnis r = DatensatzLesen(ablage.schreiben(daten, groesse));
-    if (groesse < KurzeSatzLaenge) {
-        Pruefen(r.status == DateiLesenErgebnis::ZuKurz && r.fehlertext == DateiendeFehler,
+    const DateiLesenErgebnis r = datensatzLesen(ablage.schreiben(daten, groesse));
+    if (groesse < kurzeSatzLaenge) {
+        pruefen(r.status == DateiLesenErgebnis::ZuKurz && r.fehlertext == dateiendeFehler,
                 "a file below 1489 bytes stops the load with the end-of-file error");
         return 0;
     }
-    Pruefen(r.status == DateiLesenErgebnis::Ok, "a file from 1489 bytes on loads");
-    const auto erwartet = KassenDatenDekodieren(std::string(reinterpret_cast<const char*>(daten), groesse));
-    Pruefen(r.daten == *erwartet, "the load yields the record of the file's first bytes");
-    FelderPruefen(r.daten);
+    pruefen(r.status == DateiLesenErgebnis::Ok, "a file from 1489 bytes on loads");
+    const auto erwartet = kassenDatenDekodieren(std::string(reinterpret_cast<const char*>(daten), groesse));
+    pruefen(r.daten == *erwartet, "the load yields the record of the file's first bytes");
+    felderPruefen(r.daten);
     return 0;
 }

@@ -17,7 +17,7 @@ struct Kassenstrom {
     std::vector<Stueck> stuecke;
 };
 
-inline Kassenstrom KassenstromLesen(const uint8_t* daten, size_t n) {
+inline Kassenstrom kassenstromLesen(const uint8_t* daten, size_t n) {
     Kassenstrom s;
     if (n == 0) return s;
     s.tasten = daten[0] & 1 ? 20 : 32;
@@ -36,7 +36,7 @@ inline Kassenstrom KassenstromLesen(const uint8_t* daten, size_t n) {
     return s;
 }
 
-inline std::string KassenstromSchreiben(const Kassenstrom& s) {
+inline std::string kassenstromSchreiben(const Kassenstrom& s) {
     std::string b(1, char((s.tasten == 20 ? 1 : 0) | (s.vorgabe ? 2 : 0) | (s.jederTyp ? 4 : 0) |
                           ((s.verzoegerung - 1) & 3) << 3));
     for (const Kassenstrom::Stueck& st : s.stuecke) {

@@ -16,8 +16,8 @@
 #include "Kassenstrom.h"
 #include "Satzbild.h"
 #include "core/daten/Cp1252.h"
-#include "core/daten/KassenDaten.h"
 #include "core/daten/Datendatei.h"
+#include "core/daten/KassenDaten.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/tabelle/CsvTabelle.h"
 #include "core/uebertragung/Sendedaten.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-void Ablegen(const std::string& pfad, const std::string& bytes) {
+void ablegen(const std::string& pfad, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(pfad).parent_path());
     std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
     datei << bytes;
@@ -37,83 +37,84 @@ void Ablegen(const std::string& pfad, const std::string& bytes) {
 
 // Every field differs, prices lie on and beyond the bounds of what a field can show, texts
 // have every length and bytes of the whole character set.
-KassenDaten Muster() {
+KassenDaten musterDaten() {
     KassenDaten d;
-    d.Kopf = "Kopf \x80\xC4\xE4\xDF\xFF 0123456789";
-    d.Reserve1 = 0x1234;
-    d.Reserve2 = -2;
-    d.BedProzent = 150;
-    d.Reserve3 = 7;
+    d.kopf = "Kopf \x80\xC4\xE4\xDF\xFF 0123456789";
+    d.reserve1 = 0x1234;
+    d.reserve2 = -2;
+    d.bedProzent = 150;
+    d.reserve3 = 7;
     const int32_t grenzen[] = {0, 1, -1, 999, 9999999, 10000000, -999999, -1000000, INT32_MAX, INT32_MIN};
-    for (size_t k = 0; k < KassenDaten::Tasten; ++k) {
-        d.Preis[k] = k < std::size(grenzen) ? grenzen[k] : int32_t(k * 12345);
-        d.BedPreis[k] = d.Preis[k] / -3;
-        for (size_t t = 0; t < KassenDaten::TextZeilen; ++t) {
+    for (size_t k = 0; k < KassenDaten::tasten; ++k) {
+        d.preis[k] = k < std::size(grenzen) ? grenzen[k] : int32_t(k * 12345);
+        d.bedPreis[k] = d.preis[k] / -3;
+        for (size_t t = 0; t < KassenDaten::textZeilen; ++t) {
             std::string s = "T" + std::to_string(t + 1) + "K" + std::to_string(k + 1) + char(0x80 + 7 * t + k);
             s.resize((k + t) % 13, char('a' + t));
-            d.Texte[t][k] = s;
+            d.texte[t][k] = s;
         }
     }
     return d;
 }
 
 // The short 20-key layout of a record's first 20 keys, moved out of the long layout.
-std::string KurzerSatz(const KassenDaten& d) {
-    const std::string lang = KassenDatenKodieren(d);
+std::string kurzerSatz(const KassenDaten& d) {
+    const std::string lang = kassenDatenKodieren(d);
     std::string kurz = lang.substr(0, Satzbild::zahlenEnde);
-    kurz.resize(KurzeSatzLaenge);
-    for (size_t k = 0; k < KurzesBild.tasten; ++k) {
-        kurz.replace(KurzesBild.preisOffset(k), 4, lang, LangesBild.preisOffset(k), 4);
-        kurz.replace(KurzesBild.bedPreisOffset(k), 4, lang, LangesBild.bedPreisOffset(k), 4);
-        for (size_t t = 0; t < KassenDaten::TextZeilen; ++t)
-            kurz.replace(KurzesBild.textOffset(t, k), Satzbild::textBreite, lang, LangesBild.textOffset(t, k),
+    kurz.resize(kurzeSatzLaenge);
+    for (size_t k = 0; k < kurzesBild.tasten; ++k) {
+        kurz.replace(kurzesBild.preisOffset(k), 4, lang, langesBild.preisOffset(k), 4);
+        kurz.replace(kurzesBild.bedPreisOffset(k), 4, lang, langesBild.bedPreisOffset(k), 4);
+        for (size_t t = 0; t < KassenDaten::textZeilen; ++t)
+            kurz.replace(kurzesBild.textOffset(t, k), Satzbild::textBreite, lang, langesBild.textOffset(t, k),
                          Satzbild::textBreite);
     }
     return kurz;
 }
 
-void Datensaetze(const std::string& ordner) {
-    const KassenDaten muster = Muster();
-    const std::string lang = KassenDatenKodieren(muster);
-    const std::string kurz = KurzerSatz(muster);
-    Ablegen(ordner + "/vorgabe20.kas", KassenDatenKodieren(EingebauteVorgabe(Kassentyp::zwanzigTasten())));
-    Ablegen(ordner + "/vorgabe32.kas", KassenDatenKodieren(EingebauteVorgabe(Kassentyp::zweiunddreissigTasten())));
-    Ablegen(ordner + "/muster_lang.kas", lang);
-    Ablegen(ordner + "/muster_kurz.kas", kurz);
-    Ablegen(ordner + "/kurz_2000.kas", kurz + std::string(2000 - kurz.size(), '\xEE'));
-    Ablegen(ordner + "/lang_3000.kas", lang + std::string(3000 - lang.size(), '\x11'));
-    Ablegen(ordner + "/abgeschnitten_1488.kas", kurz.substr(0, KurzeSatzLaenge - 1));
-    Ablegen(ordner + "/abgeschnitten_2364.kas", lang.substr(0, LangeSatzLaenge - 1));
-    Ablegen(ordner + "/abgeschnitten_300.kas", lang.substr(0, 300));
+void datensaetze(const std::string& ordner) {
+    const KassenDaten muster = musterDaten();
+    const std::string lang = kassenDatenKodieren(muster);
+    const std::string kurz = kurzerSatz(muster);
+    ablegen(ordner + "/vorgabe20.kas", kassenDatenKodieren(eingebauteVorgabe(Kassentyp::zwanzigTasten())));
+    ablegen(ordner + "/vorgabe32.kas", kassenDatenKodieren(eingebauteVorgabe(Kassentyp::zweiunddreissigTasten())));
+    ablegen(ordner + "/muster_lang.kas", lang);
+    ablegen(ordner + "/muster_kurz.kas", kurz);
+    ablegen(ordner + "/kurz_2000.kas", kurz + std::string(2000 - kurz.size(), '\xEE'));
+    ablegen(ordner + "/lang_3000.kas", lang + std::string(3000 - lang.size(), '\x11'));
+    ablegen(ordner + "/abgeschnitten_1488.kas", kurz.substr(0, kurzeSatzLaenge - 1));
+    ablegen(ordner + "/abgeschnitten_2364.kas", lang.substr(0, langeSatzLaenge - 1));
+    ablegen(ordner + "/abgeschnitten_300.kas", lang.substr(0, 300));
     // Length bytes above every capacity, unused bytes not 0.
-    Ablegen(ordner + "/laengen_ff.kas", std::string(LangeSatzLaenge, '\xFF'));
+    ablegen(ordner + "/laengen_ff.kas", std::string(langeSatzLaenge, '\xFF'));
 }
 
-void Einstellungen(const std::string& ordner) {
+void einstellungen(const std::string& ordner) {
     Einstellungswerte vorgabe;
-    vorgabe.DatenPfad = "/home/kasse/.local/share/bonomat/Daten/";
-    Ablegen(ordner + "/vorgabe.ini", EinstellungenText(vorgabe));
-    Ablegen(ordner + "/com3_fuenf_texte.ini", EinstellungenText({3, 250, 10, false, true, "/srv/kassen/Daten/"}));
-    Ablegen(ordner + "/prozent_aus_datei.ini", EinstellungenText({4, 9999, 0, true, false, "/home/k\xE4se/Daten/"}));
-    Ablegen(ordner + "/zahlenformen.ini",
+    vorgabe.datenPfad = "/home/kasse/.local/share/bonomat/Daten/";
+    ablegen(ordner + "/vorgabe.ini", einstellungenText(vorgabe));
+    ablegen(ordner + "/com3_fuenf_texte.ini", einstellungenText({3, 250, 10, false, true, "/srv/kassen/Daten/"}));
+    ablegen(ordner + "/prozent_aus_datei.ini", einstellungenText({4, 9999, 0, true, false, "/home/k\xE4se/Daten/"}));
+    ablegen(ordner + "/zahlenformen.ini",
             "[verz]\n  +0x1F4\n[RABATT]\n$FFFF\n[Rabatt]\n-5\n[Verz]\n70000\n[Com]\nCOM6\n[5_Tasten]\ntrue\n");
-    Ablegen(ordner + "/ohne_wert.ini", "[Com]\r\nCOM2\r\n[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]");
+    ablegen(ordner + "/ohne_wert.ini", "[Com]\r\nCOM2\r\n[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]");
 }
 
-void Tabellen(const std::string& ordner) {
+void tabellen(const std::string& ordner) {
     bool zuGross = false;
     const auto exportiert = [&zuGross](const KassenDaten& d, int tasten) {
-        return CsvExportieren(FelderAusDatensatz(d, zuGross), tasten, d.BedProzent > 100 ? 100 : d.BedProzent).toStdString();
+        return csvExportieren(felderAusDatensatz(d, zuGross), tasten, d.bedProzent > 100 ? 100 : d.bedProzent)
+            .toStdString();
     };
-    Ablegen(ordner + "/vorgabe20.csv", exportiert(EingebauteVorgabe(Kassentyp::zwanzigTasten()), 20));
-    Ablegen(ordner + "/muster32.csv", exportiert(Muster(), 32));
+    ablegen(ordner + "/vorgabe20.csv", exportiert(eingebauteVorgabe(Kassentyp::zwanzigTasten()), 20));
+    ablegen(ordner + "/muster32.csv", exportiert(musterDaten(), 32));
     // Windows-1252, ',' and decimal points, columns moved, every cell quoted in one row, no
     // line end at the end.
-    Ablegen(ordner + "/tabellenkalkulation.csv",
+    ablegen(ordner + "/tabellenkalkulation.csv",
             "Text1,Preis,Taste,BedPreis,Text2,Text5,Text3,Text4\nKaffee,1.5,3,,gro\xDF,,,,,\n"
             "K\xE4se,-1.15,1,,\"Br\xF6tchen, 2\",,,\n,,,,,,,\n,10,Rabatt,,,,,\n"
             "\"Wasser 0.5l\",\"0.05\",\"7\",\"0.04\",\"\",\"\",\"\",\"\"\nTarvik Kasse,,Kopf,,,,,");
-    Ablegen(ordner + "/zeilen_in_anfuehrung.csv",
+    ablegen(ordner + "/zeilen_in_anfuehrung.csv",
             "\xEF\xBB\xBFTaste;Preis;BedPreis;Text1;Text2;Text3;Text4;Text5\r\n1;;;\"A\r\nB\";\"\"\"\";\" x\"\r\n"
             "Kopf;;;\"K;\"\"\"\r\nRabatt;100\r\n2;-1;;\t\r\n");
 }
@@ -121,30 +122,35 @@ void Tabellen(const std::string& ordner) {
 // One exported table in each encoding, and the files the decision is about: Windows-1252 that
 // is also UTF-8 of a character outside it, UTF-8 and Windows-1252 mixed, broken UTF-16 and
 // UTF-8.
-void Kodierungen(const std::string& ordner) {
+void kodierungen(const std::string& ordner) {
     bool zuGross = false;
     // The first rows are enough for the encoding, and keep UTF-16 within the fuzzer's length.
-    const QString text = QString::fromUtf8(CsvExportieren(FelderAusDatensatz(Muster(), zuGross), 20, 10).mid(3)).left(800);
+    const QString text =
+        QString::fromUtf8(csvExportieren(felderAusDatensatz(musterDaten(), zuGross), 20, 10).mid(3)).left(800);
     const QByteArray utf8 = text.toUtf8();
     const auto utf16 = [&text](QStringConverter::Encoding kodierung) {
         QStringEncoder kodierer(kodierung, QStringConverter::Flag::WriteBom);
         return QByteArray(kodierer.encode(text)).toStdString();
     };
-    Ablegen(ordner + "/utf8_bom.csv", "\xEF\xBB\xBF" + utf8.toStdString());
-    Ablegen(ordner + "/utf8.csv", utf8.toStdString());
-    Ablegen(ordner + "/cp1252.csv", TextZuCp1252(text));
-    Ablegen(ordner + "/utf16le.csv", utf16(QStringConverter::Utf16LE));
-    Ablegen(ordner + "/utf16be.csv", utf16(QStringConverter::Utf16BE));
-    Ablegen(ordner + "/cp1252_sz_euro.csv", "Taste;Text1\r\n1;Stra\xDF\x80\r\n");
-    Ablegen(ordner + "/utf8_ausserhalb.csv", "Taste;Text1\n1;\xC5\x81\xC3\xB3" "d\xC5\xBA \xF0\x9F\x98\x80\n");
-    Ablegen(ordner + "/gemischt.csv", "Taste;Text1\r\n1;K\xC3\xA4se\r\n2;Br\xF6t\r\n");
-    Ablegen(ordner + "/utf16le_ungerade.csv", std::string("\xFF\xFET\0\n\0\x3D\xD8x", 9));
+    ablegen(ordner + "/utf8_bom.csv", "\xEF\xBB\xBF" + utf8.toStdString());
+    ablegen(ordner + "/utf8.csv", utf8.toStdString());
+    ablegen(ordner + "/cp1252.csv", textZuCp1252(text));
+    ablegen(ordner + "/utf16le.csv", utf16(QStringConverter::Utf16LE));
+    ablegen(ordner + "/utf16be.csv", utf16(QStringConverter::Utf16BE));
+    ablegen(ordner + "/cp1252_sz_euro.csv", "Taste;Text1\r\n1;Stra\xDF\x80\r\n");
+    ablegen(ordner + "/utf8_ausserhalb.csv",
+            "Taste;Text1\n1;\xC5\x81\xC3\xB3"
+            "d\xC5\xBA \xF0\x9F\x98\x80\n");
+    ablegen(ordner + "/gemischt.csv", "Taste;Text1\r\n1;K\xC3\xA4se\r\n2;Br\xF6t\r\n");
+    ablegen(ordner + "/utf16le_ungerade.csv", std::string("\xFF\xFET\0\n\0\x3D\xD8x", 9));
     // What strict UTF-8 refuses, each alone: after a UTF-8 mark, and beside UTF-8 of ä.
-    const std::pair<const char*, const char*> falsch[] = {
-        {"surrogat", "\xED\xA0\x80"}, {"ueberlang", "\xC0\xAF"}, {"zu_gross", "\xF4\x90\x80\x80"}, {"abgeschnitten", "\xE2\x82"}};
+    const std::pair<const char*, const char*> falsch[] = {{"surrogat", "\xED\xA0\x80"},
+                                                          {"ueberlang", "\xC0\xAF"},
+                                                          {"zu_gross", "\xF4\x90\x80\x80"},
+                                                          {"abgeschnitten", "\xE2\x82"}};
     for (const auto& [name, bytes] : falsch) {
-        Ablegen(ordner + "/utf8_bom_" + name + ".csv", std::string("\xEF\xBB\xBFTaste;Text1\n1;") + bytes);
-        Ablegen(ordner + "/utf8_und_" + name + ".csv", std::string("Taste;Text1\n1;K\xC3\xA4se\n2;") + bytes);
+        ablegen(ordner + "/utf8_bom_" + name + ".csv", std::string("\xEF\xBB\xBFTaste;Text1\n1;") + bytes);
+        ablegen(ordner + "/utf8_und_" + name + ".csv", std::string("Taste;Text1\n1;K\xC3\xA4se\n2;") + bytes);
     }
 }
 
@@ -153,12 +159,12 @@ void Kodierungen(const std::string& ordner) {
 // What a register hears from the program: the wake-up zeros, the type byte, then the block at
 // the pace of delay 1, for each layout; and the same with a wrong checksum and with ticks
 // coming too fast.
-void Kassenstroeme(const std::string& ordner) {
+void kassenstroeme(const std::string& ordner) {
     bool zuGross = false;
-    const FeldTexte felder = FelderAusDatensatz(Muster(), zuGross);
+    const FeldTexte felder = felderAusDatensatz(musterDaten(), zuGross);
     for (int tasten : {20, 32}) {
         for (bool vorgabe : {false, true}) {
-            std::vector<uint8_t> sendung = SendedatenZusammenstellen(felder, tasten, vorgabe);
+            std::vector<uint8_t> sendung = sendedatenZusammenstellen(felder, tasten, vorgabe);
             const Kassentyp typ = Kassentyp::ausTastenzahl(tasten);
             if (Sendeformat::hatFuellbyte(typ)) sendung.push_back(Sendeformat::fuellbyte);
             const auto jeTakt = size_t(Sendeformat::bytesJeTakt(typ));
@@ -173,13 +179,14 @@ void Kassenstroeme(const std::string& ordner) {
                 for (size_t i = 0; i < block.size(); i += jeTakt) {
                     Kassenstrom::Stueck st;
                     // the first tick a little late, then delay 1's pace, or 10 ms too fast
-                    const auto abstand = i == 0 ? Sendeformat::ersterTakt + std::chrono::milliseconds(10) : Sendeformat::taktabstand(1);
+                    const auto abstand =
+                        i == 0 ? Sendeformat::ersterTakt + std::chrono::milliseconds(10) : Sendeformat::taktabstand(1);
                     st.abstandMs = int(abstand.count()) - (i > 0 && std::string(art) == "eilig" ? 10 : 0);
                     st.bytes.assign(block.begin() + long(i), block.begin() + long(std::min(block.size(), i + jeTakt)));
                     s.stuecke.push_back(std::move(st));
                 }
-                Ablegen(ordner + "/" + std::to_string(tasten) + (vorgabe ? "_vorgabe_" : "_") + art,
-                        KassenstromSchreiben(s));
+                ablegen(ordner + "/" + std::to_string(tasten) + (vorgabe ? "_vorgabe_" : "_") + art,
+                        kassenstromSchreiben(s));
             }
         }
     }
@@ -190,10 +197,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    Datensaetze(std::string(argv[1]) + "/datensatz");
-    Einstellungen(std::string(argv[1]) + "/einstellungen");
-    Tabellen(std::string(argv[1]) + "/csv");
-    Kodierungen(std::string(argv[1]) + "/kodierung");
-    Kassenstroeme(std::string(argv[1]) + "/kasse");
+    datensaetze(std::string(argv[1]) + "/datensatz");
+    einstellungen(std::string(argv[1]) + "/einstellungen");
+    tabellen(std::string(argv[1]) + "/csv");
+    kodierungen(std::string(argv[1]) + "/kodierung");
+    kassenstroeme(std::string(argv[1]) + "/kasse");
     return 0;
 }

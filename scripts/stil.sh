@@ -1,29 +1,45 @@
 #!/usr/bin/env bash
 # Checks the code's layout (.clang-format) and its naming rule (.clang-tidy) without changing a
-# file; exits non-zero on the first deviation report. Needs a configured build/ (scripts/setup.sh)
-# for the compile commands and Qt's generated files. With --fix it rewrites layout and names in
-# place instead (clang-tidy renames declarations together with every use it can see).
+# file; exits non-zero on any deviation. Needs the built build/ (scripts/setup.sh) for the compile
+# commands and Qt's generated files; the fuzz targets' commands come from a configured
+# build-fuzz/ (made here when missing). With --fix it rewrites names and layout in place instead
+# (clang-tidy renames each declaration together with every use it sees).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/pakete.sh
-pakete_installieren clang-tidy clang-format
+pakete_installieren clang-tidy clang-format clang-14 python3
 
-mapfile -t quellen < <(git ls-files '*.cpp' '*.h' ':!:*.in')
-build=${BONOMAT_STIL_BUILD:-build}
-[ -f "$build/compile_commands.json" ] || { echo "$build/compile_commands.json fehlt: erst scripts/setup.sh" >&2; exit 1; }
-# Every translation unit of our own sources; Qt's generated files (moc, resources) are not ours.
-einheiten="^$(pwd)/(src|tests|bench|fuzz)/.*\.cpp$"
+[ -f build/compile_commands.json ] || { echo "build/compile_commands.json fehlt: erst scripts/setup.sh" >&2; exit 1; }
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DBONOMAT_FUZZ=ON >/dev/null
+
+# One compile database over both builds, each of our translation units once; Qt's generated
+# files (moc, resources) are not ours.
+datenbank=build/stil
+mkdir -p "$datenbank"
+python3 - "$PWD" build/compile_commands.json build-fuzz/compile_commands.json > "$datenbank/compile_commands.json" <<'PY'
+import json, re, sys
+wurzel = re.escape(sys.argv[1])
+eigene = re.compile(rf"^{wurzel}/(src|tests|bench|fuzz)/.*\.cpp$")
+gesehen, alle = set(), []
+for pfad in sys.argv[2:]:
+    for eintrag in json.load(open(pfad)):
+        if eigene.match(eintrag["file"]) and eintrag["file"] not in gesehen:
+            gesehen.add(eintrag["file"])
+            alle.append(eintrag)
+json.dump(alle, sys.stdout, indent=1)
+PY
+mapfile -t quellen < <(git ls-files '*.cpp' '*.h')
 
 if [ "${1:-}" = --fix ]; then
-  run-clang-tidy -quiet -p "$build" -j "$(nproc)" -fix "$einheiten" >/dev/null || true
+  run-clang-tidy -quiet -p "$datenbank" -j "$(nproc)" -fix >/dev/null 2>&1 || true
   clang-format -i "${quellen[@]}"
   exit 0
 fi
 
 clang-format --dry-run -Werror "${quellen[@]}"
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$einheiten" > "$build/clang-tidy.log" 2>&1 || {
-  grep -E "(warning|error):" "$build/clang-tidy.log" | sort -u | head -50
-  echo "Namensregel verletzt: alle Meldungen in $build/clang-tidy.log" >&2
+if ! run-clang-tidy -quiet -p "$datenbank" -j "$(nproc)" > "$datenbank/clang-tidy.log" 2>&1; then
+  grep -E "(warning|error):" "$datenbank/clang-tidy.log" | sort -u | head -50
+  echo "Namensregel verletzt: alle Meldungen in $datenbank/clang-tidy.log" >&2
   exit 1
-}
-echo "Layout und Namen: in Ordnung (${#quellen[@]} Dateien)"
+fi
+echo "Layout und Namen in Ordnung: ${#quellen[@]} Dateien."

@@ -5,15 +5,15 @@
 #include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Anwendung.h"
 
-int ProgrammAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::function<void(QApplication&)>& vorDemStart) {
+int programmAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::function<void(QApplication&)>& vorDemStart) {
     // A file-size limit must turn into a reported write error, not a dead program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
-    AnwendungEinrichten();
+    anwendungEinrichten();
     if (vorDemStart) vorDemStart(app);
-    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray(), ProgrammVerzeichnis());
+    Programm programm(dialoge, argc > 1 ? QByteArray(argv[1]) : QByteArray(), programmVerzeichnis());
     QObject::connect(&programm, &Programm::beendet, &app, [] { QCoreApplication::exit(0); });
-    programm.Starten();
+    programm.starten();
     return app.exec();
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include "core/daten/Cp1252.h"
 
-bool IstVorgabeArgument(const QByteArray& arg) { return GrossAZ(QString::fromLatin1(arg)) == QStringLiteral("VORGABE"); }
+bool istVorgabeArgument(const QByteArray& arg) {
+    return grossAz(QString::fromLatin1(arg)) == QStringLiteral("VORGABE");
+}
 
-bool IstDateiArgument(const QByteArray& arg) { return !arg.isEmpty() && !IstVorgabeArgument(arg); }
+bool istDateiArgument(const QByteArray& arg) { return !arg.isEmpty() && !istVorgabeArgument(arg); }

@@ -28,57 +28,56 @@ public:
 
     // Shows the type selection, or with a data-file argument goes straight to the editor: the
     // type selection is then never shown.
-    void Starten();
+    void starten();
     // The single-instance check, then a data-file start.
-    void EinzelinstanzPruefen();
+    void einzelinstanzPruefen();
     // The first start for a register type: returns only after the editor has been closed.
-    void ErsterStart(int tasten);
+    void ersterStart(int tasten);
     // Its steps up to showing the editor; false when the start was abandoned.
-    bool ErsterStartVorbereiten(int tasten);
-
+    bool ersterStartVorbereiten(int tasten);
 
     // The settings in force; the windows apply them whenever they are handed back.
-    Einstellungshalter& Einstellungen() { return einstellungen; }
-    Kassendokument& Dokument() { return dokument; }
+    Einstellungshalter& einstellungen() { return m_einstellungen; }
+    Kassendokument& dokument() { return m_dokument; }
 
-    Typauswahl& Auswahl();
-    Editorfenster& Editor();
-    Infofenster& Info();
-    Einstellungsfenster& EinstellungenFenster();
-    Uebertragungsfenster& Uebertragung();
+    Typauswahl& auswahl();
+    Editorfenster& editor();
+    Infofenster& info();
+    Einstellungsfenster& einstellungenFenster();
+    Uebertragungsfenster& uebertragung();
     // The transfer, with its engine and port, created when first needed; its window borrows it.
     Uebertragungssitzung& uebertragungssitzung();
-    Aenderungsabfrage& Abfrage();
-    Hinweisfenster& Hinweis();
-    Anschlussauswahl& Auswahlfenster();  // the device chooser, over the settings window
+    Aenderungsabfrage& abfrage();
+    Hinweisfenster& hinweis();
+    Anschlussauswahl& auswahlfenster();  // the device chooser, over the settings window
 
 signals:
     // The run is over: the editor was closed, the start was abandoned or another copy runs.
     void beendet();
 
 private:
-    void EinstellungenBearbeiten();
-    void UebertragungZeigen();
+    void einstellungenBearbeiten();
+    void uebertragungZeigen();
     // The one way the settings in force reach the transfer: its port and delay.
     void uebertragungEinstellen();
     // Where the device chosen for each COM n is kept.
     std::string anschlusswahlDatei() const;
-    void AnschlussWaehlen(int comNummer);
+    void anschlussWaehlen(int comNummer);
     // The settings applied to the editor and to a transfer that goes on after its window closed.
-    void EinstellungenAnwenden();
-    void UebertragungEinstellen();
+    void einstellungenAnwenden();
+    void laufendeUebertragungEinstellen();
 
-    Dialoge& dialoge;
-    QByteArray befehlszeile;
-    Einstellungshalter einstellungen;
-    Kassendokument dokument;
+    Dialoge& m_dialoge;
+    QByteArray m_befehlszeile;
+    Einstellungshalter m_einstellungen;
+    Kassendokument m_dokument;
     std::unique_ptr<Uebertragungssitzung> m_uebertragungssitzung;  // outlives the windows
-    std::unique_ptr<Typauswahl> auswahl;
-    std::unique_ptr<Editorfenster> editor;  // parent of the other windows
-    Infofenster* info = nullptr;
-    Einstellungsfenster* einstellungsfenster = nullptr;
-    Uebertragungsfenster* uebertragung = nullptr;
-    Aenderungsabfrage* abfrage = nullptr;
-    Hinweisfenster* hinweis = nullptr;
-    Anschlussauswahl* anschlussauswahl = nullptr;
+    std::unique_ptr<Typauswahl> m_auswahl;
+    std::unique_ptr<Editorfenster> m_editor;  // parent of the other windows
+    Infofenster* m_info = nullptr;
+    Einstellungsfenster* m_einstellungsfenster = nullptr;
+    Uebertragungsfenster* m_uebertragung = nullptr;
+    Aenderungsabfrage* m_abfrage = nullptr;
+    Hinweisfenster* m_hinweis = nullptr;
+    Anschlussauswahl* m_anschlussauswahl = nullptr;
 };

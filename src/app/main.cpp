@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
     SystemDialoge dialoge;
-    return ProgrammAusfuehren(argc, argv, dialoge);
+    return programmAusfuehren(argc, argv, dialoge);
 }

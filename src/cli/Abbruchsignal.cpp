@@ -1,14 +1,14 @@
 #include "cli/Abbruchsignal.h"
 #include <fcntl.h>
-#include <csignal>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace {
 
 int schreibEnde = -1;
 
-void Signal(int) {
+void signal(int) {
     const int gespeichert = errno;
     const char b = 1;
     (void)!::write(schreibEnde, &b, 1);
@@ -17,12 +17,12 @@ void Signal(int) {
 
 }  // namespace
 
-int AbbruchsignalEinrichten() {
+int abbruchsignalEinrichten() {
     int rohr[2];
     if (::pipe2(rohr, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
     schreibEnde = rohr[1];
-    struct sigaction sa{};
-    sa.sa_handler = Signal;
+    struct sigaction sa {};
+    sa.sa_handler = signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);

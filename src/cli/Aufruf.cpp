@@ -3,48 +3,58 @@
 
 namespace {
 
-const OptionBeschreibung Tasten{QStringLiteral("--tasten"), {}, true};
-const OptionBeschreibung Vorgabe{QStringLiteral("--vorgabe"), {}, false};
+const OptionBeschreibung tasten{QStringLiteral("--tasten"), {}, true};
+const OptionBeschreibung vorgabe{QStringLiteral("--vorgabe"), {}, false};
 
 }  // namespace
 
-std::optional<QString> Aufruf::Wert(const QString& name) const {
-    const auto roh = Dateiname(name);
+std::optional<QString> Aufruf::wert(const QString& name) const {
+    const auto roh = dateiname(name);
     if (!roh) return std::nullopt;
     return QString::fromLocal8Bit(*roh);
 }
 
-std::optional<QByteArray> Aufruf::Dateiname(const QString& name) const {
+std::optional<QByteArray> Aufruf::dateiname(const QString& name) const {
     auto it = werte.find(name);
     if (it == werte.end()) return std::nullopt;
     return it->second;
 }
 
-bool BekannterBefehl(const QString& befehl) {
-    static const QStringList befehle = {QStringLiteral("zeigen"), QStringLiteral("export"), QStringLiteral("import"),
+bool bekannterBefehl(const QString& befehl) {
+    static const QStringList befehle = {QStringLiteral("zeigen"), QStringLiteral("export"),  QStringLiteral("import"),
                                         QStringLiteral("senden"), QStringLiteral("drucken"), QStringLiteral("kasse")};
     return befehle.contains(befehl);
 }
 
-std::vector<OptionBeschreibung> BefehlsOptionen(const QString& befehl) {
-    if (befehl == QLatin1String("zeigen")) return {Tasten, Vorgabe};
-    if (befehl == QLatin1String("export")) return {Tasten, {QStringLiteral("--ausgabe"), QStringLiteral("-o"), true}};
+std::vector<OptionBeschreibung> befehlsOptionen(const QString& befehl) {
+    if (befehl == QLatin1String("zeigen")) return {tasten, vorgabe};
+    if (befehl == QLatin1String("export")) return {tasten, {QStringLiteral("--ausgabe"), QStringLiteral("-o"), true}};
     if (befehl == QLatin1String("import"))
-        return {Tasten, Vorgabe, {QStringLiteral("--ausgabe"), QStringLiteral("-o"), true},
-                {QStringLiteral("--rabatt"), {}, true}, {QStringLiteral("--unveraendert"), {}, false}};
+        return {tasten,
+                vorgabe,
+                {QStringLiteral("--ausgabe"), QStringLiteral("-o"), true},
+                {QStringLiteral("--rabatt"), {}, true},
+                {QStringLiteral("--unveraendert"), {}, false}};
     if (befehl == QLatin1String("senden"))
-        return {Tasten, Vorgabe, {QStringLiteral("--anschluss"), {}, true}, {QStringLiteral("--verzoegerung"), {}, true},
-                {QStringLiteral("--versuche"), {}, true}, {QStringLiteral("--trocken"), {}, true},
+        return {tasten,
+                vorgabe,
+                {QStringLiteral("--anschluss"), {}, true},
+                {QStringLiteral("--verzoegerung"), {}, true},
+                {QStringLiteral("--versuche"), {}, true},
+                {QStringLiteral("--trocken"), {}, true},
                 {QStringLiteral("--ohne-bestaetigung"), {}, false}};
     if (befehl == QLatin1String("drucken"))
-        return {Tasten, {QStringLiteral("--pdf"), {}, true}, {QStringLiteral("--fuenf-texte"), {}, false}};
+        return {tasten, {QStringLiteral("--pdf"), {}, true}, {QStringLiteral("--fuenf-texte"), {}, false}};
     if (befehl == QLatin1String("kasse"))
-        return {Tasten, Vorgabe, {QStringLiteral("--verzoegerung"), {}, true}, {QStringLiteral("--link"), {}, true},
+        return {tasten,
+                vorgabe,
+                {QStringLiteral("--verzoegerung"), {}, true},
+                {QStringLiteral("--link"), {}, true},
                 {QStringLiteral("--anschluss"), {}, true}};
     return {};
 }
 
-AufrufErgebnis AufrufLesen(int argc, char** argv) {
+AufrufErgebnis aufrufLesen(int argc, char** argv) {
     AufrufErgebnis e;
     Aufruf& a = e.aufruf;
     std::vector<OptionBeschreibung> optionen;
@@ -54,12 +64,12 @@ AufrufErgebnis AufrufLesen(int argc, char** argv) {
         const QString text = QString::fromLocal8Bit(roh);
         if (nurArgumente || !text.startsWith(QLatin1Char('-')) || text == QLatin1String("-")) {
             if (a.befehl.isEmpty() && !nurArgumente) {
-                if (!BekannterBefehl(text)) {
+                if (!bekannterBefehl(text)) {
                     e.fehler = QStringLiteral("Unbekannter Befehl \"%1\".").arg(text);
                     return e;
                 }
                 a.befehl = text;
-                optionen = BefehlsOptionen(text);
+                optionen = befehlsOptionen(text);
                 continue;
             }
             if (a.befehl.isEmpty()) {
@@ -120,8 +130,8 @@ AufrufErgebnis AufrufLesen(int argc, char** argv) {
     return e;
 }
 
-std::optional<int> ZahlOption(const Aufruf& a, const QString& name, int vorgabe, int min, int max, QString& fehler) {
-    const std::optional<QString> w = a.Wert(name);
+std::optional<int> zahlOption(const Aufruf& a, const QString& name, int vorgabe, int min, int max, QString& fehler) {
+    const std::optional<QString> w = a.wert(name);
     if (!w) return vorgabe;
     bool ok = false;
     const int n = w->trimmed().toInt(&ok);
@@ -135,7 +145,7 @@ std::optional<int> ZahlOption(const Aufruf& a, const QString& name, int vorgabe,
     return n;
 }
 
-QString AllgemeineHilfe() {
+QString allgemeineHilfe() {
     return QStringLiteral(
         "Aufruf: bonomat-cli BEFEHL [ARGUMENTE] [OPTIONEN]\n"
         "\n"
@@ -162,7 +172,7 @@ QString AllgemeineHilfe() {
         "130 abgebrochen (Strg+C, SIGTERM, SIGHUP).\n");
 }
 
-QString BefehlsHilfe(const QString& befehl) {
+QString befehlsHilfe(const QString& befehl) {
     if (befehl == QLatin1String("zeigen"))
         return QStringLiteral(
             "Aufruf: bonomat-cli zeigen DATEI [--tasten 20|32] [--vorgabe]\n"
@@ -235,5 +245,5 @@ QString BefehlsHilfe(const QString& befehl) {
             "  --verzoegerung N     die Verzögerung, mit der gesendet wird (Vorgabe 1)\n"
             "  --link PFAD          zusätzlich ein symbolischer Link auf das Gerät\n"
             "  --anschluss GERAET   ein vorhandenes Gerät statt eines neuen Pseudo-Terminals\n");
-    return AllgemeineHilfe();
+    return allgemeineHilfe();
 }

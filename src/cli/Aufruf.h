@@ -20,38 +20,38 @@ enum Ausgang : int {
 };
 
 struct OptionBeschreibung {
-    QString name;       // "--pdf"
-    QString kurz;       // "-o", or empty
+    QString name;  // "--pdf"
+    QString kurz;  // "-o", or empty
     bool mitWert = false;
 };
 
 struct Aufruf {
-    QString befehl;                        // empty when only options were given
-    std::vector<QByteArray> argumente;     // as the system spells them (file names stay exact)
-    std::map<QString, QByteArray> werte;   // options with a value, by their long name, as spelled
-    std::map<QString, bool> schalter;      // options without one
+    QString befehl;                       // empty when only options were given
+    std::vector<QByteArray> argumente;    // as the system spells them (file names stay exact)
+    std::map<QString, QByteArray> werte;  // options with a value, by their long name, as spelled
+    std::map<QString, bool> schalter;     // options without one
     bool hilfe = false;
     bool version = false;
 
-    bool Gesetzt(const QString& name) const { return schalter.count(name) || werte.count(name); }
-    std::optional<QString> Wert(const QString& name) const;
+    bool gesetzt(const QString& name) const { return schalter.count(name) || werte.count(name); }
+    std::optional<QString> wert(const QString& name) const;
     // A value that names a file: its bytes exactly as given, whatever the locale makes of them.
-    std::optional<QByteArray> Dateiname(const QString& name) const;
+    std::optional<QByteArray> dateiname(const QString& name) const;
 };
 
 // The options each command knows; an unknown command gives an empty list.
-std::vector<OptionBeschreibung> BefehlsOptionen(const QString& befehl);
-bool BekannterBefehl(const QString& befehl);
+std::vector<OptionBeschreibung> befehlsOptionen(const QString& befehl);
+bool bekannterBefehl(const QString& befehl);
 
 // Reads argv. On a usage error: the message (without program name), and nothing else is valid.
 struct AufrufErgebnis {
     Aufruf aufruf;
     QString fehler;
 };
-AufrufErgebnis AufrufLesen(int argc, char** argv);
+AufrufErgebnis aufrufLesen(int argc, char** argv);
 
 // A whole number from min to max, or the usage error naming the option.
-std::optional<int> ZahlOption(const Aufruf& a, const QString& name, int vorgabe, int min, int max, QString& fehler);
+std::optional<int> zahlOption(const Aufruf& a, const QString& name, int vorgabe, int min, int max, QString& fehler);
 
-QString AllgemeineHilfe();
-QString BefehlsHilfe(const QString& befehl);
+QString allgemeineHilfe();
+QString befehlsHilfe(const QString& befehl);

@@ -2,22 +2,23 @@
 #include "cli/Befehle.h"
 #include "druckausgabe/PdfAusdruck.h"
 
-int Drucken(const Aufruf& a) {
-    const auto typ = KassentypLesen(a);
+int drucken(const Aufruf& a) {
+    const auto typ = kassentypLesen(a);
     if (!typ) return Aufruffehler;
-    const auto name = EineDatei(a, QStringLiteral("Die Kassendatei"));
+    const auto name = eineDatei(a, QStringLiteral("Die Kassendatei"));
     if (!name) return Aufruffehler;
-    const auto pdf = a.Dateiname(QStringLiteral("--pdf"));
+    const auto pdf = a.dateiname(QStringLiteral("--pdf"));
     if (!pdf || pdf->isEmpty()) {
-        Melden(QStringLiteral("Die PDF-Datei fehlt: --pdf AUS.pdf."));
+        melden(QStringLiteral("Die PDF-Datei fehlt: --pdf AUS.pdf."));
         return Aufruffehler;
     }
-    if (!AusgabeGetrennt(*pdf, *name)) return Aufruffehler;
-    const auto datei = KassendateiLesen(*name, *typ);
+    if (!ausgabeGetrennt(*pdf, *name)) return Aufruffehler;
+    const auto datei = kassendateiLesen(*name, *typ);
     if (!datei) return Dateifehler;
-    const QString fehler = PdfSchreiben(*pdf, datei->felder, typ->tastenzahl, a.Gesetzt(QStringLiteral("--fuenf-texte")));
+    const QString fehler =
+        pdfSchreiben(*pdf, datei->felder, typ->tastenzahl, a.gesetzt(QStringLiteral("--fuenf-texte")));
     if (!fehler.isEmpty()) {
-        Melden(fehler);
+        melden(fehler);
         return Dateifehler;
     }
     return Erfolg;

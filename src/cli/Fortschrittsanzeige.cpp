@@ -3,37 +3,37 @@
 #include "core/uebertragung/Uebertragung.h"
 
 Fortschrittsanzeige::Fortschrittsanzeige(std::FILE* z, bool t, int k, int v)
-    : ziel(z), terminal(t), tastenzahl(k), verzoegerung(v) {}
+    : m_ziel(z), m_terminal(t), m_tastenzahl(k), m_verzoegerung(v) {}
 
-void Fortschrittsanzeige::Schreiben(const QString& text) {
+void Fortschrittsanzeige::schreiben(const QString& text) {
     const QByteArray b = text.toUtf8();
-    std::fwrite(b.constData(), 1, size_t(b.size()), ziel);
-    std::fflush(ziel);
+    std::fwrite(b.constData(), 1, size_t(b.size()), m_ziel);
+    std::fflush(m_ziel);
 }
 
-void Fortschrittsanzeige::Zeilenende() {
-    if (!balkenOffen) return;
-    Schreiben(QStringLiteral("\n"));
-    balkenOffen = false;
-    letzterBalken.clear();
+void Fortschrittsanzeige::zeilenende() {
+    if (!m_balkenOffen) return;
+    schreiben(QStringLiteral("\n"));
+    m_balkenOffen = false;
+    m_letzterBalken.clear();
 }
 
-void Fortschrittsanzeige::Phase(const QString& text) {
-    Zeilenende();
-    Schreiben(text + QLatin1Char('\n'));
+void Fortschrittsanzeige::phase(const QString& text) {
+    zeilenende();
+    schreiben(text + QLatin1Char('\n'));
 }
 
-void Fortschrittsanzeige::Stand(int position, int maximum) {
-    if (!terminal) return;
-    const QString balken = Balken(position, maximum, tastenzahl, verzoegerung);
-    if (balken == letzterBalken) return;
-    letzterBalken = balken;
+void Fortschrittsanzeige::stand(int position, int maximum) {
+    if (!m_terminal) return;
+    const QString zeile = balken(position, maximum, m_tastenzahl, m_verzoegerung);
+    if (zeile == m_letzterBalken) return;
+    m_letzterBalken = zeile;
     // Clearing to the line's end: the time left may get shorter by a digit.
-    Schreiben(QLatin1Char('\r') + balken + QStringLiteral("\x1b[K"));
-    balkenOffen = true;
+    schreiben(QLatin1Char('\r') + zeile + QStringLiteral("\x1b[K"));
+    m_balkenOffen = true;
 }
 
-QString Fortschrittsanzeige::Balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite) {
+QString Fortschrittsanzeige::balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite) {
     // Position 2 is the start of the data phase; the bar counts the bytes from there.
     const int gesamt = std::max(1, maximum - 2);
     const int fertig = std::clamp(position - 2, 0, gesamt);
@@ -42,5 +42,5 @@ QString Fortschrittsanzeige::Balken(int position, int maximum, int tastenzahl, i
     return QStringLiteral("[%1%2] %3 %  %4")
         .arg(QString(voll, QLatin1Char('#')), QString(breite - voll, QLatin1Char('-')))
         .arg(prozent, 3)
-        .arg(RestzeitText(Restsekunden(position, maximum, tastenzahl, verzoegerung)));
+        .arg(restzeitText(restsekunden(position, maximum, tastenzahl, verzoegerung)));
 }

@@ -8,21 +8,21 @@ class Fortschrittsanzeige {
 public:
     Fortschrittsanzeige(std::FILE* ziel, bool terminal, int tastenzahl, int verzoegerung);
 
-    void Phase(const QString& text);
-    void Stand(int position, int maximum);
+    void phase(const QString& text);
+    void stand(int position, int maximum);
     // Ends a bar line, so that the next message starts on a line of its own.
-    void Zeilenende();
+    void zeilenende();
 
     // "[#####-----]  45 %  noch 0:12": the time left from the ticks still to come.
-    static QString Balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite = 30);
+    static QString balken(int position, int maximum, int tastenzahl, int verzoegerung, int breite = 30);
 
 private:
-    void Schreiben(const QString& text);
+    void schreiben(const QString& text);
 
-    std::FILE* ziel;
-    bool terminal;
-    int tastenzahl;
-    int verzoegerung;
-    bool balkenOffen = false;
-    QString letzterBalken;
+    std::FILE* m_ziel;
+    bool m_terminal;
+    int m_tastenzahl;
+    int m_verzoegerung;
+    bool m_balkenOffen = false;
+    QString m_letzterBalken;
 };

@@ -1,40 +1,40 @@
 #include "cli/Befehle.h"
-#include "kasse/Kassenbetrieb.h"
 #include "core/tabelle/Tastentabelle.h"
+#include "kasse/Kassenbetrieb.h"
 
-int KasseNachbilden(const Aufruf& a, int haltFd) {
-    const auto typ = KassentypLesen(a);
+int kasseNachbilden(const Aufruf& a, int haltFd) {
+    const auto typ = kassentypLesen(a);
     if (!typ) return Aufruffehler;
     QString fehler;
-    const auto verzoegerung = ZahlOption(a, QStringLiteral("--verzoegerung"), 1, 1, 9999, fehler);
+    const auto verzoegerung = zahlOption(a, QStringLiteral("--verzoegerung"), 1, 1, 9999, fehler);
     if (!verzoegerung) {
-        Melden(fehler);
+        melden(fehler);
         return Aufruffehler;
     }
     if (!a.argumente.empty()) {
-        Melden(QStringLiteral("\"kasse\" nimmt keine Datei."));
+        melden(QStringLiteral("\"kasse\" nimmt keine Datei."));
         return Aufruffehler;
     }
     Kassenvorgaben vorgaben;
     vorgaben.kasse.tasten = typ->tastenzahl;
     vorgaben.kasse.vorgabe = typ->vorgabeModus;
     vorgaben.kasse.verzoegerung = *verzoegerung;
-    if (const auto link = a.Dateiname(QStringLiteral("--link"))) vorgaben.link = link->toStdString();
-    if (const auto geraet = a.Dateiname(QStringLiteral("--anschluss"))) vorgaben.anschluss = geraet->toStdString();
+    if (const auto link = a.dateiname(QStringLiteral("--link"))) vorgaben.link = link->toStdString();
+    if (const auto geraet = a.dateiname(QStringLiteral("--anschluss"))) vorgaben.anschluss = geraet->toStdString();
 
     Kassenausgabe ausgabe;
     ausgabe.bereit = [](const std::string& zeile, const std::string&) {
-        Ausgeben(QByteArray::fromStdString(zeile + "\n"));
+        ausgeben(QByteArray::fromStdString(zeile + "\n"));
     };
-    ausgabe.hinweis = [](const std::string& text) { Melden(QString::fromStdString(text)); };
+    ausgabe.hinweis = [](const std::string& text) { melden(QString::fromStdString(text)); };
     // Only data that the register would keep are shown as programmed.
     ausgabe.block = [](const Kassenempfang::Block& block) {
-        if (block.ok()) Ausgeben(QByteArray::fromStdString(TastenTabelle(block.felder, block.tasten, block.vorgabe)));
+        if (block.ok()) ausgeben(QByteArray::fromStdString(tastenTabelle(block.felder, block.tasten, block.vorgabe)));
     };
-    const Kassenlauf lauf = KasseBetreiben(vorgaben, ausgabe, haltFd);
+    const Kassenlauf lauf = kasseBetreiben(vorgaben, ausgabe, haltFd);
     if (lauf.ende == Kassenende::Angehalten)
-        Melden(QStringLiteral("Abgebrochen."));
+        melden(QStringLiteral("Abgebrochen."));
     else if (!lauf.grund.empty())
-        Melden(QString::fromStdString(lauf.grund));
+        melden(QString::fromStdString(lauf.grund));
     return int(lauf.ende);
 }

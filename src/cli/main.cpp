@@ -8,23 +8,23 @@
 #include "core/Version.h"
 
 int main(int argc, char** argv) {
-    const AufrufErgebnis e = AufrufLesen(argc, argv);
+    const AufrufErgebnis e = aufrufLesen(argc, argv);
     if (!e.fehler.isEmpty()) {
-        Melden(e.fehler + QStringLiteral(" \"bonomat-cli --help\" zeigt den Aufruf."));
+        melden(e.fehler + QStringLiteral(" \"bonomat-cli --help\" zeigt den Aufruf."));
         return Aufruffehler;
     }
     const Aufruf& a = e.aufruf;
     if (a.version) {
-        Ausgeben(QByteArray("bonomat-cli ").append(bonomatVersion()).append('\n'));
+        ausgeben(QByteArray("bonomat-cli ").append(bonomatVersion()).append('\n'));
         return Erfolg;
     }
     if (a.hilfe) {
-        Ausgeben((a.befehl.isEmpty() ? AllgemeineHilfe() : BefehlsHilfe(a.befehl)).toUtf8());
+        ausgeben((a.befehl.isEmpty() ? allgemeineHilfe() : befehlsHilfe(a.befehl)).toUtf8());
         return Erfolg;
     }
     if (a.befehl.isEmpty()) {
         // Nothing asked for is a usage error: the help goes where errors go.
-        const QByteArray hilfe = AllgemeineHilfe().toUtf8();
+        const QByteArray hilfe = allgemeineHilfe().toUtf8();
         std::fwrite(hilfe.constData(), 1, size_t(hilfe.size()), stderr);
         return Aufruffehler;
     }
@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
         anwendung = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    const int halt = AbbruchsignalEinrichten();
-    if (a.befehl == QLatin1String("zeigen")) return Zeigen(a);
-    if (a.befehl == QLatin1String("export")) return Exportieren(a);
-    if (a.befehl == QLatin1String("import")) return Importieren(a, halt);
-    if (a.befehl == QLatin1String("drucken")) return Drucken(a);
-    if (a.befehl == QLatin1String("senden")) return Senden(a, halt);
-    return KasseNachbilden(a, halt);
+    const int halt = abbruchsignalEinrichten();
+    if (a.befehl == QLatin1String("zeigen")) return zeigen(a);
+    if (a.befehl == QLatin1String("export")) return exportieren(a);
+    if (a.befehl == QLatin1String("import")) return importieren(a, halt);
+    if (a.befehl == QLatin1String("drucken")) return drucken(a);
+    if (a.befehl == QLatin1String("senden")) return senden(a, halt);
+    return kasseNachbilden(a, halt);
 }

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include "core/druck/Druckbild.h"
 
-QFont DruckSchrift(const DruckText& text) {
+QFont druckSchrift(const DruckText& text) {
     // Without this, fontconfig may answer "Courier" with a font of other widths, and the
     // columns, laid out for Courier's pitch, would run into each other.
     static const QString ersatz = QStringLiteral("Liberation Mono");
@@ -18,19 +18,19 @@ QFont DruckSchrift(const DruckText& text) {
     return f;
 }
 
-bool SeiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder,
-                int tastenzahl, bool fuenfTexte) {
-    geraet.setPageOrientation(DruckLage(tastenzahl) == Seitenlage::Querformat ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+bool seiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder, int tastenzahl,
+                bool fuenfTexte) {
+    geraet.setPageOrientation(druckLage(tastenzahl) == Seitenlage::Querformat ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
     if (benennen) benennen(QStringLiteral(" Quandel f. TARVIK "));
     QPainter maler;
     if (!maler.begin(&geraet)) return false;
     // width()/height() are the printable area, whose top left corner is the painter's origin.
-    const Druckbild bild = DruckbildSetzen(
+    const Druckbild bild = druckbildSetzen(
         felder, tastenzahl, fuenfTexte, geraet.width(), geraet.height(),
-        [&geraet](const DruckText& t) { return QFontMetrics(DruckSchrift(t), &geraet).horizontalAdvance(t.text); });
+        [&geraet](const DruckText& t) { return QFontMetrics(druckSchrift(t), &geraet).horizontalAdvance(t.text); });
     for (const DruckText& t : bild.texte) {
-        maler.setFont(DruckSchrift(t));
+        maler.setFont(druckSchrift(t));
         // Positions name the top of the text cell; QPainter wants the baseline.
         maler.drawText(QPoint(t.x, t.y + maler.fontMetrics().ascent()), t.text);
     }

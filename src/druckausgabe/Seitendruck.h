@@ -15,9 +15,9 @@ using Dokumentbenennung = std::function<void(const QString& name)>;
 // orientation, names the document through `benennen` before the page begins, lays the page out
 // on the printable area the device then reports and paints it. False when the device could not
 // begin or finish the page.
-bool SeiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder,
-                int tastenzahl, bool fuenfTexte);
+bool seiteMalen(QPagedPaintDevice& geraet, const Dokumentbenennung& benennen, const FeldTexte& felder, int tastenzahl,
+                bool fuenfTexte);
 
 // The font a printed text is drawn with: its own family where installed, otherwise
 // Liberation Mono, which has the metrics of Courier New.
-QFont DruckSchrift(const DruckText& text);
+QFont druckSchrift(const DruckText& text);

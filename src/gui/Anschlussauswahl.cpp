@@ -20,7 +20,8 @@ QString beschreibung(const QSerialPortInfo& info) {
     if (!info.description().isEmpty() && info.description() != info.manufacturer()) teile << info.description();
     QString text = teile.join(QLatin1Char(' '));
     if (!info.serialNumber().isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Seriennummer ") + info.serialNumber();
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Seriennummer ") + info.serialNumber();
     return text.isEmpty() ? info.portName() : text + QStringLiteral(" (") + info.portName() + QLatin1Char(')');
 }
 
@@ -75,7 +76,7 @@ void Anschlussauswahl::listeFuellen() {
     m_liste->clear();
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         // The stable name finds an adapter again on another USB socket.
-        const QString pfad = pfadText(StabilerName(pfadBytes(info.systemLocation())));
+        const QString pfad = pfadText(stabilerName(pfadBytes(info.systemLocation())));
         auto* eintrag = new QListWidgetItem(pfad + QStringLiteral(" – ") + beschreibung(info), m_liste);
         eintrag->setData(Qt::UserRole, pfad);
     }
@@ -83,7 +84,7 @@ void Anschlussauswahl::listeFuellen() {
 
 void Anschlussauswahl::pruefen() {
     const QString pfad = m_pfadFeld->text().trimmed();
-    m_befund->setText(pfad.isEmpty() ? QString() : QString::fromStdString(AnschlussPruefen(pfadBytes(pfad))));
+    m_befund->setText(pfad.isEmpty() ? QString() : QString::fromStdString(anschlussPruefen(pfadBytes(pfad))));
 }
 
 std::optional<QString> Anschlussauswahl::waehlen(int comNummer, const QString& aktuell) {

@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-void AnwendungEinrichten() {
+void anwendungEinrichten() {
     auto* uebersetzung = new QTranslator(qApp);
     // Without the translations package the dialogs stay English; the program still works.
     if (uebersetzung->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap KassenBild(int tasten, int breite, int hoehe) {
+QPixmap kassenBild(int tasten, int breite, int hoehe) {
     QPixmap bild(breite, hoehe);
     bild.fill(Qt::transparent);
     QPainter p(&bild);
@@ -54,7 +54,7 @@ QPixmap KassenBild(int tasten, int breite, int hoehe) {
     return bild;
 }
 
-QPixmap LogoBild(int breite, int hoehe) {
+QPixmap logoBild(int breite, int hoehe) {
     QPixmap bild(breite, hoehe);
     bild.fill(Qt::transparent);
     QPainter p(&bild);

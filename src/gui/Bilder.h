@@ -2,5 +2,5 @@
 #include <QPixmap>
 
 // Our own drawings: the two register types and the program logo.
-QPixmap KassenBild(int tasten, int breite, int hoehe);
-QPixmap LogoBild(int breite, int hoehe);
+QPixmap kassenBild(int tasten, int breite, int hoehe);
+QPixmap logoBild(int breite, int hoehe);

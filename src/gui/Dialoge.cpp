@@ -7,7 +7,7 @@
 
 namespace {
 
-QString DateiDialog(QWidget* parent, QFileDialog::AcceptMode modus, const QString& titel, const QString& verzeichnis,
+QString dateiDialog(QWidget* parent, QFileDialog::AcceptMode modus, const QString& titel, const QString& verzeichnis,
                     const QString& dateiName, const QString& filter, const QString& endung) {
     QFileDialog d(parent, titel, verzeichnis, filter);
     d.setAcceptMode(modus);
@@ -20,29 +20,29 @@ QString DateiDialog(QWidget* parent, QFileDialog::AcceptMode modus, const QStrin
 
 }  // namespace
 
-QString SystemDialoge::DateiOeffnen(QWidget* parent, const QString& titel, const QString& verzeichnis,
+QString SystemDialoge::dateiOeffnen(QWidget* parent, const QString& titel, const QString& verzeichnis,
                                     const QString& dateiName, const QString& filter, const QString& endung) {
-    return DateiDialog(parent, QFileDialog::AcceptOpen, titel, verzeichnis, dateiName, filter, endung);
+    return dateiDialog(parent, QFileDialog::AcceptOpen, titel, verzeichnis, dateiName, filter, endung);
 }
 
-QString SystemDialoge::DateiSpeichern(QWidget* parent, const QString& titel, const QString& verzeichnis,
+QString SystemDialoge::dateiSpeichern(QWidget* parent, const QString& titel, const QString& verzeichnis,
                                       const QString& dateiName, const QString& filter, const QString& endung) {
-    return DateiDialog(parent, QFileDialog::AcceptSave, titel, verzeichnis, dateiName, filter, endung);
+    return dateiDialog(parent, QFileDialog::AcceptSave, titel, verzeichnis, dateiName, filter, endung);
 }
 
-bool SystemDialoge::DruckDialog(QPrinter& drucker, QWidget* parent) {
+bool SystemDialoge::druckDialog(QPrinter& drucker, QWidget* parent) {
     QPrintDialog d(&drucker, parent);
     return d.exec() == QDialog::Accepted;
 }
 
-void SystemDialoge::Meldung(QWidget* parent, const QString& text) {
+void SystemDialoge::meldung(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QStringLiteral("Bonomat"), text, QMessageBox::Ok);
 }
 
-void SystemDialoge::Warnung(QWidget* parent, const QString& text, const QString& erklaerung) {
+void SystemDialoge::warnung(QWidget* parent, const QString& text, const QString& erklaerung) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Bonomat"), text, QMessageBox::Ok, parent);
     box.setInformativeText(erklaerung);
     box.exec();
 }
 
-void SystemDialoge::Piep() { QApplication::beep(); }
+void SystemDialoge::piep() { QApplication::beep(); }

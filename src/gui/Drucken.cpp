@@ -1,14 +1,14 @@
 #include "gui/Drucken.h"
 #include <QPrinter>
-#include "gui/Dialoge.h"
 #include "druckausgabe/Seitendruck.h"
+#include "gui/Dialoge.h"
 
-bool SeiteDrucken(QPrinter& drucker, const FeldTexte& felder, int tastenzahl, bool fuenfTexte) {
-    return SeiteMalen(
+bool seiteDrucken(QPrinter& drucker, const FeldTexte& felder, int tastenzahl, bool fuenfTexte) {
+    return seiteMalen(
         drucker, [&drucker](const QString& name) { drucker.setDocName(name); }, felder, tastenzahl, fuenfTexte);
 }
 
-void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
+void pdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
     if (pdfDatei.isEmpty()) return;
     // The name alone would make the PDF file the chosen printer: the system's printer stays
     // the first choice, and the name waits for "Print to File (PDF)".
@@ -16,11 +16,11 @@ void PdfNameVorschlagen(QPrinter& drucker, const QString& pdfDatei) {
     drucker.setOutputFormat(QPrinter::NativeFormat);
 }
 
-void DatenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int tastenzahl, bool fuenfTexte,
+void datenDrucken(Dialoge& dialoge, QWidget* parent, const FeldTexte& felder, int tastenzahl, bool fuenfTexte,
                   const QString& pdfVorschlag) {
     QPrinter drucker(QPrinter::HighResolution);
-    PdfNameVorschlagen(drucker, pdfVorschlag);
-    if (!dialoge.DruckDialog(drucker, parent)) return;
-    if (!SeiteDrucken(drucker, felder, tastenzahl, fuenfTexte))
-        dialoge.Meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
+    pdfNameVorschlagen(drucker, pdfVorschlag);
+    if (!dialoge.druckDialog(drucker, parent)) return;
+    if (!seiteDrucken(drucker, felder, tastenzahl, fuenfTexte))
+        dialoge.meldung(parent, QStringLiteral("Der Ausdruck konnte nicht gestartet werden."));
 }

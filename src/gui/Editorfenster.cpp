@@ -40,14 +40,14 @@ Editorfenster::Editorfenster(Dialoge& dialoge, Kassendokument& dokument, const E
 
 void Editorfenster::aufbauen() {
     setWindowTitle(QStringLiteral("TARVIK"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(612, 596);
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setGeometry(8, 8, 200, 64);
-    logo->setPixmap(LogoBild(200, 64));
+    logo->setPixmap(logoBild(200, 64));
     m_typbild = new QLabel(this);
     m_typbild->setObjectName(QStringLiteral("typbild"));
     m_typbild->setGeometry(216, 4, 100, 84);
@@ -91,16 +91,26 @@ void Editorfenster::knoepfeAufbauen() {
         QKeySequence taste;
     };
     const Knopf knoepfe[] = {
-        {&m_ladenKnopf, "ladenKnopf", "Laden", "Datei laden", &Editorfenster::laden, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&m_ladenKnopf, "ladenKnopf", "Laden", "Datei laden", &Editorfenster::laden,
+         QKeySequence(Qt::CTRL | Qt::Key_O)},
         {&m_speichernKnopf, "speichernKnopf", "Speichern", "Datei speichern", &Editorfenster::speichernBefehl,
          QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {&m_sendenKnopf, "sendenKnopf", "Senden", "Daten an Kasse senden", &Editorfenster::senden, QKeySequence(Qt::Key_F5)},
+        {&m_sendenKnopf, "sendenKnopf", "Senden", "Daten an Kasse senden", &Editorfenster::senden,
+         QKeySequence(Qt::Key_F5)},
         {&m_textLoeschenKnopf, "textLoeschenKnopf", "Text löschen", nullptr, &Editorfenster::texteLoeschen, {}},
-        {&m_druckenKnopf, "druckenKnopf", "Drucken", nullptr, &Editorfenster::drucken, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {&m_druckenKnopf, "druckenKnopf", "Drucken", nullptr, &Editorfenster::drucken,
+         QKeySequence(Qt::CTRL | Qt::Key_P)},
         {&m_hinweisKnopf, "hinweisKnopf", "Hinweis", nullptr, &Editorfenster::hinweisZeigen, {}},
-        {&m_infoKnopf, "infoKnopf", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::infoZeigen, QKeySequence(Qt::Key_F1)},
-        {&m_einstellungKnopf, "einstellungKnopf", "Einstellung", "Programmeinstellungen", &Editorfenster::einstellungenZeigen, {}},
-        {&m_endeKnopf, "endeKnopf", "Ende", "Programm beenden", &Editorfenster::beenden, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {&m_infoKnopf, "infoKnopf", "Info", "TARVIK Bonomat Rel.: 3.00", &Editorfenster::infoZeigen,
+         QKeySequence(Qt::Key_F1)},
+        {&m_einstellungKnopf,
+         "einstellungKnopf",
+         "Einstellung",
+         "Programmeinstellungen",
+         &Editorfenster::einstellungenZeigen,
+         {}},
+        {&m_endeKnopf, "endeKnopf", "Ende", "Programm beenden", &Editorfenster::beenden,
+         QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {&m_vorgabeKnopf, "vorgabeKnopf", "Vorgabetext setzen", nullptr, &Editorfenster::vorgabetexteEinsetzen, {}},
     };
     for (const Knopf& k : knoepfe) {
@@ -124,7 +134,7 @@ void Editorfenster::knoepfeAufbauen() {
     m_vorgabeKnopf->hide();
 
     // Tab order after the fields: "Drucken" last.
-    QWidget::setTabOrder(feld(TextFeld(5, 32)), m_druckenKnopf);
+    QWidget::setTabOrder(feld(textFeld(5, 32)), m_druckenKnopf);
 }
 
 // ---- Commands ----
@@ -160,8 +170,8 @@ void Editorfenster::hinweisZeigen() { emit hinweisGewuenscht(); }
 
 void Editorfenster::drucken() {
     const Einstellungswerte& w = m_einstellungen.werte();
-    DatenDrucken(m_dialoge, this, m_dokument.felder(), m_dokument.typ().tastenZahl(), w.FuenfTexte,
-                 PdfVorschlag(m_dokument.aktuelleDatei(), w.DatenPfad));
+    datenDrucken(m_dialoge, this, m_dokument.felder(), m_dokument.typ().tastenZahl(), w.fuenfTexte,
+                 pdfVorschlag(m_dokument.aktuelleDatei(), w.datenPfad));
 }
 
 void Editorfenster::texteLoeschen() {
@@ -210,10 +220,10 @@ void Editorfenster::knoepfeSetzen(bool fuenf) {
         QPoint ein, fuenf;
     };
     const KnopfPlatz plaetze[] = {
-        {m_ladenKnopf, {464, 8}, {464, 8}},          {m_speichernKnopf, {464, 48}, {464, 48}},
-        {m_sendenKnopf, {464, 88}, {464, 88}},       {m_textLoeschenKnopf, {464, 128}, {584, 48}},
-        {m_druckenKnopf, {464, 168}, {584, 88}},     {m_hinweisKnopf, {464, 208}, {584, 8}},
-        {m_infoKnopf, {464, 248}, {704, 8}},         {m_einstellungKnopf, {464, 288}, {704, 48}},
+        {m_ladenKnopf, {464, 8}, {464, 8}},      {m_speichernKnopf, {464, 48}, {464, 48}},
+        {m_sendenKnopf, {464, 88}, {464, 88}},   {m_textLoeschenKnopf, {464, 128}, {584, 48}},
+        {m_druckenKnopf, {464, 168}, {584, 88}}, {m_hinweisKnopf, {464, 208}, {584, 8}},
+        {m_infoKnopf, {464, 248}, {704, 8}},     {m_einstellungKnopf, {464, 288}, {704, 48}},
         {m_endeKnopf, {464, 328}, {704, 88}},
     };
     for (const KnopfPlatz& p : plaetze) p.knopf->move(fuenf ? p.fuenf : p.ein);
@@ -234,10 +244,10 @@ void Editorfenster::fuenfTextAnsicht() {
 
 void Editorfenster::einstellungenAnwenden() {
     const Einstellungswerte& w = m_einstellungen.werte();
-    prozentLabelSetzen(w.Prozentsatz);
+    prozentLabelSetzen(w.prozentsatz);
     // The Bed. prices follow the normal price.
-    m_raster->bedPreiseImTabweg(w.Prozentsatz == 0);
-    if (w.FuenfTexte && !m_dokument.vorgabeModus())
+    m_raster->bedPreiseImTabweg(w.prozentsatz == 0);
+    if (w.fuenfTexte && !m_dokument.vorgabeModus())
         fuenfTextAnsicht();
     else
         einTextAnsicht();
@@ -317,7 +327,7 @@ bool Editorfenster::focusNextPrevChild(bool next) {
 
 QLineEdit* Editorfenster::feldVerlassen(QLineEdit* f) {
     const int n = feldNummer(f);
-    if (IstPreisFeld(n)) {
+    if (istPreisFeld(n)) {
         preisfeldVerlassen(f);
         return nullptr;
     }
@@ -327,7 +337,7 @@ QLineEdit* Editorfenster::feldVerlassen(QLineEdit* f) {
 bool Editorfenster::tasteInFeld(QLineEdit* f, QKeyEvent* e) {
     const int n = feldNummer(f);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (IstPreisFeld(n)) {
+        if (istPreisFeld(n)) {
             preisfeldVerlassen(f);
         } else if (QLineEdit* ziel = textfeldVerlassen(f)) {
             m_verlassenErledigt = f;
@@ -340,16 +350,16 @@ bool Editorfenster::tasteInFeld(QLineEdit* f, QKeyEvent* e) {
         (e->modifiers() & Qt::ControlModifier))
         return false;  // editing and navigation keys, shortcuts: the field's own handling
     for (QChar c : text) {
-        const int b = UnicodeZuCp1252(c.unicode());
+        const int b = unicodeZuCp1252(c.unicode());
         if (b < 0) continue;  // not in the register's character set
-        if (IstPreisFeld(n)) {
-            const PreisTaste w = PreisZeichen(m_dokument.feld(n), uint8_t(b));
+        if (istPreisFeld(n)) {
+            const PreisTaste w = preisZeichen(m_dokument.feld(n), uint8_t(b));
             if (w.art == PreisTaste::Einfuegen)
-                f->insert(Cp1252ZuText(std::string(1, char(w.zeichen))));
+                f->insert(cp1252ZuText(std::string(1, char(w.zeichen))));
             else if (w.art == PreisTaste::TextErsetzen)
-                f->setText(Cp1252ZuText(w.text));
+                f->setText(cp1252ZuText(w.text));
         } else {
-            f->insert(Cp1252ZuText(TextZeichen(uint8_t(b))));
+            f->insert(cp1252ZuText(textZeichen(uint8_t(b))));
         }
     }
     return true;
@@ -364,9 +374,15 @@ void Editorfenster::feldBetreten(QLineEdit* f) {
 void Editorfenster::feldKlick(QLineEdit* f) {
     const int n = feldNummer(f);
     switch (feldklick(n, m_dokument.feld(n))) {
-    case Feldklick::PreisNeuLesen: preisfeldVerlassen(f); break;
-    case Feldklick::Leeren: f->clear(); break;
-    case Feldklick::Markieren: f->selectAll(); break;
+    case Feldklick::PreisNeuLesen:
+        preisfeldVerlassen(f);
+        break;
+    case Feldklick::Leeren:
+        f->clear();
+        break;
+    case Feldklick::Markieren:
+        f->selectAll();
+        break;
     }
 }
 
@@ -376,14 +392,14 @@ void Editorfenster::aenderungVermerken(QLineEdit* f) {
 
 void Editorfenster::preisfeldVerlassen(QLineEdit* f) {
     const int n = feldNummer(f);
-    const int bedFeld = BedPreisFeld(tasteVonFeld(n));
+    const int bedFeld = bedPreisFeld(tasteVonFeld(n));
     const PreisfeldAbschluss a = ::preisfeldVerlassen(preisspalteVon(n), m_dokument.feld(n),
-                                                      m_einstellungen.werte().Prozentsatz, m_dokument.feld(bedFeld));
-    if (a.eingabe.zuGross) m_dialoge.Piep();
+                                                      m_einstellungen.werte().prozentsatz, m_dokument.feld(bedFeld));
+    if (a.eingabe.zuGross) m_dialoge.piep();
     m_dokument.feldSetzen(n, a.eingabe.text);
     aenderungVermerken(f);
     if (a.bedPreis) {
-        if (a.bedPreisUeberschrieben) m_dialoge.Piep();
+        if (a.bedPreisUeberschrieben) m_dialoge.piep();
         m_dokument.feldSetzen(bedFeld, *a.bedPreis);
     }
     m_raster->scrollenVergessen();
@@ -406,7 +422,7 @@ QLineEdit* Editorfenster::kopfVerlassen(QLineEdit* f) {
 void Editorfenster::prozentLabelSetzen(int prozent) { m_raster->prozentAnzeigen(prozent); }
 
 void Editorfenster::preiseNullen() {
-    if (m_einstellungen.werte().ProzentAusDatei) {
+    if (m_einstellungen.werte().prozentAusDatei) {
         emit prozentsatzGeaendert(0);
         prozentLabelSetzen(0);
     }
@@ -419,7 +435,7 @@ QString Editorfenster::typTitel() const { return m_dokument.typ().titel(); }
 
 void Editorfenster::typZeigen() {
     setWindowTitle(typTitel());
-    m_typbild->setPixmap(KassenBild(m_dokument.typ().tastenZahl(), m_typbild->width(), m_typbild->height()));
+    m_typbild->setPixmap(kassenBild(m_dokument.typ().tastenZahl(), m_typbild->width(), m_typbild->height()));
 }
 
 bool Editorfenster::kassentypSetzen() {
@@ -443,19 +459,19 @@ const QString endung = QStringLiteral("KAS");
 
 void Editorfenster::lesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
                                      const QString& datei) {
-    const QString grund = status == DateiLesenErgebnis::ZuKurz ? DateiendeGrund
+    const QString grund = status == DateiLesenErgebnis::ZuKurz       ? dateiendeGrund
                           : status == DateiLesenErgebnis::KeineDatei ? QString()
-                                                                     : DateifehlerGrund(fehlernummer);
-    m_dialoge.Warnung(this, text, DateifehlerZeile(datei, grund));
+                                                                     : dateifehlerGrund(fehlernummer);
+    m_dialoge.warnung(this, text, dateifehlerZeile(datei, grund));
 }
 
 void Editorfenster::dialogordnerMerken(const QString& datei) {
-    if (const QString fehler = OrdnerMerken(m_einstellungen.programmVerzeichnis(), datei); !fehler.isEmpty())
-        m_dialoge.Meldung(this, fehler);
+    if (const QString fehler = ordnerMerken(m_einstellungen.programmVerzeichnis(), datei); !fehler.isEmpty())
+        m_dialoge.meldung(this, fehler);
 }
 
 void Editorfenster::titelMitDatei(const QString& name) {
-    setWindowTitle(typTitel() + QStringLiteral("  [") + GrossAZ(name) + QStringLiteral("]"));
+    setWindowTitle(typTitel() + QStringLiteral("  [") + grossAz(name) + QStringLiteral("]"));
 }
 
 bool Editorfenster::datenLaden(const QByteArray& name) {
@@ -467,9 +483,9 @@ bool Editorfenster::datenLaden(const QByteArray& name) {
     if (l.status == DateiLesenErgebnis::NichtDa) {
         preiseNullen();  // the fields are clear; the percentage follows the zero prices
     } else {
-        if (l.zuGross) m_dialoge.Piep();
+        if (l.zuGross) m_dialoge.piep();
         m_eingangsText = feld(1)->text();
-        if (m_einstellungen.werte().ProzentAusDatei) {
+        if (m_einstellungen.werte().prozentAusDatei) {
             emit prozentsatzGeaendert(l.prozent);
             prozentLabelSetzen(l.prozent);
         }
@@ -480,9 +496,9 @@ bool Editorfenster::datenLaden(const QByteArray& name) {
 
 void Editorfenster::laden() {
     if (!aenderungenKlaeren()) return;
-    const QString name = m_dialoge.DateiOeffnen(
+    const QString name = m_dialoge.dateiOeffnen(
         this, QStringLiteral("Kassendaten Laden"),
-        LadenStartordner(m_einstellungen.programmVerzeichnis(), m_einstellungen.werte().DatenPfad, m_dokument.typ()),
+        ladenStartordner(m_einstellungen.programmVerzeichnis(), m_einstellungen.werte().datenPfad, m_dokument.typ()),
         m_dokument.aktuelleDatei(), filter, endung);
     if (name.isEmpty()) return;
     dialogordnerMerken(name);
@@ -501,24 +517,25 @@ Editorfenster::Speicherung Editorfenster::speichern() {
         ziel = m_dokument.typ().vorgabeDateiName();
         preiseNullen();
     } else {
-        const QString ordner = SpeichernStartordner(m_einstellungen.programmVerzeichnis(), m_dokument.aktuelleDatei(),
-                                                    m_einstellungen.werte().DatenPfad, m_dokument.typ());
-        ziel = m_dialoge.DateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner, m_dokument.aktuelleDatei(),
-                                        filter, endung);
+        const QString ordner = speichernStartordner(m_einstellungen.programmVerzeichnis(), m_dokument.aktuelleDatei(),
+                                                    m_einstellungen.werte().datenPfad, m_dokument.typ());
+        ziel = m_dialoge.dateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner,
+                                        m_dokument.aktuelleDatei(), filter, endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
         if (ziel == m_dokument.aktuelleDatei()) {
-            m_dialoge.Piep();
-            sicherung = SicherungsName(ziel);
+            m_dialoge.piep();
+            sicherung = sicherungsName(ziel);
         }
     }
-    const SchreibErgebnis r = m_dokument.speichern(ziel, sicherung, m_einstellungen.werte().Prozentsatz);
+    const SchreibErgebnis r = m_dokument.speichern(ziel, sicherung, m_einstellungen.werte().prozentsatz);
     if (r.status != SchreibErgebnis::Ok) {
-        m_dialoge.Warnung(this, QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
-                          DateifehlerZeile(ziel, grundOderText(r.fehlernummer, r.fehlertext)));
+        m_dialoge.warnung(this,
+                          QStringLiteral("E/A-Fehler %1").arg(r.status == SchreibErgebnis::NichtErstellt ? 103 : 101),
+                          dateifehlerZeile(ziel, grundOderText(r.fehlernummer, r.fehlertext)));
         return Speicherung::Fehlgeschlagen;
     }
     // The data are safe; the user should still know that the old content is not kept.
-    if (r.sicherungFehlernummer != 0) m_dialoge.Meldung(this, KeineSicherung(sicherung, r.sicherungFehlernummer));
+    if (r.sicherungFehlernummer != 0) m_dialoge.meldung(this, keineSicherung(sicherung, r.sicherungFehlernummer));
     if (!m_dokument.vorgabeModus()) {
         titelMitDatei(ziel);
         m_dokument.aktuelleDateiSetzen(ziel);

@@ -41,10 +41,10 @@ public:
     void einstellungenAnwenden();
 
     // ---- Commands ----
-    void beenden();  // "Ende"
-    void senden();   // "Senden"
+    void beenden();              // "Ende"
+    void senden();               // "Senden"
     void einstellungenZeigen();  // "Einstellung"
-    void blinkschritt();  // one step of the "Vorgabe" label's blinking
+    void blinkschritt();         // one step of the "Vorgabe" label's blinking
     // Puts a data file into the fields; `name` as the system spells it. False when the file was
     // too short, unreadable or no regular file.
     bool datenLaden(const QByteArray& name);
@@ -115,7 +115,8 @@ private:
     // Keeps the folder for the next dialog; a file that refuses it is named in a box.
     void dialogordnerMerken(const QString& datei);
     // The error box of a failed read: the system's text, then the full file name and why.
-    void lesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer, const QString& datei);
+    void lesefehlerMelden(DateiLesenErgebnis::Status status, const QString& text, int fehlernummer,
+                          const QString& datei);
 
     Dialoge& m_dialoge;
     Kassendokument& m_dokument;
@@ -135,7 +136,7 @@ private:
     QLabel* m_vorgabeAnzeige = nullptr;  // "Vorgabe"
     QTimer* m_blinkTimer = nullptr;      // blinks "Vorgabe" in default-text mode
     uint8_t m_blinkStufe = 1;
-    QString m_eingangsText;                   // the entered field's text on entry
+    QString m_eingangsText;                    // the entered field's text on entry
     QLineEdit* m_betretenesFeld = nullptr;     // the field whose entry m_eingangsText holds
     QLineEdit* m_verlassenErledigt = nullptr;  // exit rule already ran for this focus change
 };

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <utility>
-#include "core/uebertragung/Anschluss.h"
 #include "core/dateien/Dateifehler.h"
+#include "core/uebertragung/Anschluss.h"
 #include "gui/Dialoge.h"
 
 namespace {
@@ -37,8 +37,7 @@ Einstellungsfenster::Einstellungsfenster(QWidget* parent, Dialoge& dialoge, QStr
       m_programmVerzeichnis(std::move(programmVerzeichnis)),
       m_anschlusswahl(wahlDateiPfad(m_programmVerzeichnis)) {
     setWindowTitle(QStringLiteral("Einstellungen"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(breite, hoehe);
     schnittstelleAufbauen();
     eingabenAufbauen();
@@ -53,11 +52,12 @@ void Einstellungsfenster::schnittstelleAufbauen() {
     static const char* const portNamen[] = {"com1Knopf", "com2Knopf", "com3Knopf", "com4Knopf"};
     static const char* const geraeteNamen[] = {"geraet1", "geraet2", "geraet3", "geraet4"};
     for (int n = 1; n <= 4; ++n) {
-        QRadioButton* p = benannt(new QRadioButton(QStringLiteral("COM %1").arg(n), m_schnittstellenGruppe), portNamen[n - 1]);
+        QRadioButton* p =
+            benannt(new QRadioButton(QStringLiteral("COM %1").arg(n), m_schnittstellenGruppe), portNamen[n - 1]);
         p->setGeometry(16 + 72 * (n - 1), 28, 65, 20);
         connect(p, &QRadioButton::toggled, this, [this, n](bool an) {
             if (!an) return;
-            m_kopie.werte.ComNummer = n;
+            m_kopie.werte.comNummer = n;
             aenderungVermerken();
         });
         m_ports[size_t(n - 1)] = p;
@@ -75,7 +75,7 @@ void Einstellungsfenster::schnittstelleAufbauen() {
     m_verzoegerungFeld = benannt(new Zahlenfeld(1, 9999, m_schnittstellenGruppe), "verzoegerungFeld");
     m_verzoegerungFeld->setGeometry(160, 70, 73, 24);
     connect(m_verzoegerungFeld, &QSpinBox::valueChanged, this, [this](int v) {
-        m_kopie.werte.Verzoegerung = v;
+        m_kopie.werte.verzoegerung = v;
         aenderungVermerken();
     });
 }
@@ -88,14 +88,14 @@ void Einstellungsfenster::eingabenAufbauen() {
     m_prozentFeld = benannt(new Zahlenfeld(0, 100, m_eingabenGruppe), "prozentFeld");
     m_prozentFeld->setGeometry(200, 26, 57, 24);
     connect(m_prozentFeld, &QSpinBox::valueChanged, this, [this](int v) {
-        m_kopie.werte.Prozentsatz = v;
+        m_kopie.werte.prozentsatz = v;
         aenderungVermerken();
     });
     m_fuenfTexteFeld = benannt(new QCheckBox(QStringLiteral("5 Texte"), m_eingabenGruppe), "fuenfTexteFeld");
     m_fuenfTexteFeld->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
     m_fuenfTexteFeld->setGeometry(16, 58, 97, 20);
     connect(m_fuenfTexteFeld, &QCheckBox::toggled, this, [this](bool an) {
-        m_kopie.werte.FuenfTexte = an;
+        m_kopie.werte.fuenfTexte = an;
         aenderungVermerken();
     });
 }
@@ -106,7 +106,8 @@ void Einstellungsfenster::knoepfeAufbauen() {
     connect(m_abbrechenKnopf, &QPushButton::clicked, this, [this] { abbrechen(); });
     m_anschlussKnopf = benannt(new QPushButton(QStringLiteral("Anschluss wählen …"), this), "anschlussKnopf");
     m_anschlussKnopf->setGeometry(103, knoepfeOben, 123, 25);
-    connect(m_anschlussKnopf, &QPushButton::clicked, this, [this] { emit anschlussWaehlenGewuenscht(m_kopie.werte.ComNummer); });
+    connect(m_anschlussKnopf, &QPushButton::clicked, this,
+            [this] { emit anschlussWaehlenGewuenscht(m_kopie.werte.comNummer); });
     m_okKnopf = benannt(new QPushButton(QStringLiteral("Ok"), this), "okKnopf");
     m_okKnopf->setGeometry(232, knoepfeOben, 89, 25);
     connect(m_okKnopf, &QPushButton::clicked, this, [this] { ok(); });
@@ -117,7 +118,7 @@ void Einstellungsfenster::knoepfeAufbauen() {
 void Einstellungsfenster::geraeteZeigen() {
     for (int n = 1; n <= 4; ++n) {
         QLabel* l = m_geraete[size_t(n - 1)];
-        const QString pfad = QFile::decodeName(QByteArray::fromStdString(GeraetePfad(n, m_anschlusswahl)));
+        const QString pfad = QFile::decodeName(QByteArray::fromStdString(geraetePfad(n, m_anschlusswahl)));
         l->setText(l->fontMetrics().elidedText(pfad, Qt::ElideMiddle, l->width()));
         l->setToolTip(pfad);
     }
@@ -129,14 +130,14 @@ void Einstellungsfenster::anzeigen() {
     const QSignalBlocker b1(m_ports[0]), b2(m_ports[1]), b3(m_ports[2]), b4(m_ports[3]), b5(m_verzoegerungFeld),
         b6(m_prozentFeld), b7(m_fuenfTexteFeld);
     const Einstellungswerte& w = m_kopie.werte;
-    port(w.ComNummer)->setChecked(true);
-    m_verzoegerungFeld->setValue(w.Verzoegerung);
-    m_prozentFeld->setValue(w.Prozentsatz);
-    m_fuenfTexteFeld->setChecked(w.FuenfTexte);
+    port(w.comNummer)->setChecked(true);
+    m_verzoegerungFeld->setValue(w.verzoegerung);
+    m_prozentFeld->setValue(w.prozentsatz);
+    m_fuenfTexteFeld->setChecked(w.fuenfTexte);
     // The percentage then comes with each data file: the field says so by its colour.
     QPalette farben = m_prozentFeld->palette();
     farben.setColor(QPalette::Base,
-                    w.ProzentAusDatei ? menufarbe() : QApplication::palette(m_prozentFeld).color(QPalette::Base));
+                    w.prozentAusDatei ? menufarbe() : QApplication::palette(m_prozentFeld).color(QPalette::Base));
     m_prozentFeld->setPalette(farben);
 }
 
@@ -154,17 +155,18 @@ Einstellungsstand Einstellungsfenster::bearbeiten(const Einstellungsstand& stand
 
 void Einstellungsfenster::dateiNeuLesen() {
     Einstellungsstand stand = m_kopie;
-    EinstellungenNeuLesen(m_programmVerzeichnis, stand);
+    einstellungenNeuLesen(m_programmVerzeichnis, stand);
     uebernehmen(stand);
 }
 
 bool Einstellungsfenster::sichern() {
     Einstellungsstand stand = m_kopie;
-    const SchreibErgebnis r = EinstellungenSichern(m_programmVerzeichnis, stand);
+    const SchreibErgebnis r = einstellungenSichern(m_programmVerzeichnis, stand);
     if (r.status != SchreibErgebnis::Ok) {
         // The system's text first, then which file and why, as for the data files.
-        m_dialoge.Warnung(this, r.fehlertext,
-                          DateifehlerZeile(EinstellungenDateiPfad(m_programmVerzeichnis), grundOderText(r.fehlernummer, r.fehlertext)));
+        m_dialoge.warnung(this, r.fehlertext,
+                          dateifehlerZeile(einstellungenDateiPfad(m_programmVerzeichnis),
+                                           grundOderText(r.fehlernummer, r.fehlertext)));
         return false;
     }
     uebernehmen(stand);

@@ -25,9 +25,9 @@ public:
     // The copy being edited; follows the controls.
     const Einstellungsstand& bearbeitet() const { return m_kopie; }
 
-    void dateiNeuLesen();  // the copy re-read from the file
+    void dateiNeuLesen();       // the copy re-read from the file
     void vorgabeModusLayout();  // default-text mode: only the port group and the buttons
-    void geraeteZeigen();  // under each COM number the device it means, anew after a choice
+    void geraeteZeigen();       // under each COM number the device it means, anew after a choice
 
 protected:
     void done(int ergebnis) override;  // every way of closing ends here

@@ -67,7 +67,7 @@ void Hinweisfenster::zeilenBauen() {
     for (const Zeile& z : zeilen) {
         auto* l = new QLabel(QString::fromUtf8(z.text), this);
         l->setObjectName(QLatin1String(z.name));
-        l->setFont(FensterSchrift(true, z.kursiv, z.unterstrichen));
+        l->setFont(fensterSchrift(true, z.kursiv, z.unterstrichen));
         l->move(z.links, z.oben);
         l->adjustSize();
         m_zeilen.push_back(l);
@@ -133,7 +133,7 @@ void Hinweisfenster::editorAktiviert() {
 }
 
 void Hinweisfenster::anzeigeVormerken() {
-    if (!m_dialoge.HinweisAutomatisch()) return;
+    if (!m_dialoge.hinweisAutomatisch()) return;
     m_anzeigeTimer->setInterval(500);
     m_anzeigeTimer->start();
 }

@@ -16,18 +16,18 @@ Infofenster::Infofenster(QWidget* parent) : QDialog(parent) {
 
     auto* versionszeile = new QLabel(QStringLiteral("Bonomat Rel.: ") + QLatin1String(bonomatVersion()), this);
     versionszeile->setObjectName(QStringLiteral("versionszeile"));
-    versionszeile->setFont(FensterSchrift(true));
+    versionszeile->setFont(fensterSchrift(true));
     versionszeile->move(8, 8);
     versionszeile->adjustSize();
 
     auto* bild = new QLabel(this);
     bild->setObjectName(QStringLiteral("kassenbild"));
     bild->setGeometry(288, 8, 41, 41);
-    bild->setPixmap(KassenBild(32, 41, 41));
+    bild->setPixmap(kassenBild(32, 41, 41));
 
     auto* okKnopf = new QPushButton(QStringLiteral("Ok"), this);
     okKnopf->setObjectName(QStringLiteral("okKnopf"));
-    okKnopf->setFont(FensterSchrift(false));
+    okKnopf->setFont(fensterSchrift(false));
     okKnopf->setGeometry(8, 88, 321, 25);
     connect(okKnopf, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -19,7 +19,7 @@ class Cp1252Validator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& text, int& pos) const override {
-        const QString sauber = NurCp1252(text);
+        const QString sauber = nurCp1252(text);
         if (sauber.size() != text.size()) {
             pos = std::max(0, int(pos - (text.size() - sauber.size())));
             text = sauber;
@@ -73,8 +73,10 @@ constexpr Spalten spaltenFuer[2] = {
 QString feldName(int n) {
     if (n == 1) return QStringLiteral("kopf");
     const int k = tasteVonFeld(n);
-    if (IstTextFeld(n)) return QStringLiteral("taste%1Text%2").arg(k).arg(textVonFeld(n));
-    return QStringLiteral("taste%1%2").arg(k).arg(istNormalpreisFeld(n) ? QStringLiteral("Preis") : QStringLiteral("BedPreis"));
+    if (istTextFeld(n)) return QStringLiteral("taste%1Text%2").arg(k).arg(textVonFeld(n));
+    return QStringLiteral("taste%1%2")
+        .arg(k)
+        .arg(istNormalpreisFeld(n) ? QStringLiteral("Preis") : QStringLiteral("BedPreis"));
 }
 
 QScrollBar* leiste(Qt::Orientation richtung, const char* name, QWidget* eltern, const QRect& platz, int bis) {
@@ -100,15 +102,16 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
         auto* e = n == 1 ? kopf : new QLineEdit();
         e->setObjectName(feldName(n));
         e->setFont(fest);
-        e->setMaxLength(n == 1 ? 20 : IstPreisFeld(n) ? 8 : 12);
+        e->setMaxLength(n == 1 ? 20 : istPreisFeld(n) ? 8 : 12);
         e->setValidator(validator);
         e->setContextMenuPolicy(Qt::DefaultContextMenu);
         m_felder[size_t(n)] = e;
         // Every edit goes through to the data; the field shows what the data hold.
-        connect(e, &QLineEdit::textChanged, this, [this, n](const QString& text) { m_dokument.feldSetzen(n, TextZuCp1252(text)); });
+        connect(e, &QLineEdit::textChanged, this,
+                [this, n](const QString& text) { m_dokument.feldSetzen(n, textZuCp1252(text)); });
     }
     connect(&dokument, &Kassendokument::feldGeaendert, this, [this](int n) {
-        const QString text = Cp1252ZuText(m_dokument.feld(n));
+        const QString text = cp1252ZuText(m_dokument.feld(n));
         if (feld(n)->text() != text) feld(n)->setText(text);
     });
 
@@ -119,7 +122,7 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
         l->resize(22, 20);
         l->hide();
         m_nummern[size_t(k)] = l;
-        for (int n : TastenFelder(k)) {
+        for (int n : tastenFelder(k)) {
             feld(n)->setParent(this);
             feld(n)->resize(n <= 65 ? 81 : 115, 24);
             feld(n)->hide();
@@ -135,12 +138,12 @@ Tastenraster::Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dok
         vorher = w;
     };
     for (int k = 1; k <= 32; ++k) {
-        kette(feld(PreisFeld(k)));
-        kette(feld(BedPreisFeld(k)));
-        kette(feld(TextFeld(1, k)));
+        kette(feld(preisFeld(k)));
+        kette(feld(bedPreisFeld(k)));
+        kette(feld(textFeld(1, k)));
     }
     for (int t = 2; t <= 5; ++t)
-        for (int k = 1; k <= 32; ++k) kette(feld(TextFeld(t, k)));
+        for (int k = 1; k <= 32; ++k) kette(feld(textFeld(t, k)));
 
     // Keys in bands of four, white and silver alternating.
     for (int k = 1; k <= 32; ++k) zeileFaerben(k, ((k - 1) / 4) % 2 == 1);
@@ -180,7 +183,9 @@ void Tastenraster::leistenBauen() {
         if (w != m_zeilenLeiste && w != m_spaltenLeiste) w->installEventFilter(this);
 }
 
-std::array<QWidget*, 4> Tastenraster::textKoepfe() const { return {m_text2Kopf, m_text3Kopf, m_text4Kopf, m_text5Kopf}; }
+std::array<QWidget*, 4> Tastenraster::textKoepfe() const {
+    return {m_text2Kopf, m_text3Kopf, m_text4Kopf, m_text5Kopf};
+}
 
 int Tastenraster::feldNummer(const QObject* o) const {
     if (!o) return 0;
@@ -190,7 +195,7 @@ int Tastenraster::feldNummer(const QObject* o) const {
 }
 
 void Tastenraster::zeileFaerben(int k, bool silber) {
-    for (int n : TastenFelder(k)) {
+    for (int n : tastenFelder(k)) {
         QPalette pal = feld(n)->palette();
         pal.setColor(QPalette::Base, silber ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
         feld(n)->setPalette(pal);
@@ -198,7 +203,7 @@ void Tastenraster::zeileFaerben(int k, bool silber) {
 }
 
 bool Tastenraster::zeileSilber(int k) const {
-    return feld(PreisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
+    return feld(preisFeld(k))->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
 }
 
 void Tastenraster::zeilenSchattieren() {
@@ -249,26 +254,26 @@ void Tastenraster::zeilenGerollt() {
 void Tastenraster::tastenzeileZeigen(int k, int top) {
     const Spalten& s = spaltenFuer[m_spaltenLeiste->value()];
     m_nummern[size_t(k)]->move(k <= 9 ? 16 : 10, top + 4);
-    feld(PreisFeld(k))->move(40, top);
-    feld(BedPreisFeld(k))->move(136, top);
-    feld(TextFeld(1, k))->move(232, top);
-    feld(TextFeld(2, k))->move(s.text2.links, top);
-    feld(TextFeld(3, k))->move(s.text3.links, top);
-    feld(TextFeld(4, k))->move(s.text4.links, top);
-    feld(TextFeld(5, k))->move(s.text5.links, top);
+    feld(preisFeld(k))->move(40, top);
+    feld(bedPreisFeld(k))->move(136, top);
+    feld(textFeld(1, k))->move(232, top);
+    feld(textFeld(2, k))->move(s.text2.links, top);
+    feld(textFeld(3, k))->move(s.text3.links, top);
+    feld(textFeld(4, k))->move(s.text4.links, top);
+    feld(textFeld(5, k))->move(s.text5.links, top);
 
     m_nummern[size_t(k)]->show();
-    feld(TextFeld(1, k))->show();
+    feld(textFeld(1, k))->show();
     if (m_dokument.vorgabeModus()) return;
-    feld(PreisFeld(k))->show();
-    feld(BedPreisFeld(k))->show();
-    if (!m_einstellungen.FuenfTexte) return;
-    for (int t = 2; t <= 5; ++t) feld(TextFeld(t, k))->show();
+    feld(preisFeld(k))->show();
+    feld(bedPreisFeld(k))->show();
+    if (!m_einstellungen.fuenfTexte) return;
+    for (int t = 2; t <= 5; ++t) feld(textFeld(t, k))->show();
 }
 
 void Tastenraster::tastenzeileVerbergen(int k) {
     m_nummern[size_t(k)]->hide();
-    for (int n : TastenFelder(k)) feld(n)->hide();
+    for (int n : tastenFelder(k)) feld(n)->hide();
 }
 
 void Tastenraster::spaltenGerollt() {
@@ -278,19 +283,19 @@ void Tastenraster::spaltenGerollt() {
     m_text4Kopf->move(s.text4.links, m_text4Kopf->y());
     m_text5Kopf->setGeometry(s.kopf5.links, m_text5Kopf->y(), s.kopf5.breite, m_text5Kopf->height());
     for (int k = 1; k <= 32; ++k) {
-        QLineEdit* t2 = feld(TextFeld(2, k));
+        QLineEdit* t2 = feld(textFeld(2, k));
         t2->resize(s.text2.breite, t2->height());
-        feld(TextFeld(3, k))->move(s.text3.links, feld(TextFeld(3, k))->y());
-        feld(TextFeld(4, k))->move(s.text4.links, feld(TextFeld(4, k))->y());
-        QLineEdit* t5 = feld(TextFeld(5, k));
+        feld(textFeld(3, k))->move(s.text3.links, feld(textFeld(3, k))->y());
+        feld(textFeld(4, k))->move(s.text4.links, feld(textFeld(4, k))->y());
+        QLineEdit* t5 = feld(textFeld(5, k));
         t5->setGeometry(s.text5.links, t5->y(), s.text5.breite, t5->height());
     }
 }
 
 void Tastenraster::einTextAnsicht() {
     for (int k = 1; k <= 32; ++k) {
-        feld(TextFeld(1, k))->move(232, feld(TextFeld(1, k))->y());
-        for (int t = 2; t <= 5; ++t) feld(TextFeld(t, k))->hide();
+        feld(textFeld(1, k))->move(232, feld(textFeld(1, k))->y());
+        for (int t = 2; t <= 5; ++t) feld(textFeld(t, k))->hide();
     }
     resize(445, height());
     m_preisKopf->move(32, m_preisKopf->y());
@@ -312,7 +317,7 @@ void Tastenraster::fuenfTextAnsicht() {
 }
 
 void Tastenraster::bedPreiseImTabweg(bool imTabweg) {
-    for (int k = 1; k <= 32; ++k) feld(BedPreisFeld(k))->setFocusPolicy(imTabweg ? Qt::StrongFocus : Qt::ClickFocus);
+    for (int k = 1; k <= 32; ++k) feld(bedPreisFeld(k))->setFocusPolicy(imTabweg ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void Tastenraster::prozentAnzeigen(int prozent) {
@@ -323,14 +328,14 @@ void Tastenraster::vorgabeModusLayout() {
     m_preisKopf->hide();
     m_bedPreisKopf->hide();  // carries the percentage label
     for (int k = 1; k <= 32; ++k) {
-        feld(PreisFeld(k))->hide();
-        feld(BedPreisFeld(k))->hide();
+        feld(preisFeld(k))->hide();
+        feld(bedPreisFeld(k))->hide();
     }
 }
 
 Rasterstand Tastenraster::stand() const {
-    return {m_dokument.typ(), m_zeilenLeiste->value(), m_gescrollt,
-            m_einstellungen.FuenfTexte, m_dokument.vorgabeModus()};
+    return {m_dokument.typ(), m_zeilenLeiste->value(), m_gescrollt, m_einstellungen.fuenfTexte,
+            m_dokument.vorgabeModus()};
 }
 
 QLineEdit* Tastenraster::schrittAusfuehren(const Rasterschritt& schritt) {

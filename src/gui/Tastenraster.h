@@ -28,7 +28,7 @@ public:
     Tastenraster(QWidget* parent, QLineEdit* kopf, Kassendokument& dokument, const Einstellungswerte& einstellungen);
 
     QLineEdit* feld(int n) const { return m_felder[size_t(n)]; }  // 1..225
-    int feldNummer(const QObject* o) const;                        // 1..225 or 0
+    int feldNummer(const QObject* o) const;                       // 1..225 or 0
 
     // Rows for a register of this type: laid out afresh, coloured as on that register, and
     // scrolled within 15..its key count.

@@ -30,7 +30,7 @@ QLabel* Typauswahl::kassenKnopf(int tasten, int links, const QString& hinweis) {
     auto* bild = new KassenBildKnopf(this);
     bild->setObjectName(QStringLiteral("kassenbild%1").arg(tasten));
     bild->setGeometry(links, 12, 150, 150);
-    bild->setPixmap(KassenBild(tasten, 150, 150));
+    bild->setPixmap(kassenBild(tasten, 150, 150));
     bild->setToolTip(hinweis);
     bild->setCursor(Qt::PointingHandCursor);
     // Reachable by keyboard, with a frame that shows which picture Enter or Space would choose.
@@ -41,8 +41,8 @@ QLabel* Typauswahl::kassenKnopf(int tasten, int links, const QString& hinweis) {
 
 Typauswahl::Typauswahl() {
     setWindowTitle(programmTitel());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(382, 241);
 
     m_bild20 = kassenKnopf(20, 24, QStringLiteral("20-Tasten-Kasse"));

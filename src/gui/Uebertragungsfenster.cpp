@@ -85,7 +85,7 @@ void Uebertragungsfenster::sitzungVerbinden() {
     });
     connect(&m_sitzung, &S::protokollNichtGeschrieben, this, [this](const QString& meldung) {
         if (std::exchange(m_protokollfehlerGemeldet, true)) return;
-        m_dialoge.Meldung(this, meldung);
+        m_dialoge.meldung(this, meldung);
     });
     connect(&m_sitzung, &S::kasseBestaetigt, this, [this] {
         m_warnzeile->setText(QStringLiteral("Kasse programmiert !!!"));
@@ -105,15 +105,16 @@ void Uebertragungsfenster::done(int ergebnis) {
     QDialog::done(ergebnis);
 }
 
-void Uebertragungsfenster::restzeitZeigen() { m_restzeit->setText(RestzeitText(m_sitzung.restsekunden())); }
+void Uebertragungsfenster::restzeitZeigen() { m_restzeit->setText(restzeitText(m_sitzung.restsekunden())); }
 
 void Uebertragungsfenster::kabelHinweis() {
     const Uebertragung::Vorgaben& v = m_sitzung.vorgaben();
     const int com = v.comNummer;
-    const QString geraet = QString::fromStdString(GenanntesGeraet(com, v.wahlDatei));
-    m_statuszeile->setText(geraet.isEmpty()
-                               ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(com)
-                               : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.").arg(com).arg(geraet));
+    const QString geraet = QString::fromStdString(genanntesGeraet(com, v.wahlDatei));
+    m_statuszeile->setText(
+        geraet.isEmpty()
+            ? QStringLiteral("Verbindungskabel an Kasse und COM %1 anschließen.").arg(com)
+            : QStringLiteral("Verbindungskabel an Kasse und COM %1 (%2) anschließen.").arg(com).arg(geraet));
 }
 
 // An attempt that failed: the instructions again, the reason in red, and "Wiederholen".
@@ -124,7 +125,7 @@ void Uebertragungsfenster::fehlschlagZeigen(const QString& grund) {
     m_sendenKnopf->setText(QStringLiteral("Wiederholen"));
     m_sendenKnopf->setEnabled(true);
     m_abbrechenKnopf->setFocus();
-    m_dialoge.Piep();
+    m_dialoge.piep();
 }
 
 void Uebertragungsfenster::anleitungZeigen() {
@@ -161,36 +162,47 @@ void Uebertragungsfenster::fertigZeigen() {
 void Uebertragungsfenster::phaseZeigen(Uebertragung::Phase phase) {
     using P = Uebertragung::Phase;
     switch (phase) {
-        case P::Bereit: bereitZeigen(); break;
-        case P::Zusammenstellen:
-            m_sendenKnopf->setEnabled(false);
-            m_statuszeile->setText(QStringLiteral("Datensatz zusammenstellen"));
-            m_anleitung1->hide();
-            m_anleitung2->hide();
-            m_anleitung3->hide();
-            m_warnzeile->hide();
-            m_ursachenzeile->hide();
-            break;
-        case P::Verbinden: m_statuszeile->setText(QStringLiteral("Verbindung zur Kasse aufnehmen")); break;
-        case P::Senden:
-            m_statuszeile->setText(QStringLiteral("Daten werden übertragen"));
-            m_restzeit->show();
-            break;
-        default: break;  // the ends of a run show as its result
+    case P::Bereit:
+        bereitZeigen();
+        break;
+    case P::Zusammenstellen:
+        m_sendenKnopf->setEnabled(false);
+        m_statuszeile->setText(QStringLiteral("Datensatz zusammenstellen"));
+        m_anleitung1->hide();
+        m_anleitung2->hide();
+        m_anleitung3->hide();
+        m_warnzeile->hide();
+        m_ursachenzeile->hide();
+        break;
+    case P::Verbinden:
+        m_statuszeile->setText(QStringLiteral("Verbindung zur Kasse aufnehmen"));
+        break;
+    case P::Senden:
+        m_statuszeile->setText(QStringLiteral("Daten werden übertragen"));
+        m_restzeit->show();
+        break;
+    default:
+        break;  // the ends of a run show as its result
     }
 }
 
 void Uebertragungsfenster::ergebnisZeigen(Uebertragungssitzung::Ergebnis ergebnis) {
     using E = Uebertragungssitzung::Ergebnis;
     switch (ergebnis) {
-        case E::Erfolg:
-        case E::Unbestaetigt: fertigZeigen(); break;
-        case E::KeineAntwort:
-        case E::Anschlussfehler: fehlschlagZeigen(QStringLiteral("Kasse hat nicht geantwortet")); break;
-        case E::VerbindungVerloren:
-            m_restzeit->hide();
-            fehlschlagZeigen(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
-            break;
-        case E::Abgebrochen: m_restzeit->hide(); break;
+    case E::Erfolg:
+    case E::Unbestaetigt:
+        fertigZeigen();
+        break;
+    case E::KeineAntwort:
+    case E::Anschlussfehler:
+        fehlschlagZeigen(QStringLiteral("Kasse hat nicht geantwortet"));
+        break;
+    case E::VerbindungVerloren:
+        m_restzeit->hide();
+        fehlschlagZeigen(QStringLiteral("Übertragung abgebrochen: Verbindung zur Kasse verloren."));
+        break;
+    case E::Abgebrochen:
+        m_restzeit->hide();
+        break;
     }
 }

@@ -1,21 +1,21 @@
 #include "kasse/Kassenbetrieb.h"
-#include <QScopeGuard>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QScopeGuard>
 #include <cerrno>
 #include <optional>
-#include "kasse/Kassenleitung.h"
 #include "core/dateien/Systemfehler.h"
+#include "kasse/Kassenleitung.h"
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
 
 // Long enough for a program that polls its port now and then to read the confirmation.
-constexpr std::chrono::milliseconds AbholGrenze{2000};
+constexpr std::chrono::milliseconds abholGrenze{2000};
 
-std::optional<std::string> LinkZiel(const std::string& pfad) {
+std::optional<std::string> linkZiel(const std::string& pfad) {
     std::string ziel(4096, '\0');
     const ssize_t n = ::readlink(pfad.c_str(), ziel.data(), ziel.size());
     if (n < 0 || size_t(n) >= ziel.size()) return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<std::string> LinkZiel(const std::string& pfad) {
 }
 
 // For a link, ENOENT means its folder is missing: the device it leads to need not exist.
-std::string LinkFehler(int fehler) {
+std::string linkFehler(int fehler) {
     return fehler == ENOENT ? "der Ordner fehlt" : systemfehlerText(fehler).toStdString();
 }
 
@@ -36,7 +36,7 @@ public:
     Verknuepfung(const Verknuepfung&) = delete;
     Verknuepfung& operator=(const Verknuepfung&) = delete;
     ~Verknuepfung() {
-        if (!pfad.empty() && LinkZiel(pfad) == ziel) ::unlink(pfad.c_str());
+        if (!m_pfad.empty() && linkZiel(m_pfad) == m_ziel) ::unlink(m_pfad.c_str());
     }
 
     bool anlegen(const std::string& link, const std::string& geraet, std::string& fehler) {
@@ -48,43 +48,44 @@ public:
         // Made beside it and renamed over it, so the name never leads nowhere in between.
         const std::string neu = link + ".neu-" + std::to_string(::getpid());
         if (::symlink(geraet.c_str(), neu.c_str()) != 0 || ::rename(neu.c_str(), link.c_str()) != 0) {
-            fehler = "Link " + link + " kann nicht angelegt werden: " + LinkFehler(errno) + ".";
+            fehler = "Link " + link + " kann nicht angelegt werden: " + linkFehler(errno) + ".";
             ::unlink(neu.c_str());
             return false;
         }
-        pfad = link;
-        ziel = geraet;
+        m_pfad = link;
+        m_ziel = geraet;
         return true;
     }
 
 private:
-    std::string pfad;
-    std::string ziel;
+    std::string m_pfad;
+    std::string m_ziel;
 };
 
-int Wartezeit(std::optional<Uhr::time_point> frist) {
+int wartezeit(std::optional<Uhr::time_point> frist) {
     if (!frist) return -1;
     const auto rest = std::chrono::ceil<std::chrono::milliseconds>(*frist - Uhr::now()).count();
     return int(std::max<int64_t>(0, rest));
 }
 
-bool Lesbar(int fd) {
+bool lesbar(int fd) {
     pollfd p{fd, POLLIN, 0};
     return fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
-Kassenlauf Verloren(const std::string& pfad, int fehler) {
+Kassenlauf verloren(const std::string& pfad, int fehler) {
     return {Kassenende::Anschlussfehler,
-            "Verbindung über " + pfad + " verloren" + (fehler ? " (" + systemfehlerText(fehler).toStdString() + ")." : std::string("."))};
+            "Verbindung über " + pfad + " verloren" +
+                (fehler ? " (" + systemfehlerText(fehler).toStdString() + ")." : std::string("."))};
 }
 
 }  // namespace
 
-Kassenlauf KasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& ausgabe, int haltFd) {
+Kassenlauf kasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& ausgabe, int haltFd) {
     std::string fehler;
     std::optional<Kassenleitung> leitung = vorgaben.anschluss.empty()
-                                               ? Kassenleitung::PseudoTerminal(fehler)
-                                               : Kassenleitung::Geraet(vorgaben.anschluss, fehler);
+                                               ? Kassenleitung::pseudoTerminal(fehler)
+                                               : Kassenleitung::geraet(vorgaben.anschluss, fehler);
     if (!leitung) return {Kassenende::Anschlussfehler, fehler};
     Verknuepfung link;
     if (!vorgaben.link.empty() && !link.anlegen(vorgaben.link, leitung->pfad(), fehler))
@@ -100,19 +101,19 @@ Kassenlauf KasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& a
     uint8_t puffer[4096];
     for (;;) {
         pollfd p[2] = {{leitung->fd(), POLLIN, 0}, {haltFd, POLLIN, 0}};
-        const int r = ::poll(p, haltFd >= 0 ? 2 : 1, Wartezeit(kasse.frist()));
+        const int r = ::poll(p, haltFd >= 0 ? 2 : 1, wartezeit(kasse.frist()));
         const auto zeit = Uhr::now();
         if (r < 0) {
             if (errno == EINTR) continue;  // a signal; the halt descriptor says whether to stop
-            return Verloren(leitung->pfad(), errno);
+            return verloren(leitung->pfad(), errno);
         }
         if (haltFd >= 0 && (p[1].revents & POLLIN)) return {Kassenende::Angehalten, "Angehalten."};
 
         Kassenempfang::Ergebnis e;
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::read(leitung->fd(), puffer, sizeof puffer);
-            if (n == 0) return Verloren(leitung->pfad(), 0);
-            if (n < 0 && errno != EAGAIN && errno != EINTR) return Verloren(leitung->pfad(), errno);
+            if (n == 0) return verloren(leitung->pfad(), 0);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return verloren(leitung->pfad(), errno);
             if (n > 0) e = kasse.empfangen(puffer, size_t(n), zeit);
         } else {
             e = kasse.zeitPruefen(zeit);
@@ -126,8 +127,8 @@ Kassenlauf KasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& a
             return {Kassenende::Anschlussfehler, "Antwort an " + leitung->pfad() + " kann nicht gesendet werden."};
         if (!block) continue;
         if (!block->ok()) return {Kassenende::Fehlerhaft, block->grund};
-        if (kasse.vorgaben().bestaetigung != 0 && !leitung->abgeholt(AbholGrenze, haltFd)) {
-            if (Lesbar(haltFd)) return {Kassenende::Angehalten, "Angehalten."};
+        if (kasse.vorgaben().bestaetigung != 0 && !leitung->abgeholt(abholGrenze, haltFd)) {
+            if (lesbar(haltFd)) return {Kassenende::Angehalten, "Angehalten."};
             if (ausgabe.hinweis) ausgabe.hinweis("Die Bestätigung wurde nicht abgeholt.");
         }
         return {Kassenende::Programmiert, {}};

@@ -8,8 +8,8 @@
 
 struct Kassenvorgaben {
     Kassenempfang::Vorgaben kasse;  // type, delay, tolerance, answer and confirmation
-    std::string link;       // also a symbolic link here to the device; empty: none
-    std::string anschluss;  // this serial device instead of a new pseudo-terminal; empty: none
+    std::string link;               // also a symbolic link here to the device; empty: none
+    std::string anschluss;          // this serial device instead of a new pseudo-terminal; empty: none
 };
 
 // What the register tells while it runs; every member may stay empty. Called on the caller's
@@ -44,4 +44,4 @@ struct Kassenlauf {
 // closes the line before it returns. When `haltFd` (>= 0) becomes readable, it returns at once
 // with Angehalten; it does not read from it. A link is made only where nothing is or a
 // symbolic link is; anything else there is left alone.
-Kassenlauf KasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& ausgabe, int haltFd);
+Kassenlauf kasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& ausgabe, int haltFd);

@@ -24,7 +24,7 @@
 // made the second look 8.9 ms early against it, so the first tick alone is no anchor. Least late
 // of eight in a row (24 transfers, 20634 ticks): at worst 0.24 ms; early-looking as checked: at
 // worst 0.04 ms. 10 ms is forty times that and a third of the period.
-inline constexpr std::chrono::milliseconds TaktToleranz{10};
+inline constexpr std::chrono::milliseconds taktToleranz{10};
 
 // The register's side of a transfer, without any I/O and without a clock of its own: it is
 // fed the bytes that arrive with the time they arrived, and tells what to send back. Waiting
@@ -39,14 +39,14 @@ public:
     using Uhr = std::chrono::steady_clock;
 
     struct Vorgaben {
-        int tasten = 32;        // 20 or 32
-        bool vorgabe = false;   // default-text layout
+        int tasten = 32;       // 20 or 32
+        bool vorgabe = false;  // default-text layout
         // Answers every type byte (0x05..0x08) and takes the block of that type.
         bool jederTyp = false;
-        int verzoegerung = 1;   // the sender's delay: a tick every verzoegerung*10+20 ms
-        std::chrono::milliseconds toleranz = TaktToleranz;
+        int verzoegerung = 1;  // the sender's delay: a tick every verzoegerung*10+20 ms
+        std::chrono::milliseconds toleranz = taktToleranz;
         std::vector<uint8_t> antwort{Sendeformat::antwort};  // sent for the type byte; empty: keeps silent
-        uint8_t bestaetigung = 0x06;         // sent after a block that passed; 0: nothing
+        uint8_t bestaetigung = 0x06;                         // sent after a block that passed; 0: nothing
     };
 
     // A data block that ended, complete or given up.
@@ -54,26 +54,26 @@ public:
         uint8_t typ = 0;
         int tasten = 0;
         bool vorgabe = false;
-        std::vector<uint8_t> bytes;            // wire bytes 1.. as received (20-key pad included)
-        size_t laenge = 0;                     // the block's length for its type
-        Uhr::time_point antwortZeit{};         // when the type byte that was answered arrived
-        std::vector<Uhr::time_point> takte;    // arrival of each tick's first byte
+        std::vector<uint8_t> bytes;          // wire bytes 1.. as received (20-key pad included)
+        size_t laenge = 0;                   // the block's length for its type
+        Uhr::time_point antwortZeit{};       // when the type byte that was answered arrived
+        std::vector<Uhr::time_point> takte;  // arrival of each tick's first byte
         bool vollstaendig = false;
         bool summeOk = false;
         bool terminatorOk = false;
         bool padOk = true;
         bool taktOk = true;
         Uhr::duration vorsprung{};  // the most any tick was early (negative: all were late)
-        std::string grund;   // the first check that failed, one German sentence; empty: all hold
-        FeldTexte felder{};  // decoded, for a complete block
+        std::string grund;          // the first check that failed, one German sentence; empty: all hold
+        FeldTexte felder{};         // decoded, for a complete block
         bool ok() const { return grund.empty(); }
     };
 
     // What a call brings, in the order it happened.
     struct Ergebnis {
-        std::vector<uint8_t> senden;         // answer and confirmation bytes
-        std::vector<std::string> hinweise;   // for the user: type bytes not answered, stray bytes
-        std::vector<Block> bloecke;          // blocks that ended
+        std::vector<uint8_t> senden;        // answer and confirmation bytes
+        std::vector<std::string> hinweise;  // for the user: type bytes not answered, stray bytes
+        std::vector<Block> bloecke;         // blocks that ended
     };
 
     explicit Kassenempfang(Vorgaben vorgaben);
@@ -96,13 +96,13 @@ public:
     void antwortSetzen(std::vector<uint8_t> bytes);
     void bestaetigungSetzen(uint8_t byte);
 
-    int typbytes() const { return typbytesGesehen; }  // type bytes seen outside a block
-    size_t blockfortschritt() const { return laufend ? laufend->bytes.size() : 0; }
-    bool imBlock() const { return laufend.has_value(); }
-    const Vorgaben& vorgaben() const { return v; }
+    int typbytes() const { return m_typbytesGesehen; }  // type bytes seen outside a block
+    size_t blockfortschritt() const { return m_laufend ? m_laufend->bytes.size() : 0; }
+    bool imBlock() const { return m_laufend.has_value(); }
+    const Vorgaben& vorgaben() const { return m_v; }
 
     // Length of the data block after a type byte (the 20-key pad included); 0 for other bytes.
-    static size_t BlockLaenge(uint8_t typ);
+    static size_t blockLaenge(uint8_t typ);
 
 private:
     void byteAufnehmen(uint8_t b, Uhr::time_point zeit, Ergebnis& e);
@@ -113,16 +113,16 @@ private:
     void streubytesZusammenfassen(const char* wo, Ergebnis& e);
     std::chrono::milliseconds taktabstand() const;
 
-    Vorgaben v;
-    int typbytesGesehen = 0;
-    uint64_t streubytes = 0;  // stray bytes of the current run outside a block; the first has its notice
-    std::optional<Block> laufend;
-    std::optional<Uhr::time_point> anker;  // when the ticks began, as the pace check reckons it
-    Uhr::time_point letzteZeit{};
+    Vorgaben m_v;
+    int m_typbytesGesehen = 0;
+    uint64_t m_streubytes = 0;  // stray bytes of the current run outside a block; the first has its notice
+    std::optional<Block> m_laufend;
+    std::optional<Uhr::time_point> m_anker;  // when the ticks began, as the pace check reckons it
+    Uhr::time_point m_letzteZeit{};
 };
 
 // The field texts a complete data block carries, as the editor holds them: the header as its
 // 20 characters, prices as the price text of the hundredths received, texts as their 12
 // characters. Fields the layout does not carry (the default-text layout's prices and texts 2
 // to 5, keys beyond the register's) are "    0,00" or 12 blanks. `block` is wire bytes 1...
-FeldTexte BlockFelder(const std::vector<uint8_t>& block, int tasten, bool vorgabe);
+FeldTexte blockFelder(const std::vector<uint8_t>& block, int tasten, bool vorgabe);

@@ -15,24 +15,24 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds Nachsehen{5};  // how often abgeholt() looks again
+constexpr milliseconds nachsehen{5};  // how often abgeholt() looks again
 
 // Raw, as the transfer sets its line; nothing given keeps the device's rate with one stop bit
 // and no flow control.
-bool Einstellen(int fd, std::optional<Leitungseinstellung> einstellung = std::nullopt) {
+bool einstellen(int fd, std::optional<Leitungseinstellung> einstellung = std::nullopt) {
     termios2 t{};
     if (::ioctl(fd, TCGETS2, &t) != 0) return false;
     LeitungstreiberPosix::termiosSetzen(einstellung.value_or(Leitungseinstellung{t.c_ospeed}), t);
     return ::ioctl(fd, TCSETS2, &t) == 0;
 }
 
-int Restzeit(Uhr::time_point ende) {
+int restzeit(Uhr::time_point ende) {
     const auto rest = std::chrono::ceil<milliseconds>(ende - Uhr::now()).count();
     return int(std::max<int64_t>(0, rest));
 }
 
 // Sleeps up to `dauer`; true when `haltFd` became readable meanwhile.
-bool Angehalten(int haltFd, milliseconds dauer) {
+bool angehalten(int haltFd, milliseconds dauer) {
     pollfd p{haltFd, POLLIN, 0};
     const int r = ::poll(&p, haltFd >= 0 ? 1 : 0, int(dauer.count()));
     return r > 0 && (p.revents & POLLIN);
@@ -40,17 +40,19 @@ bool Angehalten(int haltFd, milliseconds dauer) {
 
 }  // namespace
 
-Kassenleitung::Kassenleitung(int fd, int s, std::string pfad) : register_(fd), slave(s), geraet(std::move(pfad)) {}
+Kassenleitung::Kassenleitung(int fd, int s, std::string pfad) : m_register(fd), m_slave(s), m_geraet(std::move(pfad)) {}
 
 Kassenleitung::Kassenleitung(Kassenleitung&& a) noexcept
-    : register_(std::exchange(a.register_, -1)), slave(std::exchange(a.slave, -1)), geraet(std::move(a.geraet)) {}
+    : m_register(std::exchange(a.m_register, -1)),
+      m_slave(std::exchange(a.m_slave, -1)),
+      m_geraet(std::move(a.m_geraet)) {}
 
 Kassenleitung& Kassenleitung::operator=(Kassenleitung&& a) noexcept {
     if (this != &a) {
         schliessen();
-        register_ = std::exchange(a.register_, -1);
-        slave = std::exchange(a.slave, -1);
-        geraet = std::move(a.geraet);
+        m_register = std::exchange(a.m_register, -1);
+        m_slave = std::exchange(a.m_slave, -1);
+        m_geraet = std::move(a.m_geraet);
     }
     return *this;
 }
@@ -58,12 +60,12 @@ Kassenleitung& Kassenleitung::operator=(Kassenleitung&& a) noexcept {
 Kassenleitung::~Kassenleitung() { schliessen(); }
 
 void Kassenleitung::schliessen() {
-    if (register_ >= 0) ::close(register_);
-    if (slave >= 0) ::close(slave);
-    register_ = slave = -1;
+    if (m_register >= 0) ::close(m_register);
+    if (m_slave >= 0) ::close(m_slave);
+    m_register = m_slave = -1;
 }
 
-std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) {
+std::optional<Kassenleitung> Kassenleitung::pseudoTerminal(std::string& fehler) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         fehler = "Kein Pseudo-Terminal verfügbar (" + systemfehlerText(errno).toStdString() + ").";
@@ -74,14 +76,16 @@ std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) 
     const std::string pfad = name ? name : "";
     const int slave = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave < 0) {
-        fehler = "Pseudo-Terminal " + pfad + " kann nicht geöffnet werden (" + systemfehlerText(errno).toStdString() + ").";
+        fehler =
+            "Pseudo-Terminal " + pfad + " kann nicht geöffnet werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(master);
         return std::nullopt;
     }
     // Both ends raw, or input waits for a newline. Rate and format stay the pseudo-terminal's own:
     // the program sets its line itself.
-    if (!Einstellen(master) || !Einstellen(slave)) {
-        fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
+    if (!einstellen(master) || !einstellen(slave)) {
+        fehler = "Pseudo-Terminal " + pfad + " kann nicht eingestellt werden (" +
+                 systemfehlerText(errno).toStdString() + ").";
         ::close(slave);
         ::close(master);
         return std::nullopt;
@@ -89,15 +93,16 @@ std::optional<Kassenleitung> Kassenleitung::PseudoTerminal(std::string& fehler) 
     return Kassenleitung(master, slave, pfad);
 }
 
-std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std::string& fehler) {
+std::optional<Kassenleitung> Kassenleitung::geraet(const std::string& pfad, std::string& fehler) {
     Oeffnungsfehler oeffnung;
-    const int fd = GeraetOeffnen(pfad, oeffnung);
+    const int fd = geraetOeffnen(pfad, oeffnung);
     if (fd < 0) {
-        fehler = Ursachentext(pfad, oeffnung);
+        fehler = ursachentext(pfad, oeffnung);
         return std::nullopt;
     }
-    if (!Einstellen(fd, leitungZurKasse(Flusskontrolle::Keine))) {
-        fehler = "Anschluss " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
+    if (!einstellen(fd, leitungZurKasse(Flusskontrolle::Keine))) {
+        fehler =
+            "Anschluss " + pfad + " kann nicht eingestellt werden (" + systemfehlerText(errno).toStdString() + ").";
         ::close(fd);
         return std::nullopt;
     }
@@ -106,7 +111,7 @@ std::optional<Kassenleitung> Kassenleitung::Geraet(const std::string& pfad, std:
 }
 
 bool Kassenleitung::schreiben(const std::vector<uint8_t>& bytes) {
-    return LeitungstreiberPosix::allesSchreiben(register_, bytes.data(), bytes.size(), std::chrono::seconds(1));
+    return LeitungstreiberPosix::allesSchreiben(m_register, bytes.data(), bytes.size(), std::chrono::seconds(1));
 }
 
 // The slave's input is what the program has not read yet. A poll looks at it only after the
@@ -115,15 +120,15 @@ bool Kassenleitung::abgeholt(milliseconds grenze, int haltFd) const {
     const auto ende = Uhr::now() + grenze;
     for (;;) {
         bool wartet = false;
-        if (slave >= 0) {
-            pollfd p{slave, POLLIN, 0};
+        if (m_slave >= 0) {
+            pollfd p{m_slave, POLLIN, 0};
             wartet = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
         } else {
             int n = 0;
-            wartet = ::ioctl(register_, TIOCOUTQ, &n) == 0 && n > 0;
+            wartet = ::ioctl(m_register, TIOCOUTQ, &n) == 0 && n > 0;
         }
         if (!wartet) return true;
         if (Uhr::now() >= ende) return false;
-        if (Angehalten(haltFd, std::min(Nachsehen, milliseconds(Restzeit(ende))))) return false;
+        if (angehalten(haltFd, std::min(nachsehen, milliseconds(restzeit(ende))))) return false;
     }
 }

@@ -13,9 +13,9 @@
 class Kassenleitung {
 public:
     // The pair, or nothing with the reason in German in `fehler`.
-    static std::optional<Kassenleitung> PseudoTerminal(std::string& fehler);
+    static std::optional<Kassenleitung> pseudoTerminal(std::string& fehler);
     // The device opened as the transfer opens it (exclusively), or nothing with the reason.
-    static std::optional<Kassenleitung> Geraet(const std::string& pfad, std::string& fehler);
+    static std::optional<Kassenleitung> geraet(const std::string& pfad, std::string& fehler);
 
     Kassenleitung(Kassenleitung&& andere) noexcept;
     Kassenleitung& operator=(Kassenleitung&& andere) noexcept;
@@ -23,10 +23,10 @@ public:
     Kassenleitung& operator=(const Kassenleitung&) = delete;
     ~Kassenleitung();
 
-    int fd() const { return register_; }         // the register reads and writes here (non-blocking)
-    int slaveFd() const { return slave; }        // -1 for a device
-    const std::string& pfad() const { return geraet; }  // what the program opens
-    bool istPseudoTerminal() const { return slave >= 0; }
+    int fd() const { return m_register; }                 // the register reads and writes here (non-blocking)
+    int slaveFd() const { return m_slave; }               // -1 for a device
+    const std::string& pfad() const { return m_geraet; }  // what the program opens
+    bool istPseudoTerminal() const { return m_slave >= 0; }
 
     // Writes all of it, waiting up to a second for room; false when the line took it not.
     bool schreiben(const std::vector<uint8_t>& bytes);
@@ -39,7 +39,7 @@ public:
 private:
     Kassenleitung(int fd, int slave, std::string pfad);
 
-    int register_ = -1;
-    int slave = -1;
-    std::string geraet;
+    int m_register = -1;
+    int m_slave = -1;
+    std::string m_geraet;
 };

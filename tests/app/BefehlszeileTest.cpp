@@ -4,18 +4,17 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include "core/daten/KassenDaten.h"
+#include "gui/Editorfenster.h"
+#include "gui/Einstellungsfenster.h"
+#include "gui/Typauswahl.h"
 #include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
-#include "gui/Typauswahl.h"
-#include "gui/Editorfenster.h"
 #include "support/Tastenrasterteile.h"
 #include "support/Typauswahlteile.h"
-#include "core/daten/KassenDaten.h"
-#include "gui/Einstellungsfenster.h"
-#include "support/FensterUmgebung.h"
 
 namespace {
-Editorfenster& E() { return P().Editor(); }
+Editorfenster& editorfenster() { return programm().editor(); }
 
 // What the editor looked like while it was shown modally.
 struct Bild {
@@ -33,39 +32,39 @@ struct Bild {
 
 class BefehlszeileTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
-    bool typAuswahlGezeigt = false;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
+    bool m_typAuswahlGezeigt = false;
 
     // Starts as main() does, with one argument; `klick` chooses a picture when the type
     // selection waits for one.
-    Bild Starten(const QString& argument, QLabel* (*klick)() = nullptr) {
-        umgebung->Mit(QFile::encodeName(argument));
+    Bild starten(const QString& argument, QLabel* (*klick)() = nullptr) {
+        m_umgebung->mit(QFile::encodeName(argument));
         Bild b;
         auto* warten = new QTimer(this);
         warten->setInterval(5);
         connect(warten, &QTimer::timeout, this, [&b, warten] {
             // Runs inside the editor's modal loop once it is shown.
-            if (!E().isVisible()) return;
+            if (!editorfenster().isVisible()) return;
             warten->stop();
-            b.gezeigt = E().isVisible();
-            b.titel = E().windowTitle();
-            b.tasten = E().dokument().typ().tastenZahl();
-            b.vorgabeModus = E().dokument().vorgabeModus();
-            b.felder = E().dokument().felder();
-            b.aktuelleDatei = E().dokument().aktuelleDatei();
-            b.datenPfad = P().Einstellungen().werte().DatenPfad;
-            b.ladenSichtbar = ladenKnopf(E())->isVisible();
-            b.vorgabeSichtbar = vorgabeAnzeige(E())->isVisible();
-            b.preisSichtbar = editorFeld(E(), PreisFeld(1))->isVisible();
-            b.bedSichtbar = editorFeld(E(), BedPreisFeld(1))->isVisible();
-            b.prozentSichtbar = rabattAnzeige(E().raster())->isVisible();
-            E().beenden();
+            b.gezeigt = editorfenster().isVisible();
+            b.titel = editorfenster().windowTitle();
+            b.tasten = editorfenster().dokument().typ().tastenZahl();
+            b.vorgabeModus = editorfenster().dokument().vorgabeModus();
+            b.felder = editorfenster().dokument().felder();
+            b.aktuelleDatei = editorfenster().dokument().aktuelleDatei();
+            b.datenPfad = programm().einstellungen().werte().datenPfad;
+            b.ladenSichtbar = ladenKnopf(editorfenster())->isVisible();
+            b.vorgabeSichtbar = vorgabeAnzeige(editorfenster())->isVisible();
+            b.preisSichtbar = editorFeld(editorfenster(), preisFeld(1))->isVisible();
+            b.bedSichtbar = editorFeld(editorfenster(), bedPreisFeld(1))->isVisible();
+            b.prozentSichtbar = rabattAnzeige(editorfenster().raster())->isVisible();
+            editorfenster().beenden();
         });
         warten->start();
-        P().Starten();
-        typAuswahlGezeigt = P().Auswahl().isVisible();
+        programm().starten();
+        m_typAuswahlGezeigt = programm().auswahl().isVisible();
         if (klick) {
-            if (!QTest::qWaitForWindowExposed(&P().Auswahl())) return b;  // b.gezeigt stays false
+            if (!QTest::qWaitForWindowExposed(&programm().auswahl())) return b;  // b.gezeigt stays false
             QTest::mouseClick(klick(), Qt::LeftButton);
         } else {
             QTest::qWait(100);  // the start runs from the event loop
@@ -75,59 +74,59 @@ class BefehlszeileTest : public QObject {
     }
 
 private slots:
-    void init() {
-        umgebung = std::make_unique<FensterUmgebung>();
-    }
-    void cleanup() {
-        umgebung.reset();
-    }
+    void init() { m_umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { m_umgebung.reset(); }
 
     void dataFileStartOpensAs32Keys_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("pfad");
         QTest::addColumn<QString>("name");
-        QTest::newRow("with directory") << "sub/Kunde.kas" << "sub/" << "Kunde.kas";
-        QTest::newRow("bare name") << "Kunde.kas" << "" << "Kunde.kas";
+        QTest::newRow("with directory") << "sub/Kunde.kas"
+                                        << "sub/"
+                                        << "Kunde.kas";
+        QTest::newRow("bare name") << "Kunde.kas"
+                                   << ""
+                                   << "Kunde.kas";
     }
     void dataFileStartOpensAs32Keys() {
         QFETCH(QString, argument);
         QFETCH(QString, pfad);
         QFETCH(QString, name);
-        QDir().mkpath(umgebung->pfad("sub"));
-        KassenDaten d = EingebauteVorgabe(Kassentyp::zwanzigTasten());  // 20-key data still opens as a 32-key register
-        d.Kopf = "KUNDE";
-        d.Texte[0][31] = "LETZTE";
-        DateiSchreiben(umgebung->pfad(argument), KassenDatenKodieren(d));
+        QDir().mkpath(m_umgebung->pfad("sub"));
+        KassenDaten d = eingebauteVorgabe(Kassentyp::zwanzigTasten());  // 20-key data still opens as a 32-key register
+        d.kopf = "KUNDE";
+        d.texte[0][31] = "LETZTE";
+        dateiSchreiben(m_umgebung->pfad(argument), kassenDatenKodieren(d));
 
-        const Bild b = Starten(argument);
+        const Bild b = starten(argument);
         QVERIFY(b.gezeigt);
-        QVERIFY(!typAuswahlGezeigt);
+        QVERIFY(!m_typAuswahlGezeigt);
         QCOMPARE(b.tasten, 32);
         QCOMPARE(b.titel, QStringLiteral("TARVIK 32 - Tasten - Bonomat"));
         QCOMPARE(b.felder[1], std::string("KUNDE"));
-        QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("LETZTE"));
+        QCOMPARE(b.felder[size_t(textFeld(1, 32))], std::string("LETZTE"));
         QCOMPARE(b.aktuelleDatei, name);
         QCOMPARE(b.datenPfad, pfad);
-        QCOMPARE(umgebung->programmEnden, 1);
+        QCOMPARE(m_umgebung->programmEnden, 1);
     }
 
     void missingDataFileStartsCleared() {
-        const Bild b = Starten("fehlt.KAS");
+        const Bild b = starten("fehlt.KAS");
         QVERIFY(b.gezeigt);
         QCOMPARE(b.felder[1], std::string(20, ' '));
-        QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string(12, ' '));
-        QCOMPARE(b.felder[size_t(PreisFeld(1))], std::string("    0,00"));
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(b.felder[size_t(textFeld(1, 1))], std::string(12, ' '));
+        QCOMPARE(b.felder[size_t(preisFeld(1))], std::string("    0,00"));
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     void tooShortDataFileEndsCleanly() {
-        DateiSchreiben(umgebung->pfad("kurz.KAS"), std::string(1000, 'x'));
-        const Bild b = Starten("kurz.KAS");
+        dateiSchreiben(m_umgebung->pfad("kurz.KAS"), std::string(1000, 'x'));
+        const Bild b = starten("kurz.KAS");
         QVERIFY(!b.gezeigt);
-        QVERIFY(!E().isVisible());
-        QVERIFY(!typAuswahlGezeigt);
-        QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
-        QCOMPARE(umgebung->programmEnden, 1);
+        QVERIFY(!editorfenster().isVisible());
+        QVERIFY(!m_typAuswahlGezeigt);
+        QCOMPARE(testDialoge().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
+        QCOMPARE(m_umgebung->programmEnden, 1);
     }
 
     void vorgabeInAnyCaseAsksForType_data() {
@@ -141,7 +140,7 @@ private slots:
     void vorgabeInAnyCaseAsksForType() {
         QFETCH(QString, argument);
         QFETCH(bool, vorgabe);
-        const Bild b = Starten(argument, [] { return kassenbild(P().Auswahl(), 20); });
+        const Bild b = starten(argument, [] { return kassenbild(programm().auswahl(), 20); });
         QVERIFY(b.gezeigt);
         QCOMPARE(b.tasten, 20);
         QCOMPARE(b.vorgabeModus, vorgabe);
@@ -154,19 +153,19 @@ private slots:
     }
 
     void vorgabeLabelBlinks() {
-        QVERIFY(umgebung->Mit("vorgabe").ErsterStartVorbereiten(32));
-        QVERIFY(blinkTimer(E())->isActive());
-        QCOMPARE(blinkTimer(E())->interval(), 1000);
-        QCOMPARE(EditorfensterZustand::blinkStufe(E()), 1);
+        QVERIFY(m_umgebung->mit("vorgabe").ersterStartVorbereiten(32));
+        QVERIFY(blinkTimer(editorfenster())->isActive());
+        QCOMPARE(blinkTimer(editorfenster())->interval(), 1000);
+        QCOMPARE(EditorfensterZustand::blinkStufe(editorfenster()), 1);
         QStringList farben;
         for (int i = 0; i < 4; ++i) {
-            farben << vorgabeAnzeige(E())->palette().color(QPalette::WindowText).name();
-            E().blinkschritt();
+            farben << vorgabeAnzeige(editorfenster())->palette().color(QPalette::WindowText).name();
+            editorfenster().blinkschritt();
         }
         QCOMPARE(farben, (QStringList{"#ff0000", "#0000ff", "#ffff00", "#ff0000"}));
-        EditorfensterZustand::blinkStufe(E()) = 7;  // outside the cycle: the step does nothing
-        E().blinkschritt();
-        QCOMPARE(EditorfensterZustand::blinkStufe(E()), 7);
+        EditorfensterZustand::blinkStufe(editorfenster()) = 7;  // outside the cycle: the step does nothing
+        editorfenster().blinkschritt();
+        QCOMPARE(EditorfensterZustand::blinkStufe(editorfenster()), 7);
     }
 };
 

@@ -1,16 +1,16 @@
 // A start with a data file that is there but cannot be opened, as a user who may not read it
 // meets it: the real program in its own process, run as an unprivileged user, for whom
 // permission bits count.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "core/daten/KassenDaten.h"
 #include "support/Schreibsperren.h"
 #include "support/TestUmgebung.h"
@@ -35,10 +35,10 @@ TEST(DatendateiStart, UnlesbareDateiWirdMitGrundAbgelehnt) {
         SCOPED_TRACE(f.name);
         QTemporaryDir home, arbeit;
         for (const QTemporaryDir* d : {&home, &arbeit})
-            ASSERT_EQ(::chown(QFile::encodeName(d->path()).constData(), Nobody, Nobody), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(d->path()).constData(), nobody, nobody), 0);
         const QString datei = arbeit.filePath("Kunde.KAS");
         if (f.modus >= 0) {
-            DateiSchreiben(datei, KassenDatenKodieren(BeispielDaten()));
+            dateiSchreiben(datei, kassenDatenKodieren(beispielDaten()));
             ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), mode_t(f.modus)), 0);
         }
 
@@ -51,7 +51,7 @@ TEST(DatendateiStart, UnlesbareDateiWirdMitGrundAbgelehnt) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(arbeit.path());
         p.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
         });
         p.start(BONOMAT_PROGRAMM, {datei});
         ASSERT_TRUE(p.waitForStarted(10000));

@@ -4,17 +4,16 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
-#include "support/Editorfensterteile.h"
-#include "support/FensterUmgebung.h"
-#include "support/Testdaten.h"
-#include "support/Verketten.h"
-#include "gui/Typauswahl.h"
-#include "gui/Editorfenster.h"
-#include "support/Tastenrasterteile.h"
-#include "support/Typauswahlteile.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
+#include "gui/Editorfenster.h"
+#include "gui/Typauswahl.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
+#include "support/Tastenrasterteile.h"
+#include "support/Testdaten.h"
+#include "support/Typauswahlteile.h"
+#include "support/Verketten.h"
 
 namespace {
 
@@ -30,12 +29,13 @@ struct EditorBild {
     bool typAuswahlSichtbar = true;
 };
 
-KassenDaten Beispiel(int tasten) {
+KassenDaten beispiel(int tasten) {
     KassenDaten d;
-    d.Kopf = verketten("KOPF ", std::to_string(tasten));
+    d.kopf = verketten("KOPF ", std::to_string(tasten));
     for (int k = 0; k < 32; ++k) {
-        d.Preis[size_t(k)] = 100 + k;  // never shown: the start zeroes every price
-        for (int t = 0; t < 5; ++t) d.Texte[size_t(t)][size_t(k)] = verketten("T", std::to_string(t + 1), "K", std::to_string(k + 1));
+        d.preis[size_t(k)] = 100 + k;  // never shown: the start zeroes every price
+        for (int t = 0; t < 5; ++t)
+            d.texte[size_t(t)][size_t(k)] = verketten("T", std::to_string(t + 1), "K", std::to_string(k + 1));
     }
     return d;
 }
@@ -44,13 +44,13 @@ KassenDaten Beispiel(int tasten) {
 
 class StartTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
     // Clicks a register picture and captures the editor while it is shown modally.
-    EditorBild TypWaehlen(QLabel* bild) {
+    EditorBild typWaehlen(QLabel* bild) {
         EditorBild b;
         QTimer::singleShot(0, [&] {
-            Editorfenster& e = P().Editor();
+            Editorfenster& e = programm().editor();
             b.gezeigt = e.isVisible();
             b.modal = e.isModal();
             b.titel = e.windowTitle();
@@ -60,9 +60,9 @@ class StartTest : public QObject {
             b.maximum = zeilenLeiste(e.raster())->maximum();
             for (int k = 1; k <= 32; ++k) {
                 b.silber[size_t(k)] = e.raster().zeileSilber(k);
-                b.sichtbar[size_t(k)] = editorFeld(e, TextFeld(1, k))->isVisible();
+                b.sichtbar[size_t(k)] = editorFeld(e, textFeld(1, k))->isVisible();
             }
-            b.typAuswahlSichtbar = P().Auswahl().isVisible();
+            b.typAuswahlSichtbar = programm().auswahl().isVisible();
             QTest::mouseClick(endeKnopf(e), Qt::LeftButton);  // "Ende"
         });
         QTest::mouseClick(bild, Qt::LeftButton);
@@ -71,14 +71,12 @@ class StartTest : public QObject {
 
 private slots:
     void init() {
-        umgebung = std::make_unique<FensterUmgebung>();
-        P().Auswahl().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&P().Auswahl()));
+        m_umgebung = std::make_unique<FensterUmgebung>();
+        programm().auswahl().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&programm().auswahl()));
         QCoreApplication::processEvents();
     }
-    void cleanup() {
-        umgebung.reset();
-    }
+    void cleanup() { m_umgebung.reset(); }
 
     void typWahl_data() {
         QTest::addColumn<int>("tasten");
@@ -93,20 +91,21 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, dateiLaenge);
         const std::string name = tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS";
-        KassenDaten vorgabe = Beispiel(tasten);
+        KassenDaten vorgabe = beispiel(tasten);
         if (dateiLaenge) {
-            std::string bytes = KassenDatenKodieren(vorgabe);
+            std::string bytes = kassenDatenKodieren(vorgabe);
             if (dateiLaenge == 1489) {
-                bytes = KurzeBytes(vorgabe);
-                vorgabe = Kurz(vorgabe);
+                bytes = kurzeBytes(vorgabe);
+                vorgabe = kurz(vorgabe);
             }
             bytes.resize(size_t(dateiLaenge), 'x');
-            DateiSchreiben(umgebung->pfad(QString::fromStdString(name)), bytes);
+            dateiSchreiben(m_umgebung->pfad(QString::fromStdString(name)), bytes);
         } else {
-            vorgabe = EingebauteVorgabe(Kassentyp::ausTastenzahl(tasten));
+            vorgabe = eingebauteVorgabe(Kassentyp::ausTastenzahl(tasten));
         }
 
-        const EditorBild b = TypWaehlen(tasten == 32 ? kassenbild(P().Auswahl(), 32) : kassenbild(P().Auswahl(), 20));
+        const EditorBild b =
+            typWaehlen(tasten == 32 ? kassenbild(programm().auswahl(), 32) : kassenbild(programm().auswahl(), 20));
         QVERIFY(b.gezeigt);
         QVERIFY(b.modal);
         QVERIFY(!b.typAuswahlSichtbar);
@@ -114,64 +113,64 @@ private slots:
         QVERIFY(!b.geaendert);
         QCOMPARE(b.position, 15);
         QCOMPARE(b.maximum, tasten);
-        QCOMPARE(b.felder[1], vorgabe.Kopf);
+        QCOMPARE(b.felder[1], vorgabe.kopf);
         for (int k = 1; k <= 32; ++k) {
-            QCOMPARE(b.felder[size_t(PreisFeld(k))], std::string("    0,00"));
-            QCOMPARE(b.felder[size_t(BedPreisFeld(k))], std::string("    0,00"));
+            QCOMPARE(b.felder[size_t(preisFeld(k))], std::string("    0,00"));
+            QCOMPARE(b.felder[size_t(bedPreisFeld(k))], std::string("    0,00"));
             for (int t = 1; t <= 5; ++t)
-                QCOMPARE(b.felder[size_t(TextFeld(t, k))], vorgabe.Texte[size_t(t - 1)][size_t(k - 1)]);
+                QCOMPARE(b.felder[size_t(textFeld(t, k))], vorgabe.texte[size_t(t - 1)][size_t(k - 1)]);
             QCOMPARE(b.sichtbar[size_t(k)], k <= 15);
             const bool silber = tasten == 20 ? (k >= 11 && k <= 20) : ((k - 1) / 4) % 2 == 1;
             if (k <= tasten) QCOMPARE(b.silber[size_t(k)], silber);
         }
-        QCOMPARE(umgebung->programmEnden, 1);  // "Ende" with unchanged data ends at once
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(m_umgebung->programmEnden, 1);  // "Ende" with unchanged data ends at once
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     void builtInTextsOf32() {
-        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 32));
+        const EditorBild b = typWaehlen(kassenbild(programm().auswahl(), 32));
         QCOMPARE(b.felder[1], std::string(20, ' '));
-        QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("ESSEN       "));
-        QCOMPARE(b.felder[size_t(TextFeld(1, 32))], std::string("PFAND KRUG  "));
-        QCOMPARE(b.felder[size_t(TextFeld(2, 1))], std::string(12, ' '));
+        QCOMPARE(b.felder[size_t(textFeld(1, 1))], std::string("ESSEN       "));
+        QCOMPARE(b.felder[size_t(textFeld(1, 32))], std::string("PFAND KRUG  "));
+        QCOMPARE(b.felder[size_t(textFeld(2, 1))], std::string(12, ' '));
     }
 
     void tooShortDefaultFileKeepsSelectionUsable() {
-        DateiSchreiben(umgebung->pfad("VORGABE.KAS"), std::string(1488, '\0'));
-        QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
-        QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
-        QVERIFY(P().Auswahl().isVisible());
-        QVERIFY(!P().Editor().isVisible());
-        QCOMPARE(umgebung->programmEnden, 0);
+        dateiSchreiben(m_umgebung->pfad("VORGABE.KAS"), std::string(1488, '\0'));
+        QTest::mouseClick(kassenbild(programm().auswahl(), 20), Qt::LeftButton);
+        QCOMPARE(testDialoge().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
+        QVERIFY(programm().auswahl().isVisible());
+        QVERIFY(!programm().editor().isVisible());
+        QCOMPARE(m_umgebung->programmEnden, 0);
         // Once the file is mended, a click starts.
-        QFile::remove(umgebung->pfad("VORGABE.KAS"));
-        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 20));
+        QFile::remove(m_umgebung->pfad("VORGABE.KAS"));
+        const EditorBild b = typWaehlen(kassenbild(programm().auswahl(), 20));
         QVERIFY(b.gezeigt);
-        QCOMPARE(b.felder[size_t(TextFeld(1, 1))], std::string("BIER        "));
+        QCOMPARE(b.felder[size_t(textFeld(1, 1))], std::string("BIER        "));
     }
 
     void readOnlyDefaultFileIsUsed() {
-        const QString pfad = umgebung->pfad("VORGAB32.KAS");
-        DateiSchreiben(pfad, KassenDatenKodieren(Beispiel(32)));
+        const QString pfad = m_umgebung->pfad("VORGAB32.KAS");
+        dateiSchreiben(pfad, kassenDatenKodieren(beispiel(32)));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        const EditorBild b = TypWaehlen(kassenbild(P().Auswahl(), 32));
+        const EditorBild b = typWaehlen(kassenbild(programm().auswahl(), 32));
         QCOMPARE(b.felder[1], std::string("KOPF 32"));
     }
 
     void closeBoxEndsUnchangedEditor() {
-        QTimer::singleShot(0, [] { P().Editor().close(); });
-        QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
-        QVERIFY(!P().Editor().isVisible());
-        QCOMPARE(umgebung->programmEnden, 1);
+        QTimer::singleShot(0, [] { programm().editor().close(); });
+        QTest::mouseClick(kassenbild(programm().auswahl(), 20), Qt::LeftButton);
+        QVERIFY(!programm().editor().isVisible());
+        QCOMPARE(m_umgebung->programmEnden, 1);
     }
 
     void repaintDoesNotRepeatCheck() {
-        P().Auswahl().showMinimized();
-        P().Auswahl().showNormal();
-        P().Auswahl().update();
+        programm().auswahl().showMinimized();
+        programm().auswahl().showNormal();
+        programm().auswahl().update();
         QTest::qWait(20);
-        QCOMPARE(umgebung->programmEnden, 0);
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(m_umgebung->programmEnden, 0);
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 };
 

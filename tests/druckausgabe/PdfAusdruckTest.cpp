@@ -1,5 +1,7 @@
 // The printout without widgets: a QGuiApplication on the offscreen platform, as the
 // command-line program has it.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,6 @@
 #include <QSet>
 #include <QtTest>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "core/daten/Cp1252.h"
 #include "core/druck/Druckbild.h"
 #include "druckausgabe/PdfAusdruck.h"
@@ -23,30 +23,30 @@ namespace {
 
 // Every price and text tells its key and row; texts use all 12 characters, so that a text
 // running into the next column would show as one word.
-FeldTexte Beispielfelder() {
+FeldTexte beispielfelder() {
     FeldTexte f;
     f[1] = "KOPFZEILE";
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = QString("%1,%2").arg(3 * k).arg(k, 2, 10, QChar('0')).rightJustified(8).toStdString();
-        f[size_t(BedPreisFeld(k))] =
+        f[size_t(preisFeld(k))] = QString("%1,%2").arg(3 * k).arg(k, 2, 10, QChar('0')).rightJustified(8).toStdString();
+        f[size_t(bedPreisFeld(k))] =
             QString("%1,%2").arg(3 * k + 1).arg(k, 2, 10, QChar('0')).rightJustified(8).toStdString();
         for (int t = 1; t <= 5; ++t)
-            f[size_t(TextFeld(t, k))] = QString("TEXT%1-TAST%2").arg(t).arg(k, 2, 10, QChar('0')).toStdString();
+            f[size_t(textFeld(t, k))] = QString("TEXT%1-TAST%2").arg(t).arg(k, 2, 10, QChar('0')).toStdString();
     }
-    f[size_t(TextFeld(2, 7))] = "K\xC4SE \x80";  // "KÄSE €"
+    f[size_t(textFeld(2, 7))] = "K\xC4SE \x80";  // "KÄSE €"
     return f;
 }
 
 // The words a field shows on the page.
-QStringList Woerter(const std::string& feld) { return Cp1252ZuText(feld).split(' ', Qt::SkipEmptyParts); }
+QStringList woerterVon(const std::string& feld) { return cp1252ZuText(feld).split(' ', Qt::SkipEmptyParts); }
 
 // Width and height of the page in points, from pdfinfo's "595.276 x 841.89 pts (A4)".
-QSizeF Seitengroesse(const QString& datei) {
-    const QStringList teile = PdfInfo(datei, "Page size").split(' ');
+QSizeF seitengroesse(const QString& datei) {
+    const QStringList teile = pdfInfo(datei, "Page size").split(' ');
     return teile.size() > 2 ? QSizeF(teile[0].toDouble(), teile[2].toDouble()) : QSizeF();
 }
 
-QStringList Eintraege(const QString& ordner) {
+QStringList eintraege(const QString& ordner) {
     return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
@@ -57,7 +57,7 @@ class PdfAusdruckTest : public QObject {
 private slots:
     void courierFaelltAufLiberationMonoZurueck() {
         for (const char* name : {"Courier", "Courier New"}) {
-            const QFont f = DruckSchrift(DruckText{0, 0, name, 11, true, {}});
+            const QFont f = druckSchrift(DruckText{0, 0, name, 11, true, {}});
             QCOMPARE(QFontInfo(f).family(), QStringLiteral("Liberation Mono"));
             QVERIFY(QFontInfo(f).fixedPitch());
             QVERIFY(QFontInfo(f).bold());
@@ -78,17 +78,17 @@ private slots:
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("ausdruck.pdf");
-        const FeldTexte felder = Beispielfelder();
-        QCOMPARE(PdfSchreiben(datei, felder, tastenzahl, fuenfTexte), QString());
+        const FeldTexte felder = beispielfelder();
+        QCOMPARE(pdfSchreiben(datei, felder, tastenzahl, fuenfTexte), QString());
 
-        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
-        QVERIFY(PdfInfo(datei, "Page size").endsWith("(A4)"));
-        const QSizeF seite = Seitengroesse(datei);
+        QCOMPARE(pdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QCOMPARE(pdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
+        QVERIFY(pdfInfo(datei, "Page size").endsWith("(A4)"));
+        const QSizeF seite = seitengroesse(datei);
         QVERIFY(!seite.isEmpty());
         QCOMPARE(seite.width() > seite.height(), tastenzahl == 20);
 
-        const QString text = PdfText(datei);
+        const QString text = pdfText(datei);
         const QStringList zeilen = text.split('\n');
         QVERIFY(std::any_of(zeilen.begin(), zeilen.end(), [](const QString& z) {
             return z.trimmed() == QStringLiteral("Datenausdruck Bonomat TARVIK Rel.: 3.31");
@@ -105,9 +105,9 @@ private slots:
 
         const int texte = fuenfTexte ? 5 : 1;
         for (int k = 1; k <= 32; ++k) {
-            for (const int n : TastenFelder(k)) {
-                const bool gedruckt = k <= tastenzahl && (!IstTextFeld(n) || n <= TextFeld(texte, k));
-                for (const QString& w : Woerter(felder[size_t(n)]))
+            for (const int n : tastenFelder(k)) {
+                const bool gedruckt = k <= tastenzahl && (!istTextFeld(n) || n <= textFeld(texte, k));
+                for (const QString& w : woerterVon(felder[size_t(n)]))
                     QVERIFY2(woerter.contains(w) == gedruckt, qPrintable(QString("Taste %1: %2").arg(k).arg(w)));
             }
         }
@@ -139,14 +139,14 @@ private slots:
                 namen.push_back(name);
                 schreiber.setTitle(name);
             };
-            QVERIFY(SeiteMalen(schreiber, benennen, Beispielfelder(), tastenzahl, false));
+            QVERIFY(seiteMalen(schreiber, benennen, beispielfelder(), tastenzahl, false));
         }
         QCOMPARE(namen, QStringList{" Quandel f. TARVIK "});
-        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QVERIFY(PdfInfo(datei, "Page size").endsWith("(A5)"));
-        const QSizeF seite = Seitengroesse(datei);
+        QCOMPARE(pdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QVERIFY(pdfInfo(datei, "Page size").endsWith("(A5)"));
+        const QSizeF seite = seitengroesse(datei);
         QCOMPARE(seite.width() > seite.height(), tastenzahl == 20);
-        QVERIFY(PdfText(datei).contains(QString("Taste %1").arg(tastenzahl)));
+        QVERIFY(pdfText(datei).contains(QString("Taste %1").arg(tastenzahl)));
     }
 
     // A file that cannot be written gives a sentence with the full name and the cause, and
@@ -159,10 +159,10 @@ private slots:
         ::chmod(QFile::encodeName(ordner).constData(), 0755);
         // "gesperrt" takes no file from nobody; "frei" is nobody's own.
         QVERIFY(QDir(ordner).mkdir("gesperrt") && QDir(ordner).mkdir("frei") && QDir(ordner).mkdir("ordner.pdf"));
-        QCOMPARE(::chown(QFile::encodeName(ordner + "/frei").constData(), Nobody, Nobody), 0);
-        DateiSchreiben(ordner + "/gesperrt/alt.pdf", "alt");
-        DateiSchreiben(ordner + "/frei/alt.pdf", "alt");
-        QCOMPARE(::chown(QFile::encodeName(ordner + "/frei/alt.pdf").constData(), Nobody, Nobody), 0);
+        QCOMPARE(::chown(QFile::encodeName(ordner + "/frei").constData(), nobody, nobody), 0);
+        dateiSchreiben(ordner + "/gesperrt/alt.pdf", "alt");
+        dateiSchreiben(ordner + "/frei/alt.pdf", "alt");
+        QCOMPARE(::chown(QFile::encodeName(ordner + "/frei/alt.pdf").constData(), nobody, nobody), 0);
         QVERIFY(::mkfifo(QFile::encodeName(ordner + "/rohr.pdf").constData(), 0644) == 0);
 
         struct Fall {
@@ -179,41 +179,42 @@ private slots:
             {"ordner.pdf", false, 0, "Das ist ein Ordner.", nullptr},
             {"rohr.pdf", false, 0, ordner + "/rohr.pdf ist keine normale Datei.", nullptr},
         };
-        const QStringList vorher = Eintraege(ordner), vorherGesperrt = Eintraege(ordner + "/gesperrt"),
-                          vorherFrei = Eintraege(ordner + "/frei");
+        const QStringList vorher = eintraege(ordner), vorherGesperrt = eintraege(ordner + "/gesperrt"),
+                          vorherFrei = eintraege(ordner + "/frei");
         for (const Fall& f : faelle) {
             // Named relative to the working directory, as on a command line; the sentence
             // names the full path.
             QCOMPARE(QDir::currentPath(), ordner);
             const QString ziel = ordner + "/" + f.ziel;
-            const QString meldung = f.alsNobody ? AlsNobodyMelden(f.ziel, f.grenze) : Schreiben(f.ziel);
-            QCOMPARE(meldung, QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(ziel, f.grund));
+            const QString meldung = f.alsNobody ? alsNobodyMelden(f.ziel, f.grenze) : schreiben(f.ziel);
+            QCOMPARE(meldung,
+                     QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(ziel, f.grund));
             const QFileInfo danach(ziel);
             if (f.inhaltDanach) {
-                QCOMPARE(DateiLesen(ziel), std::string(f.inhaltDanach));
+                QCOMPARE(dateiLesen(ziel), std::string(f.inhaltDanach));
             } else {
                 QVERIFY2(!danach.exists() || !danach.isFile(), f.ziel);
             }
         }
-        QCOMPARE(Eintraege(ordner), vorher);
-        QCOMPARE(Eintraege(ordner + "/gesperrt"), vorherGesperrt);
-        QCOMPARE(Eintraege(ordner + "/frei"), vorherFrei);
+        QCOMPARE(eintraege(ordner), vorher);
+        QCOMPARE(eintraege(ordner + "/gesperrt"), vorherGesperrt);
+        QCOMPARE(eintraege(ordner + "/frei"), vorherFrei);
         // The same file for its owner, as a check that the cases fail for the cause named.
-        QCOMPARE(AlsNobodyMelden(ordner + "/frei/alt.pdf", 0), QString());
-        QCOMPARE(PdfInfo(ordner + "/frei/alt.pdf", "Pages"), QStringLiteral("1"));
+        QCOMPARE(alsNobodyMelden(ordner + "/frei/alt.pdf", 0), QString());
+        QCOMPARE(pdfInfo(ordner + "/frei/alt.pdf", "Pages"), QStringLiteral("1"));
     }
 
 private:
-    static QString Schreiben(const QString& ziel) { return PdfSchreiben(ziel, Beispielfelder(), 20, true); }
+    static QString schreiben(const QString& ziel) { return pdfSchreiben(ziel, beispielfelder(), 20, true); }
 
     // PdfSchreiben's answer for an unprivileged user, under a file size limit if `grenze`.
-    static QString AlsNobodyMelden(const QString& ziel, rlim_t grenze) {
+    static QString alsNobodyMelden(const QString& ziel, rlim_t grenze) {
         int rohr[2];
         if (::pipe(rohr) != 0) return QStringLiteral("pipe");
-        const int status = AlsNobody([&] {
+        const int status = alsNobody([&] {
             std::optional<GroessenGrenze> g;
             if (grenze) g.emplace(grenze);
-            const QByteArray text = Schreiben(ziel).toUtf8();
+            const QByteArray text = schreiben(ziel).toUtf8();
             return ::write(rohr[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 1;
         });
         ::close(rohr[1]);

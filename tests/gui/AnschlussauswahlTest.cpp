@@ -6,71 +6,72 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <QtTest>
-#include "core/umgebung/Programmverzeichnis.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/uebertragung/Anschluss.h"
-#include "support/Anschlussauswahlteile.h"
+#include "core/umgebung/Programmverzeichnis.h"
 #include "gui/Einstellungsfenster.h"
-#include "support/Einstellungsfensterteile.h"
+#include "support/Anschlussauswahlteile.h"
 #include "support/Editorfensterteile.h"
+#include "support/Einstellungsfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/PtyKasse.h"
 
 namespace {
 
-Einstellungsfenster& F() { return P().EinstellungenFenster(); }
-Anschlussauswahl& A() { return P().Auswahlfenster(); }
+Einstellungsfenster& einstellungsfenster() { return programm().einstellungenFenster(); }
+Anschlussauswahl& auswahlfenster() { return programm().auswahlfenster(); }
 
 }  // namespace
 
 class AnschlussauswahlTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
     // The settings window shown by the editor's "Einstellung"; `treiber` runs while it is up,
     // and the window is closed afterwards also when a check inside failed.
-    void EinstellungenBedienen(const std::function<void()>& treiber) {
-        QTimer::singleShot(0, &F(), [&] {
+    void einstellungenBedienen(const std::function<void()>& treiber) {
+        QTimer::singleShot(0, &einstellungsfenster(), [&] {
             treiber();
-            if (F().isVisible()) okKnopf(F())->click();
+            if (einstellungsfenster().isVisible()) okKnopf(einstellungsfenster())->click();
         });
-        P().Editor().einstellungenZeigen();
+        programm().editor().einstellungenZeigen();
     }
     // "Anschluss wählen …" in the settings window, with `treiber` run in the chooser.
-    void Waehlen(const std::function<void()>& treiber) {
-        QTimer::singleShot(0, &A(), [&] {
+    void waehlen(const std::function<void()>& treiber) {
+        QTimer::singleShot(0, &auswahlfenster(), [&] {
             treiber();
-            if (A().isVisible()) A().reject();
+            if (auswahlfenster().isVisible()) auswahlfenster().reject();
         });
-        QTest::mouseClick(anschlussKnopf(F()), Qt::LeftButton);
+        QTest::mouseClick(anschlussKnopf(einstellungsfenster()), Qt::LeftButton);
     }
 
 private slots:
     void init() {
         qunsetenv("BONOMAT_COM2");
-        umgebung = std::make_unique<FensterUmgebung>();
-        QVERIFY(P().ErsterStartVorbereiten(32));
+        m_umgebung = std::make_unique<FensterUmgebung>();
+        QVERIFY(programm().ersterStartVorbereiten(32));
     }
     void cleanup() {
-        umgebung.reset();
+        m_umgebung.reset();
         qunsetenv("BONOMAT_COM2");
     }
 
     // The list holds what the system's enumeration finds, each by its stable name where it
     // has one; picking an entry puts its path in the field.
     void listeAusDerAufzaehlung() {
-        A().listeFuellen();
+        auswahlfenster().listeFuellen();
         QStringList erwartet, gelistet;
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-            erwartet << QString::fromStdString(StabilerName(info.systemLocation().toStdString()));
-        for (int i = 0; i < geraeteListe(A())->count(); ++i) {
-            gelistet << geraeteListe(A())->item(i)->data(Qt::UserRole).toString();
-            QVERIFY(geraeteListe(A())->item(i)->text().startsWith(gelistet.back()));
+            erwartet << QString::fromStdString(stabilerName(info.systemLocation().toStdString()));
+        for (int i = 0; i < geraeteListe(auswahlfenster())->count(); ++i) {
+            gelistet << geraeteListe(auswahlfenster())->item(i)->data(Qt::UserRole).toString();
+            QVERIFY(geraeteListe(auswahlfenster())->item(i)->text().startsWith(gelistet.back()));
         }
         QCOMPARE(gelistet, erwartet);
-        if (geraeteListe(A())->count() > 0) {
-            geraeteListe(A())->setCurrentRow(geraeteListe(A())->count() - 1, QItemSelectionModel::ClearAndSelect);
-            QCOMPARE(pfadFeld(A())->text(), erwartet.back());
+        if (geraeteListe(auswahlfenster())->count() > 0) {
+            geraeteListe(auswahlfenster())
+                ->setCurrentRow(geraeteListe(auswahlfenster())->count() - 1, QItemSelectionModel::ClearAndSelect);
+            QCOMPARE(pfadFeld(auswahlfenster())->text(), erwartet.back());
         }
     }
 
@@ -79,56 +80,58 @@ private slots:
     // as it was, and BONOMAT_COM2 comes before it.
     void getipptGepruefGewaehltUndBehalten() {
         PtyKasse kasse;
-        const QString pty = QString::fromStdString(kasse.Pfad());
-        QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
-        EinstellungenBedienen([&] {
-            comKnopf(F(), 2)->click();
-            Waehlen([&] {
-                QCOMPARE(A().windowTitle(), QStringLiteral("Anschluss für COM 2"));
-                QCOMPARE(pfadFeld(A())->text(), QString());
-                QCOMPARE(pfadFeld(A())->placeholderText(), QStringLiteral("/dev/ttyS1"));
-                QTest::keyClicks(pfadFeld(A()), QStringLiteral("/dev/ttyGibtEsNicht"));
-                QTest::mouseClick(pruefenKnopf(A()), Qt::LeftButton);
-                QCOMPARE(befund(A())->text(), QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden."));
-                pfadFeld(A())->clear();
-                QTest::keyClicks(pfadFeld(A()), pty);
-                QVERIFY(befund(A())->text().isEmpty());  // the answer was for another path
-                QTest::mouseClick(pruefenKnopf(A()), Qt::LeftButton);
-                QCOMPARE(befund(A())->text(), QStringLiteral("Anschluss bereit."));
-                QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
+        const QString pty = QString::fromStdString(kasse.pfad());
+        QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
+        einstellungenBedienen([&] {
+            comKnopf(einstellungsfenster(), 2)->click();
+            waehlen([&] {
+                QCOMPARE(auswahlfenster().windowTitle(), QStringLiteral("Anschluss für COM 2"));
+                QCOMPARE(pfadFeld(auswahlfenster())->text(), QString());
+                QCOMPARE(pfadFeld(auswahlfenster())->placeholderText(), QStringLiteral("/dev/ttyS1"));
+                QTest::keyClicks(pfadFeld(auswahlfenster()), QStringLiteral("/dev/ttyGibtEsNicht"));
+                QTest::mouseClick(pruefenKnopf(auswahlfenster()), Qt::LeftButton);
+                QCOMPARE(befund(auswahlfenster())->text(),
+                         QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden."));
+                pfadFeld(auswahlfenster())->clear();
+                QTest::keyClicks(pfadFeld(auswahlfenster()), pty);
+                QVERIFY(befund(auswahlfenster())->text().isEmpty());  // the answer was for another path
+                QTest::mouseClick(pruefenKnopf(auswahlfenster()), Qt::LeftButton);
+                QCOMPARE(befund(auswahlfenster())->text(), QStringLiteral("Anschluss bereit."));
+                QTest::mouseClick(okKnopf(auswahlfenster()), Qt::LeftButton);
             });
-            QCOMPARE(geraet(F(), 2)->toolTip(), pty);
-            QCOMPARE(geraet(F(), 1)->toolTip(), QStringLiteral("/dev/ttyS0"));
-            Waehlen([&] {
-                QCOMPARE(pfadFeld(A())->text(), pty);
-                pfadFeld(A())->clear();
-                QTest::mouseClick(abbrechenKnopf(A()), Qt::LeftButton);
+            QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), pty);
+            QCOMPARE(geraet(einstellungsfenster(), 1)->toolTip(), QStringLiteral("/dev/ttyS0"));
+            waehlen([&] {
+                QCOMPARE(pfadFeld(auswahlfenster())->text(), pty);
+                pfadFeld(auswahlfenster())->clear();
+                QTest::mouseClick(abbrechenKnopf(auswahlfenster()), Qt::LeftButton);
             });
-            QCOMPARE(geraet(F(), 2)->toolTip(), pty);
+            QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), pty);
         });
-        QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
-        QCOMPARE(P().Einstellungen().werte().ComNummer, 2);
-        QVERIFY(QString::fromStdString(DateiLesen(umgebung->home() + "/Orvex.INI")).startsWith("[Com]\r\nCOM2\r\n[Verz]"));
+        QCOMPARE(QString::fromStdString(geraetePfad(2, wahlDateiPfad(programmVerzeichnis()))), pty);
+        QCOMPARE(programm().einstellungen().werte().comNummer, 2);
+        QVERIFY(QString::fromStdString(dateiLesen(m_umgebung->home() + "/Orvex.INI"))
+                    .startsWith("[Com]\r\nCOM2\r\n[Verz]"));
 
-        umgebung->Neu({});  // a restart
-        QVERIFY(P().ErsterStartVorbereiten(32));
-        QCOMPARE(geraet(F(), 2)->toolTip(), pty);
-        QCOMPARE(QString::fromStdString(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis()))), pty);
+        m_umgebung->neu({});  // a restart
+        QVERIFY(programm().ersterStartVorbereiten(32));
+        QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), pty);
+        QCOMPARE(QString::fromStdString(geraetePfad(2, wahlDateiPfad(programmVerzeichnis()))), pty);
 
         qputenv("BONOMAT_COM2", "/dev/ttyUSB9");
-        F().geraeteZeigen();
-        QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyUSB9"));
+        einstellungsfenster().geraeteZeigen();
+        QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), QStringLiteral("/dev/ttyUSB9"));
         qunsetenv("BONOMAT_COM2");
 
         // An empty path goes back to the standard device.
-        EinstellungenBedienen([&] {
-            Waehlen([&] {
-                pfadFeld(A())->clear();
-                QTest::mouseClick(okKnopf(A()), Qt::LeftButton);
+        einstellungenBedienen([&] {
+            waehlen([&] {
+                pfadFeld(auswahlfenster())->clear();
+                QTest::mouseClick(okKnopf(auswahlfenster()), Qt::LeftButton);
             });
-            QCOMPARE(geraet(F(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
+            QCOMPARE(geraet(einstellungsfenster(), 2)->toolTip(), QStringLiteral("/dev/ttyS1"));
         });
-        QCOMPARE(GeraetePfad(2, wahlDateiPfad(ProgrammVerzeichnis())), std::string("/dev/ttyS1"));
+        QCOMPARE(geraetePfad(2, wahlDateiPfad(programmVerzeichnis())), std::string("/dev/ttyS1"));
     }
 };
 

@@ -14,7 +14,7 @@ private slots:
     void initTestCase() {
         // An English locale must not make the dialogs English.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        AnwendungEinrichten();
+        anwendungEinrichten();
     }
 
     void standardDialogeDeutsch_data() {
@@ -55,8 +55,9 @@ private slots:
         for (const int seite : {16, 20, 48, 64, 128}) {
             const QImage bild = symbol.pixmap(seite, seite).toImage();
             QCOMPARE(bild.size(), QSize(seite, seite));
-            QVERIFY2(bild.pixelColor(seite / 2, seite * 30 / 64).alpha() > 0, qPrintable(QString::number(seite)));  // the key block
-            QCOMPARE(bild.pixelColor(0, 0).alpha(), 0);  // a corner outside the drawing
+            QVERIFY2(bild.pixelColor(seite / 2, seite * 30 / 64).alpha() > 0,
+                     qPrintable(QString::number(seite)));  // the key block
+            QCOMPARE(bild.pixelColor(0, 0).alpha(), 0);    // a corner outside the drawing
         }
         Typauswahl auswahl;
         QCOMPARE(auswahl.windowIcon().cacheKey(), symbol.cacheKey());

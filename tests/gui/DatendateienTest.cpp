@@ -1,67 +1,66 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include "support/Schreibsperren.h"
-#include "support/Testdaten.h"
-#include "support/Editorfensterteile.h"
-#include "support/FensterUmgebung.h"
-#include "gui/Typauswahl.h"
-#include "gui/Editorfenster.h"
-#include "support/Tastenrasterteile.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/KassenDaten.h"
-#include "support/Aenderungsabfrageteile.h"
-#include "support/Typauswahlteile.h"
+#include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
+#include "gui/Typauswahl.h"
+#include "support/Aenderungsabfrageteile.h"
+#include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
+#include "support/Schreibsperren.h"
+#include "support/Tastenrasterteile.h"
+#include "support/Testdaten.h"
+#include "support/Typauswahlteile.h"
 
 namespace {
 
-Editorfenster& E() { return P().Editor(); }
+Editorfenster& editorfenster() { return programm().editor(); }
 
-const std::string Leer12(12, ' '), Leer20(20, ' '), NullPreis = "    0,00";
+const std::string leer12(12, ' '), leer20(20, ' '), nullPreis = "    0,00";
 
-KassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
-FeldTexte Felder(const KassenDaten& d) { return FelderVon(d); }
+KassenDaten beispiel(uint16_t prozent = 0) { return beispielDaten(prozent); }
+FeldTexte felder(const KassenDaten& d) { return felderVon(d); }
 
 // Compares field by field, so that a failure names the field.
-void FelderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
+void felderVergleichen(const FeldTexte& ist, const FeldTexte& soll) {
     for (int n = 1; n <= 225; ++n)
         QVERIFY2(ist[size_t(n)] == soll[size_t(n)],
                  qPrintable(QStringLiteral("field %1: \"%2\", expected \"%3\"")
                                 .arg(n)
-                                .arg(Cp1252ZuText(ist[size_t(n)]), Cp1252ZuText(soll[size_t(n)]))));
+                                .arg(cp1252ZuText(ist[size_t(n)]), cp1252ZuText(soll[size_t(n)]))));
 }
 
 // The title names the file with a..z in capitals, and only those.
-QString Titel(int tasten, const QString& datei) {
+QString erwarteterTitel(int tasten, const QString& datei) {
     QString gross = datei;
     for (QChar& c : gross)
         if (c >= u'a' && c <= u'z') c = c.toUpper();
     return QStringLiteral("TARVIK %1 - Tasten - Bonomat  [%2]").arg(tasten).arg(gross);
 }
 
-QStringList Eintraege(const QString& ordner) {
+QStringList eintraege(const QString& ordner) {
     return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // Puts something that is no regular file at a data-file name and returns the name.
-QString KeineNormaleDateiAnlegen(const QString& art) {
+QString keineNormaleDateiAnlegen(const QString& art) {
     const QString name = QDir::current().filePath("Ding.KAS");
     const QByteArray n = QFile::encodeName(name);
     if (art == "fifo") ::mkfifo(n.constData(), 0600);
@@ -82,81 +81,84 @@ QString KeineNormaleDateiAnlegen(const QString& art) {
 
 class DatendateienTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
-    bool promptErwartet = false, promptGesehen = false;
-    int unerwartetePrompts = 0;
-    QObject* abfrage = nullptr;  // the prompt watched for unexpected showings
+    std::unique_ptr<FensterUmgebung> m_umgebung;
+    bool m_promptErwartet = false, m_promptGesehen = false;
+    int m_unerwartetePrompts = 0;
+    QObject* m_abfrage = nullptr;  // the prompt watched for unexpected showings
 
-    QString Pfad(const QString& name) const { return umgebung->pfad(name); }
+    QString pfad(const QString& name) const { return m_umgebung->pfad(name); }
 
     // The editor as the first start prepares it, shown and active but not modal.
-    void Editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(EditorZeigen(tasten, befehlszeile)); }
+    void editor(int tasten, const QString& befehlszeile = {}) { QVERIFY(editorZeigen(tasten, befehlszeile)); }
     // The settings as the settings window would apply them when it closes.
-    void Einstellungen(int prozent, bool ausDatei = false) {
-        einstellungenAendern([&](Einstellungswerte& w) { w.Prozentsatz = prozent; w.ProzentAusDatei = ausDatei; });
+    void einstellungen(int prozent, bool ausDatei = false) {
+        einstellungenAendern([&](Einstellungswerte& w) {
+            w.prozentsatz = prozent;
+            w.prozentAusDatei = ausDatei;
+        });
     }
     // Focus changes take effect in the active window only, and closing a modal window activates
     // nothing on the offscreen platform.
-    void Aktivieren() {
-        E().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&E()));
+    void aktivieren() {
+        editorfenster().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editorfenster()));
     }
     // Puts texts into the fields the way a load does, with the focus outside them, so that no
     // exit rule takes them for typed changes.
-    void FelderBelegen(const FeldTexte& f) {
-        druckenKnopf(E())->setFocus();
-        E().dokument().felderSetzen(f);
+    void felderBelegen(const FeldTexte& f) {
+        druckenKnopf(editorfenster())->setFocus();
+        editorfenster().dokument().felderSetzen(f);
     }
     // Types into the header as a user would. Leaving the field, as the click on the next
     // command does, marks the data as changed.
-    void KopfTippen(const QString& text) {
-        QTest::mouseClick(editorFeld(E(), 1), Qt::LeftButton);
-        QTest::keyClicks(editorFeld(E(), 1), text);
+    void kopfTippen(const QString& text) {
+        QTest::mouseClick(editorFeld(editorfenster(), 1), Qt::LeftButton);
+        QTest::keyClicks(editorFeld(editorfenster(), 1), text);
     }
     // Runs `schritte` once the changed-data prompt is up. Whatever they do, the prompt is gone
     // afterwards, so that no failing test waits on it.
-    void ImPrompt(std::function<void()> schritte) {
-        promptErwartet = true;
-        promptGesehen = false;
+    void imPrompt(std::function<void()> schritte) {
+        m_promptErwartet = true;
+        m_promptGesehen = false;
         QTimer::singleShot(0, this, [this, schritte] {
-            promptErwartet = false;
-            if (!P().Abfrage().isVisible()) return;
-            promptGesehen = true;
+            m_promptErwartet = false;
+            if (!programm().abfrage().isVisible()) return;
+            m_promptGesehen = true;
             // A transient window counts as active while its parent is; wait for the prompt itself.
-            P().Abfrage().activateWindow();
-            if (QTest::qWaitFor([] { return QApplication::activeWindow() == &P().Abfrage(); })) schritte();
-            if (P().Abfrage().isVisible()) P().Abfrage().hide();
+            programm().abfrage().activateWindow();
+            if (QTest::qWaitFor([] { return QApplication::activeWindow() == &programm().abfrage(); })) schritte();
+            if (programm().abfrage().isVisible()) programm().abfrage().hide();
         });
     }
     // A prompt that no step expects is counted and sent away instead of waiting for an answer.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == abfrage && e->type() == QEvent::Show && !promptErwartet) {
-            ++unerwartetePrompts;
-            QTimer::singleShot(0, &P().Abfrage(), [] { P().Abfrage().hide(); });
+        if (o == m_abfrage && e->type() == QEvent::Show && !m_promptErwartet) {
+            ++m_unerwartetePrompts;
+            QTimer::singleShot(0, &programm().abfrage(), [] { programm().abfrage().hide(); });
         }
         return QObject::eventFilter(o, e);
     }
-    void Klick(QWidget* w) {
+    void klick(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton);
         QCoreApplication::processEvents();  // a prompt that did not come has its steps dropped
     }
-    QPushButton* Befehl(const QString& name) const {
-        if (name == "Laden") return ladenKnopf(E());
-        if (name == "Ende") return endeKnopf(E());
-        return textLoeschenKnopf(E());  // "Text löschen"
+    QPushButton* befehlsknopf(const QString& name) const {
+        if (name == "Laden") return ladenKnopf(editorfenster());
+        if (name == "Ende") return endeKnopf(editorfenster());
+        return textLoeschenKnopf(editorfenster());  // "Text löschen"
     }
 
 private slots:
     void init() {
-        umgebung = std::make_unique<FensterUmgebung>();
-        promptErwartet = false;
-        unerwartetePrompts = 0;
-        abfrage = &P().Abfrage();
-        abfrage->installEventFilter(this);
+        m_umgebung = std::make_unique<FensterUmgebung>();
+        m_promptErwartet = false;
+        m_unerwartetePrompts = 0;
+        m_abfrage = &programm().abfrage();
+        m_abfrage->installEventFilter(this);
     }
     void cleanup() {
-        const int unerwartet = unerwartetePrompts;
-        umgebung.reset();
+        const int unerwartet = m_unerwartetePrompts;
+        m_umgebung.reset();
         QCOMPARE(unerwartet, 0);
     }
 
@@ -170,42 +172,42 @@ private slots:
     }
     void roundTrip() {
         QFETCH(int, tasten);
-        Editor(tasten);
-        Einstellungen(7);
-        FelderBelegen(Felder(Beispiel()));
-        E().dokument().geaendertSetzen(true);
-        const QString datei = Pfad(QStringLiteral("Kassä.kas"));
-        TD().DateiAntwort(datei);
-        Klick(speichernKnopf(E()));
-        QCOMPARE(DateiLesen(datei), KassenDatenKodieren(Beispiel(7)));
-        QVERIFY(!E().dokument().geaendert());
-        QCOMPARE(E().dokument().aktuelleDatei(), datei);
-        QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(TD().piepser, 0);
+        editor(tasten);
+        einstellungen(7);
+        felderBelegen(felder(beispiel()));
+        editorfenster().dokument().geaendertSetzen(true);
+        const QString datei = pfad(QStringLiteral("Kassä.kas"));
+        testDialoge().dateiAntwort(datei);
+        klick(speichernKnopf(editorfenster()));
+        QCOMPARE(dateiLesen(datei), kassenDatenKodieren(beispiel(7)));
+        QVERIFY(!editorfenster().dokument().geaendert());
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), datei);
+        QCOMPARE(editorfenster().windowTitle(), erwarteterTitel(tasten, datei));
+        QCOMPARE(testDialoge().piepser, 0);
 
-        Klick(textLoeschenKnopf(E()));  // "Text löschen"
-        FelderVergleichen(E().dokument().felder(), LeereFelder());
-        E().raster().positionSetzen(tasten);
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(zeilenLeiste(E().raster())->value(), 15);
-        QCOMPARE(QApplication::focusWidget(), editorFeld(E(), 1));
-        QVERIFY(TD().meldungen.isEmpty());
+        klick(textLoeschenKnopf(editorfenster()));  // "Text löschen"
+        felderVergleichen(editorfenster().dokument().felder(), leereFelder());
+        editorfenster().raster().positionSetzen(tasten);
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(zeilenLeiste(editorfenster().raster())->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), editorFeld(editorfenster(), 1));
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // File -> fields -> file: the 20-key register keeps keys 21..32 it never shows or sends.
     void keys21to32SurviveIn20KeyRegister() {
-        Editor(20);
-        Einstellungen(3);
-        const std::string bytes = KassenDatenKodieren(Beispiel(3));
-        DateiSchreiben(Pfad("Lang.KAS"), bytes);
-        TD().DateiAntwort(Pfad("Lang.KAS"));
-        Klick(ladenKnopf(E()));
-        QVERIFY(!editorFeld(E(), TextFeld(1, 21))->isVisible());
-        TD().DateiAntwort(Pfad("Kopie.KAS"));
-        Klick(speichernKnopf(E()));
-        QCOMPARE(DateiLesen(Pfad("Kopie.KAS")), bytes);
+        editor(20);
+        einstellungen(3);
+        const std::string bytes = kassenDatenKodieren(beispiel(3));
+        dateiSchreiben(pfad("Lang.KAS"), bytes);
+        testDialoge().dateiAntwort(pfad("Lang.KAS"));
+        klick(ladenKnopf(editorfenster()));
+        QVERIFY(!editorFeld(editorfenster(), textFeld(1, 21))->isVisible());
+        testDialoge().dateiAntwort(pfad("Kopie.KAS"));
+        klick(speichernKnopf(editorfenster()));
+        QCOMPARE(dateiLesen(pfad("Kopie.KAS")), bytes);
     }
 
     void loadFile_data() {
@@ -223,53 +225,53 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, laenge);
         QFETCH(int, layout);
-        std::string bytes = laenge < 2365 ? KurzeBytes(Beispiel()) : KassenDatenKodieren(Beispiel());
+        std::string bytes = laenge < 2365 ? kurzeBytes(beispiel()) : kassenDatenKodieren(beispiel());
         bytes.resize(size_t(laenge), 'x');
-        const QString datei = Pfad("F.KAS");
-        DateiSchreiben(datei, bytes);
+        const QString datei = pfad("F.KAS");
+        dateiSchreiben(datei, bytes);
 
-        Editor(tasten);
-        KassenDaten anfang = Beispiel();
-        anfang.Kopf = "VORHER";
-        FelderBelegen(Felder(anfang));
-        const QString titel = E().windowTitle();
-        E().raster().positionSetzen(tasten);
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
+        editor(tasten);
+        KassenDaten anfang = beispiel();
+        anfang.kopf = "VORHER";
+        felderBelegen(felder(anfang));
+        const QString titel = editorfenster().windowTitle();
+        editorfenster().raster().positionSetzen(tasten);
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
 
-        QCOMPARE(E().dokument().aktuelleDatei(), datei);
-        QVERIFY(!E().dokument().geaendert());
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), datei);
+        QVERIFY(!editorfenster().dokument().geaendert());
         if (layout == 0) {
-            QCOMPARE(TD().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
-            FelderVergleichen(E().dokument().felder(), Felder(anfang));
-            QCOMPARE(E().windowTitle(), titel);
-            QCOMPARE(zeilenLeiste(E().raster())->value(), tasten);
-            QCOMPARE(QApplication::focusWidget(), ladenKnopf(E()));  // where the click put it
+            QCOMPARE(testDialoge().meldungen, QStringList{"Versuch hinter dem Dateiende zu lesen"});
+            felderVergleichen(editorfenster().dokument().felder(), felder(anfang));
+            QCOMPARE(editorfenster().windowTitle(), titel);
+            QCOMPARE(zeilenLeiste(editorfenster().raster())->value(), tasten);
+            QCOMPARE(QApplication::focusWidget(), ladenKnopf(editorfenster()));  // where the click put it
             return;
         }
-        QVERIFY(TD().meldungen.isEmpty());
-        FelderVergleichen(E().dokument().felder(), Felder(layout == 20 ? Kurz(Beispiel()) : Beispiel()));
-        QCOMPARE(TextZuCp1252(EditorfensterZustand::eingangsText(E())), Beispiel().Kopf);
-        QCOMPARE(E().windowTitle(), Titel(tasten, datei));
-        QCOMPARE(zeilenLeiste(E().raster())->value(), 15);
-        QCOMPARE(QApplication::focusWidget(), editorFeld(E(), 1));
+        QVERIFY(testDialoge().meldungen.isEmpty());
+        felderVergleichen(editorfenster().dokument().felder(), felder(layout == 20 ? kurz(beispiel()) : beispiel()));
+        QCOMPARE(textZuCp1252(EditorfensterZustand::eingangsText(editorfenster())), beispiel().kopf);
+        QCOMPARE(editorfenster().windowTitle(), erwarteterTitel(tasten, datei));
+        QCOMPARE(zeilenLeiste(editorfenster().raster())->value(), 15);
+        QCOMPARE(QApplication::focusWidget(), editorFeld(editorfenster(), 1));
     }
 
     // A read that fails for another reason than the file's end reports the system's error
     // text and changes nothing but the remembered name. Reading the start of the process's own
     // memory file fails with an I/O error.
     void readErrorChangesNothing() {
-        Editor(32);
-        FelderBelegen(Felder(Beispiel()));
-        const QString titel = E().windowTitle();
-        TD().DateiAntwort("/proc/self/mem");
-        Klick(ladenKnopf(E()));
-        QCOMPARE(TD().meldungen.size(), 1);
-        QVERIFY(!TD().meldungen[0].isEmpty());
-        QVERIFY(TD().meldungen[0] != "Versuch hinter dem Dateiende zu lesen");
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().dokument().aktuelleDatei(), QStringLiteral("/proc/self/mem"));
+        editor(32);
+        felderBelegen(felder(beispiel()));
+        const QString titel = editorfenster().windowTitle();
+        testDialoge().dateiAntwort("/proc/self/mem");
+        klick(ladenKnopf(editorfenster()));
+        QCOMPARE(testDialoge().meldungen.size(), 1);
+        QVERIFY(!testDialoge().meldungen[0].isEmpty());
+        QVERIFY(testDialoge().meldungen[0] != "Versuch hinter dem Dateiende zu lesen");
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(editorfenster().windowTitle(), titel);
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), QStringLiteral("/proc/self/mem"));
     }
 
     // Anything but a regular file is refused at once, never opened for a blocking read: by
@@ -280,31 +282,31 @@ private slots:
     }
     void nonRegularFileRefused() {
         QFETCH(QString, art);
-        const QString datei = KeineNormaleDateiAnlegen(art);
-        Editor(32);
-        FelderBelegen(Felder(Beispiel()));
-        const QString titel = E().windowTitle();
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
-        QCOMPARE(TD().meldungen, QStringList{datei + " ist keine normale Datei."});
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(E().windowTitle(), titel);
+        const QString datei = keineNormaleDateiAnlegen(art);
+        editor(32);
+        felderBelegen(felder(beispiel()));
+        const QString titel = editorfenster().windowTitle();
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
+        QCOMPARE(testDialoge().meldungen, QStringList{datei + " ist keine normale Datei."});
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(editorfenster().windowTitle(), titel);
     }
     // A data-file start refuses it like a file too short to read; a default data file in its
     // place counts as missing.
     void nonRegularFileAtStart_data() { nonRegularFileRefused_data(); }
     void nonRegularFileAtStart() {
         QFETCH(QString, art);
-        const QString datei = KeineNormaleDateiAnlegen(art);
-        QVERIFY(!EditorZeigen(32, datei));
-        QCOMPARE(TD().meldungen, QStringList{datei + " ist keine normale Datei."});
-        QCOMPARE(umgebung->programmEnden, 1);
+        const QString datei = keineNormaleDateiAnlegen(art);
+        QVERIFY(!editorZeigen(32, datei));
+        QCOMPARE(testDialoge().meldungen, QStringList{datei + " ist keine normale Datei."});
+        QCOMPARE(m_umgebung->programmEnden, 1);
 
-        TD().Zuruecksetzen();
-        QVERIFY(QFile::link(datei, Pfad("VORGABE.KAS")));
-        Editor(20);
-        QVERIFY(TD().meldungen.isEmpty());
-        QCOMPARE(E().dokument().feld(1), EingebauteVorgabe(Kassentyp::zwanzigTasten()).Kopf);
+        testDialoge().zuruecksetzen();
+        QVERIFY(QFile::link(datei, pfad("VORGABE.KAS")));
+        editor(20);
+        QVERIFY(testDialoge().meldungen.isEmpty());
+        QCOMPARE(editorfenster().dokument().feld(1), eingebauteVorgabe(Kassentyp::zwanzigTasten()).kopf);
     }
 
     // A file that is there but cannot be opened (a loop of symbolic links stops root too) is
@@ -312,90 +314,90 @@ private slots:
     // loaded as blank keys: by "Laden", which leaves the fields and the title as they were, and
     // at a data-file start, which does not go on.
     void unopenableFileRefused() {
-        const QString datei = Pfad("Schleife.KAS");
-        QVERIFY(QFile::link(Pfad("Zurueck.KAS"), datei));
-        QVERIFY(QFile::link(datei, Pfad("Zurueck.KAS")));
+        const QString datei = pfad("Schleife.KAS");
+        QVERIFY(QFile::link(pfad("Zurueck.KAS"), datei));
+        QVERIFY(QFile::link(datei, pfad("Zurueck.KAS")));
         const QString text = QString::fromLocal8Bit(std::strerror(ELOOP));
         const QString zeile = datei + ": Zu viele Ebenen von symbolischen Links.";
         const auto boxGezeigt = [&] {
-            return TD().boxen.size() == 1 && TD().boxen[0].symbol == TestDialoge::Symbol::Warnung &&
-                   TD().boxen[0].text == text && TD().boxen[0].erklaerung == zeile;
+            return testDialoge().boxen.size() == 1 && testDialoge().boxen[0].symbol == TestDialoge::Symbol::Warnung &&
+                   testDialoge().boxen[0].text == text && testDialoge().boxen[0].erklaerung == zeile;
         };
 
-        Editor(32);
-        FelderBelegen(Felder(Beispiel()));
-        const QString titel = E().windowTitle();
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
-        QVERIFY2(boxGezeigt(), qPrintable(TD().meldungen.join(" | ")));
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().dokument().aktuelleDatei(), datei);
+        editor(32);
+        felderBelegen(felder(beispiel()));
+        const QString titel = editorfenster().windowTitle();
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
+        QVERIFY2(boxGezeigt(), qPrintable(testDialoge().meldungen.join(" | ")));
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(editorfenster().windowTitle(), titel);
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), datei);
 
-        TD().Zuruecksetzen();
-        QVERIFY(!EditorZeigen(32, datei));
-        QVERIFY2(boxGezeigt(), qPrintable(TD().meldungen.join(" | ")));
-        QCOMPARE(umgebung->programmEnden, 1);
+        testDialoge().zuruecksetzen();
+        QVERIFY(!editorZeigen(32, datei));
+        QVERIFY2(boxGezeigt(), qPrintable(testDialoge().meldungen.join(" | ")));
+        QCOMPARE(m_umgebung->programmEnden, 1);
     }
 
     // A name given on the command line is opened exactly as the system gave it, also when its
     // bytes are no valid text; the file whose name merely looks the same stays unread.
     void dataFileNameThatIsNoText() {
-        const QByteArray roh = QFile::encodeName(umgebung->arbeit()) + "/M\xFCller.KAS";
-        const std::string bytes = KassenDatenKodieren(Beispiel());
+        const QByteArray roh = QFile::encodeName(m_umgebung->arbeit()) + "/M\xFCller.KAS";
+        const std::string bytes = kassenDatenKodieren(beispiel());
         const int fd = ::open(roh.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         QVERIFY(fd >= 0);
         const auto wegraeumen = qScopeGuard([&] { ::unlink(roh.constData()); });  // Qt cannot name it
         QCOMPARE(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
         ::close(fd);
         const QString angezeigt = QFile::decodeName(roh);
-        KassenDaten anders = Beispiel();
-        anders.Kopf = "FALSCHE DATEI";
-        DateiSchreiben(angezeigt, KassenDatenKodieren(anders));
+        KassenDaten anders = beispiel();
+        anders.kopf = "FALSCHE DATEI";
+        dateiSchreiben(angezeigt, kassenDatenKodieren(anders));
 
-        QVERIFY(umgebung->Mit(roh).ErsterStartVorbereiten(32));
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(E().dokument().aktuelleDatei(), angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
-        QVERIFY(TD().meldungen.isEmpty());
+        QVERIFY(m_umgebung->mit(roh).ersterStartVorbereiten(32));
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     void missingFileClearsFields() {
-        Editor(20);
-        Einstellungen(30, true);
-        FelderBelegen(Felder(Beispiel()));
-        const QString datei = Pfad("fehlt.KAS");
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
-        FelderVergleichen(E().dokument().felder(), LeereFelder());
-        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 0);
-        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("0% Rabatt"));
-        QCOMPARE(E().windowTitle(), Titel(20, datei));
-        QCOMPARE(E().dokument().aktuelleDatei(), datei);
-        QVERIFY(TD().meldungen.isEmpty());
+        editor(20);
+        einstellungen(30, true);
+        felderBelegen(felder(beispiel()));
+        const QString datei = pfad("fehlt.KAS");
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
+        felderVergleichen(editorfenster().dokument().felder(), leereFelder());
+        QCOMPARE(programm().einstellungen().werte().prozentsatz, 0);
+        QCOMPARE(rabattAnzeige(editorfenster().raster())->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(editorfenster().windowTitle(), erwarteterTitel(20, datei));
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), datei);
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // A file that cannot be opened for writing (immutable: not even root may) loads like any
     // other; saving over it fails without touching it.
     void readOnlyFile() {
-        const QString datei = Pfad("Schreibgeschuetzt.KAS");
-        const std::string bytes = KassenDatenKodieren(Beispiel());
-        DateiSchreiben(datei, bytes);
+        const QString datei = pfad("Schreibgeschuetzt.KAS");
+        const std::string bytes = kassenDatenKodieren(beispiel());
+        dateiSchreiben(datei, bytes);
         Unveraenderlich sperre(datei);
         if (!sperre.ok) QSKIP("this file system or process cannot make a file immutable");
-        Editor(32);
-        TD().DateiAntwort(datei);
-        Klick(ladenKnopf(E()));
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
-        QCOMPARE(E().windowTitle(), Titel(32, datei));
+        editor(32);
+        testDialoge().dateiAntwort(datei);
+        klick(ladenKnopf(editorfenster()));
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
+        QCOMPARE(editorfenster().windowTitle(), erwarteterTitel(32, datei));
 
-        E().dokument().feldSetzen(1, "NEU");
-        E().dokument().geaendertSetzen(true);
-        TD().DateiAntwort(datei);
-        Klick(speichernKnopf(E()));
-        QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
-        QCOMPARE(DateiLesen(datei), bytes);
-        QVERIFY(E().dokument().geaendert());
-        QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
+        editorfenster().dokument().feldSetzen(1, "NEU");
+        editorfenster().dokument().geaendertSetzen(true);
+        testDialoge().dateiAntwort(datei);
+        klick(speichernKnopf(editorfenster()));
+        QCOMPARE(testDialoge().meldungen, QStringList{"E/A-Fehler 103"});
+        QCOMPARE(dateiLesen(datei), bytes);
+        QVERIFY(editorfenster().dokument().geaendert());
+        QCOMPARE(eintraege(m_umgebung->arbeit()), QStringList{"Schreibgeschuetzt.KAS"});
     }
 
     void percentageFromFile_data() {
@@ -413,105 +415,105 @@ private slots:
         QFETCH(bool, ausDatei);
         QFETCH(int, bedProzent);
         QFETCH(int, prozentDanach);
-        Editor(32);
-        Einstellungen(12, ausDatei);
-        DateiSchreiben(Pfad("P.KAS"), KassenDatenKodieren(Beispiel(uint16_t(bedProzent))));
-        TD().DateiAntwort(Pfad("P.KAS"));
-        Klick(ladenKnopf(E()));
-        QCOMPARE(P().Einstellungen().werte().Prozentsatz, prozentDanach);
-        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));  // Bed. prices as stored
+        editor(32);
+        einstellungen(12, ausDatei);
+        dateiSchreiben(pfad("P.KAS"), kassenDatenKodieren(beispiel(uint16_t(bedProzent))));
+        testDialoge().dateiAntwort(pfad("P.KAS"));
+        klick(ladenKnopf(editorfenster()));
+        QCOMPARE(programm().einstellungen().werte().prozentsatz, prozentDanach);
+        QCOMPARE(rabattAnzeige(editorfenster().raster())->text(), QStringLiteral("%1% Rabatt").arg(prozentDanach));
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));  // Bed. prices as stored
     }
 
     // A stored price whose text would not fit its field loads as zero, with the beep.
     void pricesBeyondTheFieldLoadAsZero() {
-        KassenDaten d = Beispiel();
-        d.Preis[0] = 9999999;    // 99999,99 fits
-        d.Preis[1] = 10000000;   // 100000,00 does not
-        d.Preis[2] = -999999;    // -9999,99 fits
-        d.BedPreis[3] = -1000000;
-        d.BedPreis[4] = INT32_MIN;
-        DateiSchreiben(Pfad("G.KAS"), KassenDatenKodieren(d));
-        Editor(32);
-        TD().DateiAntwort(Pfad("G.KAS"));
-        Klick(ladenKnopf(E()));
-        QCOMPARE(E().dokument().feld(PreisFeld(1)), std::string("99999,99"));
-        QCOMPARE(E().dokument().feld(PreisFeld(2)), NullPreis);
-        QCOMPARE(E().dokument().feld(PreisFeld(3)), std::string("-9999,99"));
-        QCOMPARE(E().dokument().feld(BedPreisFeld(4)), NullPreis);
-        QCOMPARE(E().dokument().feld(BedPreisFeld(5)), NullPreis);
-        QCOMPARE(E().dokument().feld(PreisFeld(4)), PreisText(d.Preis[3]));
-        QCOMPARE(TD().piepser, 1);
+        KassenDaten d = beispiel();
+        d.preis[0] = 9999999;   // 99999,99 fits
+        d.preis[1] = 10000000;  // 100000,00 does not
+        d.preis[2] = -999999;   // -9999,99 fits
+        d.bedPreis[3] = -1000000;
+        d.bedPreis[4] = INT32_MIN;
+        dateiSchreiben(pfad("G.KAS"), kassenDatenKodieren(d));
+        editor(32);
+        testDialoge().dateiAntwort(pfad("G.KAS"));
+        klick(ladenKnopf(editorfenster()));
+        QCOMPARE(editorfenster().dokument().feld(preisFeld(1)), std::string("99999,99"));
+        QCOMPARE(editorfenster().dokument().feld(preisFeld(2)), nullPreis);
+        QCOMPARE(editorfenster().dokument().feld(preisFeld(3)), std::string("-9999,99"));
+        QCOMPARE(editorfenster().dokument().feld(bedPreisFeld(4)), nullPreis);
+        QCOMPARE(editorfenster().dokument().feld(bedPreisFeld(5)), nullPreis);
+        QCOMPARE(editorfenster().dokument().feld(preisFeld(4)), preisText(d.preis[3]));
+        QCOMPARE(testDialoge().piepser, 1);
     }
 
     // Saving under the name last loaded or saved keeps the previous content as .BAK.
     void backupRule() {
-        Editor(32);
-        const QString x = Pfad("X.KAS"), y = Pfad("Y.KAS"), bak = Pfad("X.BAK");
+        editor(32);
+        const QString x = pfad("X.KAS"), y = pfad("Y.KAS"), bak = pfad("X.BAK");
         std::vector<std::string> stand;
         auto speichern = [&](const char* kopf, const QString& ziel) {
-            E().dokument().feldSetzen(1, kopf);
-            E().dokument().geaendertSetzen(true);
-            TD().DateiAntwort(ziel);
-            Klick(speichernKnopf(E()));
-            stand.push_back(DateiLesen(ziel));
+            editorfenster().dokument().feldSetzen(1, kopf);
+            editorfenster().dokument().geaendertSetzen(true);
+            testDialoge().dateiAntwort(ziel);
+            klick(speichernKnopf(editorfenster()));
+            stand.push_back(dateiLesen(ziel));
         };
         speichern("EINS", x);
-        QCOMPARE(TD().piepser, 0);
+        QCOMPARE(testDialoge().piepser, 0);
         QVERIFY(!QFile::exists(bak));
         speichern("ZWEI", x);
-        QCOMPARE(TD().piepser, 1);
-        QCOMPARE(DateiLesen(bak), stand[0]);
+        QCOMPARE(testDialoge().piepser, 1);
+        QCOMPARE(dateiLesen(bak), stand[0]);
         speichern("DREI", x);
-        QCOMPARE(TD().piepser, 2);
-        QCOMPARE(DateiLesen(bak), stand[1]);  // the older backup is replaced
+        QCOMPARE(testDialoge().piepser, 2);
+        QCOMPARE(dateiLesen(bak), stand[1]);  // the older backup is replaced
         speichern("VIER", y);
-        QCOMPARE(TD().piepser, 2);
-        QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS", "Y.KAS"}));
-        QCOMPARE(DateiLesen(x), stand[2]);
-        QCOMPARE(DateiLesen(bak), stand[1]);
+        QCOMPARE(testDialoge().piepser, 2);
+        QCOMPARE(eintraege(m_umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS", "Y.KAS"}));
+        QCOMPARE(dateiLesen(x), stand[2]);
+        QCOMPARE(dateiLesen(bak), stand[1]);
 
-        TD().DateiAntwort(x);  // a loaded file counts as well
-        Klick(ladenKnopf(E()));
+        testDialoge().dateiAntwort(x);  // a loaded file counts as well
+        klick(ladenKnopf(editorfenster()));
         speichern("FUENF", x);
-        QCOMPARE(TD().piepser, 3);
-        QCOMPARE(DateiLesen(bak), stand[2]);
-        QCOMPARE(E().windowTitle(), Titel(32, x));
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(testDialoge().piepser, 3);
+        QCOMPARE(dateiLesen(bak), stand[2]);
+        QCOMPARE(editorfenster().windowTitle(), erwarteterTitel(32, x));
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // A backup that cannot take its place (a folder of that name) does not stop the save, but
     // the box says so.
     void backupThatCannotBeMade() {
-        Editor(32);
-        const QString x = Pfad("X.KAS"), bak = Pfad("X.BAK");
-        TD().DateiAntwort(x);
-        Klick(speichernKnopf(E()));
-        const std::string erste = DateiLesen(x);
+        editor(32);
+        const QString x = pfad("X.KAS"), bak = pfad("X.BAK");
+        testDialoge().dateiAntwort(x);
+        klick(speichernKnopf(editorfenster()));
+        const std::string erste = dateiLesen(x);
         QVERIFY(QDir().mkpath(bak + "/inhalt"));
-        E().dokument().feldSetzen(1, "NEU");
-        E().dokument().geaendertSetzen(true);
-        TD().DateiAntwort(x);
-        Klick(speichernKnopf(E()));
-        QVERIFY(DateiLesen(x) != erste);
-        QVERIFY(!E().dokument().geaendert());
-        QCOMPARE(TD().meldungen, QStringList{KeineSicherung(bak, EISDIR)});
-        QVERIFY(TD().meldungen.first().startsWith("Keine Sicherung " + bak + " angelegt: "));
+        editorfenster().dokument().feldSetzen(1, "NEU");
+        editorfenster().dokument().geaendertSetzen(true);
+        testDialoge().dateiAntwort(x);
+        klick(speichernKnopf(editorfenster()));
+        QVERIFY(dateiLesen(x) != erste);
+        QVERIFY(!editorfenster().dokument().geaendert());
+        QCOMPARE(testDialoge().meldungen, QStringList{keineSicherung(bak, EISDIR)});
+        QVERIFY(testDialoge().meldungen.first().startsWith("Keine Sicherung " + bak + " angelegt: "));
         QVERIFY(QFileInfo(bak).isDir());
     }
 
     // What the file dialogs are asked: titles, filter, extension, starting folder, preset name.
     void dialogRequests() {
-        Editor(20);
-        einstellungenAendern([&](Einstellungswerte& w) { w.DatenPfad = "/srv/kassen/"; });
-        Klick(ladenKnopf(E()));  // cancelled
-        E().dokument().geaendertSetzen(true);
-        Klick(speichernKnopf(E()));  // cancelled
-        const QString x = Pfad("X.KAS");
-        TD().DateiAntwort(x);
-        Klick(speichernKnopf(E()));
-        Klick(speichernKnopf(E()));  // cancelled
-        const auto& a = TD().dateiAnfragen;
+        editor(20);
+        einstellungenAendern([&](Einstellungswerte& w) { w.datenPfad = "/srv/kassen/"; });
+        klick(ladenKnopf(editorfenster()));  // cancelled
+        editorfenster().dokument().geaendertSetzen(true);
+        klick(speichernKnopf(editorfenster()));  // cancelled
+        const QString x = pfad("X.KAS");
+        testDialoge().dateiAntwort(x);
+        klick(speichernKnopf(editorfenster()));
+        klick(speichernKnopf(editorfenster()));  // cancelled
+        const auto& a = testDialoge().dateiAnfragen;
         QCOMPARE(a.size(), 4);
         const QString filter = QStringLiteral("Kassendaten(*.KAS);;AlleDateien(*.*)");
         for (const auto& r : a) {
@@ -525,27 +527,27 @@ private slots:
         QVERIFY(a[1].speichern);
         QCOMPARE(a[1].titel, QStringLiteral("Kassendaten Speichern"));
         QCOMPARE(a[1].verzeichnis, QStringLiteral("/srv/kassen/Kasse_20"));
-        QCOMPARE(a[3].verzeichnis, umgebung->arbeit() + "/");  // the folder of the file last saved
+        QCOMPARE(a[3].verzeichnis, m_umgebung->arbeit() + "/");  // the folder of the file last saved
         QCOMPARE(a[3].dateiName, x);
     }
 
     // After a start with a data file the remembered name has no folder: the first save offers
     // it bare and, choosing the same file by its full name, makes no backup.
     void firstSaveAfterDataFileStart() {
-        QDir().mkpath(Pfad("sub"));
-        const QString datei = Pfad("sub/Kunde.KAS");
-        DateiSchreiben(datei, KassenDatenKodieren(Beispiel(0)));
-        Editor(32, datei);
-        E().dokument().geaendertSetzen(true);
-        TD().DateiAntwort(datei);
-        Klick(speichernKnopf(E()));
-        const auto& a = TD().dateiAnfragen;
+        QDir().mkpath(pfad("sub"));
+        const QString datei = pfad("sub/Kunde.KAS");
+        dateiSchreiben(datei, kassenDatenKodieren(beispiel(0)));
+        editor(32, datei);
+        editorfenster().dokument().geaendertSetzen(true);
+        testDialoge().dateiAntwort(datei);
+        klick(speichernKnopf(editorfenster()));
+        const auto& a = testDialoge().dateiAnfragen;
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].dateiName, QStringLiteral("Kunde.KAS"));
         QCOMPARE(a[0].verzeichnis, QString());
-        QCOMPARE(TD().piepser, 0);
-        QVERIFY(!QFile::exists(Pfad("sub/Kunde.BAK")));
-        QCOMPARE(E().dokument().aktuelleDatei(), datei);
+        QCOMPARE(testDialoge().piepser, 0);
+        QVERIFY(!QFile::exists(pfad("sub/Kunde.BAK")));
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), datei);
     }
 
     // Default-text mode saves the type's default data file, prices zero, without dialog or backup.
@@ -558,24 +560,24 @@ private slots:
     void defaultTextModeSave() {
         QFETCH(int, tasten);
         QFETCH(QString, datei);
-        Editor(tasten, "vorgabe");
-        const QString titel = E().windowTitle();
+        editor(tasten, "vorgabe");
+        const QString titel = editorfenster().windowTitle();
         for (int mal = 1; mal <= 2; ++mal) {
-            FelderBelegen(Felder(Beispiel()));
-            E().dokument().geaendertSetzen(true);
-            Klick(speichernKnopf(E()));
-            QVERIFY(!E().dokument().geaendert());
-            KassenDaten erwartet = Beispiel();
-            erwartet.Preis.fill(0);
-            erwartet.BedPreis.fill(0);
-            QCOMPARE(DateiLesen(Pfad(datei)), KassenDatenKodieren(erwartet));
-            QCOMPARE(E().dokument().feld(PreisFeld(9)), NullPreis);
+            felderBelegen(felder(beispiel()));
+            editorfenster().dokument().geaendertSetzen(true);
+            klick(speichernKnopf(editorfenster()));
+            QVERIFY(!editorfenster().dokument().geaendert());
+            KassenDaten erwartet = beispiel();
+            erwartet.preis.fill(0);
+            erwartet.bedPreis.fill(0);
+            QCOMPARE(dateiLesen(pfad(datei)), kassenDatenKodieren(erwartet));
+            QCOMPARE(editorfenster().dokument().feld(preisFeld(9)), nullPreis);
         }
-        QCOMPARE(Eintraege(umgebung->arbeit()), QStringList{datei});
-        QCOMPARE(E().windowTitle(), titel);
-        QVERIFY(E().dokument().aktuelleDatei().isEmpty());
-        QCOMPARE(TD().piepser, 0);
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(eintraege(m_umgebung->arbeit()), QStringList{datei});
+        QCOMPARE(editorfenster().windowTitle(), titel);
+        QVERIFY(editorfenster().dokument().aktuelleDatei().isEmpty());
+        QCOMPARE(testDialoge().piepser, 0);
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // A failed save changes nothing: not the files, not the title, not the state.
@@ -595,41 +597,41 @@ private slots:
         QFETCH(int, grenze);
         QFETCH(int, altLaenge);
         QFETCH(QString, meldung);
-        const std::string alt = altLaenge == 1489 ? KurzeBytes(Beispiel()) : KassenDatenKodieren(Beispiel());
-        DateiSchreiben(Pfad("X.KAS"), alt);
-        DateiSchreiben(Pfad("X.BAK"), "aelter");
-        QVERIFY(QDir(umgebung->arbeit()).mkdir("gesperrt"));
-        Unveraenderlich sperre(Pfad("gesperrt"));
+        const std::string alt = altLaenge == 1489 ? kurzeBytes(beispiel()) : kassenDatenKodieren(beispiel());
+        dateiSchreiben(pfad("X.KAS"), alt);
+        dateiSchreiben(pfad("X.BAK"), "aelter");
+        QVERIFY(QDir(m_umgebung->arbeit()).mkdir("gesperrt"));
+        Unveraenderlich sperre(pfad("gesperrt"));
         if (ziel.startsWith("gesperrt") && !sperre.ok) QSKIP("this file system or process cannot lock a folder");
 
-        Editor(32);
-        TD().DateiAntwort(Pfad("X.KAS"));
-        Klick(ladenKnopf(E()));
-        const QString titel = E().windowTitle();
-        KopfTippen("NEU");
-        TD().DateiAntwort(Pfad(ziel));
+        editor(32);
+        testDialoge().dateiAntwort(pfad("X.KAS"));
+        klick(ladenKnopf(editorfenster()));
+        const QString titel = editorfenster().windowTitle();
+        kopfTippen("NEU");
+        testDialoge().dateiAntwort(pfad(ziel));
         {
             GroessenGrenze g(grenze ? rlim_t(grenze) : RLIM_INFINITY);
-            Klick(speichernKnopf(E()));
+            klick(speichernKnopf(editorfenster()));
         }
-        QCOMPARE(TD().meldungen, QStringList{meldung});
-        QVERIFY(E().dokument().geaendert());
-        QCOMPARE(E().windowTitle(), titel);
-        QCOMPARE(E().dokument().aktuelleDatei(), Pfad("X.KAS"));
-        QCOMPARE(DateiLesen(Pfad("X.KAS")), alt);
-        QCOMPARE(DateiLesen(Pfad("X.BAK")), std::string("aelter"));
-        QCOMPARE(Eintraege(umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS"}));
-        QVERIFY(Eintraege(Pfad("gesperrt")).isEmpty());
+        QCOMPARE(testDialoge().meldungen, QStringList{meldung});
+        QVERIFY(editorfenster().dokument().geaendert());
+        QCOMPARE(editorfenster().windowTitle(), titel);
+        QCOMPARE(editorfenster().dokument().aktuelleDatei(), pfad("X.KAS"));
+        QCOMPARE(dateiLesen(pfad("X.KAS")), alt);
+        QCOMPARE(dateiLesen(pfad("X.BAK")), std::string("aelter"));
+        QCOMPARE(eintraege(m_umgebung->arbeit()), (QStringList{"X.BAK", "X.KAS"}));
+        QVERIFY(eintraege(pfad("gesperrt")).isEmpty());
     }
 
     // ---- The changed-data prompt ----
 
     void promptLooksAndKeys() {
-        Editor(32);
-        KopfTippen("NEU");
-        TD().DateiAntwort(Pfad("L.KAS"));
-        ImPrompt([] {
-            Aenderungsabfrage& p = P().Abfrage();
+        editor(32);
+        kopfTippen("NEU");
+        testDialoge().dateiAntwort(pfad("L.KAS"));
+        imPrompt([] {
+            Aenderungsabfrage& p = programm().abfrage();
             QCOMPARE(p.windowTitle(), QStringLiteral("Daten Verändert"));
             QVERIFY(p.isModal());
             const Qt::WindowFlags f = p.windowFlags();
@@ -659,21 +661,21 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(!p.isVisible());
         });
-        Klick(ladenKnopf(E()));
-        QVERIFY(promptGesehen);
-        QVERIFY(E().dokument().geaendert());  // "Daten erhalten"
-        QCOMPARE(E().dokument().feld(1), std::string("NEU"));
-        QCOMPARE(TD().OffeneAntworten(), 1);  // no open dialog
+        klick(ladenKnopf(editorfenster()));
+        QVERIFY(m_promptGesehen);
+        QVERIFY(editorfenster().dokument().geaendert());  // "Daten erhalten"
+        QCOMPARE(editorfenster().dokument().feld(1), std::string("NEU"));
+        QCOMPARE(testDialoge().offeneAntworten(), 1);  // no open dialog
 
         // Shown again, it starts on "Daten löschen", whichever button answered last time.
-        ImPrompt([] {
-            QCOMPARE(QApplication::focusWidget(), loeschenKnopf(P().Abfrage()));
+        imPrompt([] {
+            QCOMPARE(QApplication::focusWidget(), loeschenKnopf(programm().abfrage()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         });
-        Klick(ladenKnopf(E()));
-        QVERIFY(promptGesehen);
-        QVERIFY(!E().dokument().geaendert());
-        QCOMPARE(TD().OffeneAntworten(), 0);
+        klick(ladenKnopf(editorfenster()));
+        QVERIFY(m_promptGesehen);
+        QVERIFY(!editorfenster().dokument().geaendert());
+        QCOMPARE(testDialoge().offeneAntworten(), 0);
     }
 
     // Each answer in front of each command: the command goes ahead only when the prompt leaves
@@ -687,27 +689,31 @@ private slots:
             const char* name;
             bool weiter, gespeichert;
         };
-        const Antwort antworten[] = {{"Enter", true, false},          {"löschen", true, false},
-                                     {"erhalten", false, false},      {"speichern", true, true},
-                                     {"speichern abgebrochen", false, false}, {"geschlossen", false, false}};
+        const Antwort antworten[] = {{"Enter", true, false},
+                                     {"löschen", true, false},
+                                     {"erhalten", false, false},
+                                     {"speichern", true, true},
+                                     {"speichern abgebrochen", false, false},
+                                     {"geschlossen", false, false}};
         for (const char* befehl : {"Laden", "Ende", "Text löschen"})
             for (const Antwort& a : antworten)
-                QTest::addRow("%s, %s", befehl, a.name) << QString::fromUtf8(befehl) << QString::fromUtf8(a.name)
-                                                        << a.weiter << a.gespeichert;
+                QTest::addRow("%s, %s", befehl, a.name)
+                    << QString::fromUtf8(befehl) << QString::fromUtf8(a.name) << a.weiter << a.gespeichert;
     }
     void promptAnswers() {
         QFETCH(QString, befehl);
         QFETCH(QString, antwort);
         QFETCH(bool, weiter);
         QFETCH(bool, gespeichert);
-        DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
-        Editor(32);
-        KopfTippen("NEU");
-        const FeldTexte vorher = E().dokument().felder();
-        if (antwort.startsWith("speichern")) TD().DateiAntwort(antwort == "speichern" ? Pfad("S.KAS") : QString());
-        if (befehl == "Laden") TD().DateiAntwort(Pfad("L.KAS"));
-        ImPrompt([antwort] {
-            Aenderungsabfrage& p = P().Abfrage();
+        dateiSchreiben(pfad("L.KAS"), kassenDatenKodieren(beispiel()));
+        editor(32);
+        kopfTippen("NEU");
+        const FeldTexte vorher = editorfenster().dokument().felder();
+        if (antwort.startsWith("speichern"))
+            testDialoge().dateiAntwort(antwort == "speichern" ? pfad("S.KAS") : QString());
+        if (befehl == "Laden") testDialoge().dateiAntwort(pfad("L.KAS"));
+        imPrompt([antwort] {
+            Aenderungsabfrage& p = programm().abfrage();
             if (antwort == "Enter")
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else if (antwort == "löschen")
@@ -720,52 +726,52 @@ private slots:
                 p.close();  // the window system closes it all the same
             QVERIFY(!p.isVisible());
         });
-        Klick(Befehl(befehl));
-        QVERIFY(promptGesehen);
+        klick(befehlsknopf(befehl));
+        QVERIFY(m_promptGesehen);
 
-        QCOMPARE(QFile::exists(Pfad("S.KAS")), gespeichert);
-        if (gespeichert) QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("S.KAS")))->Kopf, std::string("NEU"));
-        QCOMPARE(TD().OffeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
-        QCOMPARE(E().dokument().geaendert(), !weiter);
-        QCOMPARE(E().isVisible(), befehl != "Ende" || !weiter);
+        QCOMPARE(QFile::exists(pfad("S.KAS")), gespeichert);
+        if (gespeichert) QCOMPARE(kassenDatenDekodieren(dateiLesen(pfad("S.KAS")))->kopf, std::string("NEU"));
+        QCOMPARE(testDialoge().offeneAntworten(), befehl == "Laden" && !weiter ? 1 : 0);
+        QCOMPARE(editorfenster().dokument().geaendert(), !weiter);
+        QCOMPARE(editorfenster().isVisible(), befehl != "Ende" || !weiter);
         if (!weiter)
-            FelderVergleichen(E().dokument().felder(), vorher);
+            felderVergleichen(editorfenster().dokument().felder(), vorher);
         else if (befehl == "Laden")
-            FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
+            felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
         else if (befehl == "Text löschen")
-            FelderVergleichen(E().dokument().felder(), LeereFelder());
-        QVERIFY(TD().meldungen.isEmpty());
+            felderVergleichen(editorfenster().dokument().felder(), leereFelder());
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // A save that fails keeps the prompt open for another answer.
     void promptStaysOpenWhenSaveFails() {
-        DateiSchreiben(Pfad("L.KAS"), KassenDatenKodieren(Beispiel()));
-        Editor(32);
-        KopfTippen("NEU");
-        TD().DateiAntwort(Pfad("fehlt/S.KAS"));
-        TD().DateiAntwort(Pfad("L.KAS"));
-        ImPrompt([] {
-            QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton);
-            QCOMPARE(TD().meldungen, QStringList{"E/A-Fehler 103"});
-            QVERIFY(P().Abfrage().isVisible());
-            QVERIFY(E().dokument().geaendert());
-            QTest::mouseClick(loeschenKnopf(P().Abfrage()), Qt::LeftButton);
+        dateiSchreiben(pfad("L.KAS"), kassenDatenKodieren(beispiel()));
+        editor(32);
+        kopfTippen("NEU");
+        testDialoge().dateiAntwort(pfad("fehlt/S.KAS"));
+        testDialoge().dateiAntwort(pfad("L.KAS"));
+        imPrompt([] {
+            QTest::mouseClick(speichernKnopf(programm().abfrage()), Qt::LeftButton);
+            QCOMPARE(testDialoge().meldungen, QStringList{"E/A-Fehler 103"});
+            QVERIFY(programm().abfrage().isVisible());
+            QVERIFY(editorfenster().dokument().geaendert());
+            QTest::mouseClick(loeschenKnopf(programm().abfrage()), Qt::LeftButton);
         });
-        Klick(ladenKnopf(E()));
-        QVERIFY(promptGesehen);
-        FelderVergleichen(E().dokument().felder(), Felder(Beispiel()));
+        klick(ladenKnopf(editorfenster()));
+        QVERIFY(m_promptGesehen);
+        felderVergleichen(editorfenster().dokument().felder(), felder(beispiel()));
     }
 
     // In default-text mode "Daten speichern" writes the default data file at once.
     void promptSavesDefaultDataFile() {
-        Editor(20, "vorgabe");
-        KopfTippen("NEU");
-        ImPrompt([] { QTest::mouseClick(speichernKnopf(P().Abfrage()), Qt::LeftButton); });
-        Klick(textLoeschenKnopf(E()));
-        QVERIFY(promptGesehen);
-        QCOMPARE(KassenDatenDekodieren(DateiLesen(Pfad("VORGABE.KAS")))->Kopf, std::string("NEU"));
-        FelderVergleichen(E().dokument().felder(), LeereFelder());
-        QVERIFY(TD().meldungen.isEmpty());
+        editor(20, "vorgabe");
+        kopfTippen("NEU");
+        imPrompt([] { QTest::mouseClick(speichernKnopf(programm().abfrage()), Qt::LeftButton); });
+        klick(textLoeschenKnopf(editorfenster()));
+        QVERIFY(m_promptGesehen);
+        QCOMPARE(kassenDatenDekodieren(dateiLesen(pfad("VORGABE.KAS")))->kopf, std::string("NEU"));
+        felderVergleichen(editorfenster().dokument().felder(), leereFelder());
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     // "Ende" and the close box ask alike, with the editor shown modally by the real start.
@@ -780,40 +786,43 @@ private slots:
     void endWithChangedData() {
         QFETCH(bool, schliessfeld);
         QFETCH(bool, loeschen);
-        P().Auswahl().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&P().Auswahl()));
+        programm().auswahl().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&programm().auswahl()));
         bool offenNachAntwort = false;
         QTimer::singleShot(0, this, [&] {
-            Aktivieren();
-            KopfTippen("NEU");  // the close box does not leave the field
-            ImPrompt([loeschen] { QTest::mouseClick(loeschen ? loeschenKnopf(P().Abfrage()) : erhaltenKnopf(P().Abfrage()), Qt::LeftButton); });
+            aktivieren();
+            kopfTippen("NEU");  // the close box does not leave the field
+            imPrompt([loeschen] {
+                QTest::mouseClick(loeschen ? loeschenKnopf(programm().abfrage()) : erhaltenKnopf(programm().abfrage()),
+                                  Qt::LeftButton);
+            });
             if (schliessfeld)
-                E().close();
+                editorfenster().close();
             else
-                QTest::mouseClick(endeKnopf(E()), Qt::LeftButton);
+                QTest::mouseClick(endeKnopf(editorfenster()), Qt::LeftButton);
             QCoreApplication::processEvents();
-            offenNachAntwort = E().isVisible();
+            offenNachAntwort = editorfenster().isVisible();
             if (offenNachAntwort) {
-                E().dokument().geaendertSetzen(false);
-                E().close();
+                editorfenster().dokument().geaendertSetzen(false);
+                editorfenster().close();
             }
         });
-        QTest::mouseClick(kassenbild(P().Auswahl(), 32), Qt::LeftButton);
-        QVERIFY(promptGesehen);
+        QTest::mouseClick(kassenbild(programm().auswahl(), 32), Qt::LeftButton);
+        QVERIFY(m_promptGesehen);
         QCOMPARE(offenNachAntwort, !loeschen);
-        QCOMPARE(umgebung->programmEnden, 1);
-        QVERIFY(Eintraege(umgebung->arbeit()).isEmpty());  // nothing was saved
+        QCOMPARE(m_umgebung->programmEnden, 1);
+        QVERIFY(eintraege(m_umgebung->arbeit()).isEmpty());  // nothing was saved
     }
 
     void textLoeschenClearsAllKeys() {
-        Editor(20);
-        Einstellungen(25, true);
-        FelderBelegen(Felder(Beispiel()));
-        Klick(textLoeschenKnopf(E()));
-        FelderVergleichen(E().dokument().felder(), LeereFelder());
-        QCOMPARE(rabattAnzeige(E().raster())->text(), QStringLiteral("0% Rabatt"));
-        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 0);
-        QVERIFY(!E().dokument().geaendert());
+        editor(20);
+        einstellungen(25, true);
+        felderBelegen(felder(beispiel()));
+        klick(textLoeschenKnopf(editorfenster()));
+        felderVergleichen(editorfenster().dokument().felder(), leereFelder());
+        QCOMPARE(rabattAnzeige(editorfenster().raster())->text(), QStringLiteral("0% Rabatt"));
+        QCOMPARE(programm().einstellungen().werte().prozentsatz, 0);
+        QVERIFY(!editorfenster().dokument().geaendert());
     }
 };
 

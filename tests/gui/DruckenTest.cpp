@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include "gui/Typauswahl.h"
+#include "core/druck/Druckbild.h"
+#include "druckausgabe/PdfAusdruck.h"
+#include "gui/Drucken.h"
 #include "gui/Editorfenster.h"
 #include "gui/Einstellungsfenster.h"
-#include "core/druck/Druckbild.h"
-#include "gui/Drucken.h"
-#include "druckausgabe/PdfAusdruck.h"
+#include "gui/Typauswahl.h"
 #include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/PdfLesen.h"
@@ -22,20 +22,21 @@
 
 namespace {
 
-FeldTexte Beispielfelder() {
+FeldTexte beispielfelder() {
     FeldTexte f;
     f[1] = "KOPFZEILE";
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = verketten("    ", std::to_string(k), ",50");
-        f[size_t(BedPreisFeld(k))] = "    0,00";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("T", std::to_string(t), "K", std::to_string(k));
+        f[size_t(preisFeld(k))] = verketten("    ", std::to_string(k), ",50");
+        f[size_t(bedPreisFeld(k))] = "    0,00";
+        for (int t = 1; t <= 5; ++t)
+            f[size_t(textFeld(t, k))] = verketten("T", std::to_string(t), "K", std::to_string(k));
     }
-    f[size_t(TextFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
+    f[size_t(textFeld(1, 3))] = "K\xC4SE \x80";  // "KÄSE €"
     return f;
 }
 
 // Works the print dialog once it is up; a failed check closes it, so the test cannot hang.
-void DialogBedienen(std::function<void(QPrintDialog*)> bedienen) {
+void dialogBedienen(std::function<void(QPrintDialog*)> bedienen) {
     QTimer::singleShot(0, [bedienen] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -44,7 +45,7 @@ void DialogBedienen(std::function<void(QPrintDialog*)> bedienen) {
     });
 }
 
-std::unique_ptr<QPrinter> PdfDrucker(const QString& datei) {
+std::unique_ptr<QPrinter> pdfDrucker(const QString& datei) {
     auto d = std::make_unique<QPrinter>(QPrinter::HighResolution);
     d->setOutputFormat(QPrinter::PdfFormat);
     d->setOutputFileName(datei);
@@ -56,31 +57,32 @@ std::unique_ptr<QPrinter> PdfDrucker(const QString& datei) {
 
 // The system's print dialog, every other dialog answered by the test.
 struct EchterDruckdialog : TestDialoge {
-    bool DruckDialog(QPrinter& drucker, QWidget* parent) override { return SystemDialoge().DruckDialog(drucker, parent); }
+    bool druckDialog(QPrinter& drucker, QWidget* parent) override {
+        return SystemDialoge().druckDialog(drucker, parent);
+    }
 };
 
 class DruckenTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-    }
+    void init() {}
 
     // "Drucken" in the editor prints the fields as they stand, on the printer the dialog chose.
     void druckenImEditor() {
         FensterUmgebung umgebung;
-        QVERIFY(EditorZeigen(20));
-        editorFeld(P().Editor(), PreisFeld(20))->setText("   12,34");
-        editorFeld(P().Editor(), TextFeld(1, 11))->setText("WURST");
+        QVERIFY(editorZeigen(20));
+        editorFeld(programm().editor(), preisFeld(20))->setText("   12,34");
+        editorFeld(programm().editor(), textFeld(1, 11))->setText("WURST");
         const QString datei = umgebung.pfad("editor.pdf");
-        TD().DruckAntwort(true, datei);
-        QTest::mouseClick(druckenKnopf(P().Editor()), Qt::LeftButton);
-        const QString text = PdfText(datei);
+        testDialoge().druckAntwort(true, datei);
+        QTest::mouseClick(druckenKnopf(programm().editor()), Qt::LeftButton);
+        const QString text = pdfText(datei);
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         QVERIFY(text.contains("12,34"));
         QVERIFY(text.contains("WURST"));
         QVERIFY(text.contains("Taste 20"));
-        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QVERIFY(TD().meldungen.isEmpty());
+        QCOMPARE(pdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QVERIFY(testDialoge().meldungen.isEmpty());
     }
 
     void einSeitigesPdfMitAllenTexten_data() {
@@ -96,16 +98,16 @@ private slots:
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("druck.pdf");
-        auto drucker = PdfDrucker(datei);
-        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), tastenzahl, fuenfTexte));
+        auto drucker = pdfDrucker(datei);
+        QVERIFY(seiteDrucken(*drucker, beispielfelder(), tastenzahl, fuenfTexte));
 
-        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QCOMPARE(PdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
-        const QStringList seite = PdfInfo(datei, "Page size").split(' ');
+        QCOMPARE(pdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QCOMPARE(pdfInfo(datei, "Title"), QStringLiteral("Quandel f. TARVIK"));
+        const QStringList seite = pdfInfo(datei, "Page size").split(' ');
         QVERIFY(seite.size() > 2);
         QCOMPARE(seite[0].toDouble() > seite[2].toDouble(), tastenzahl == 20);
 
-        const QString text = PdfText(datei);
+        const QString text = pdfText(datei);
         QVERIFY(text.contains("Datenausdruck Bonomat TARVIK Rel.: 3.31"));
         QVERIFY(text.contains(QString("Taste %1").arg(tastenzahl)));
         QVERIFY(!text.contains(QString("Taste %1").arg(tastenzahl + 1)));
@@ -122,13 +124,13 @@ private slots:
     void positionenAufDerSeite() {
         TestUmgebung umgebung;
         const QString datei = umgebung.pfad("druck.pdf");
-        auto drucker = PdfDrucker(datei);
-        QVERIFY(SeiteDrucken(*drucker, Beispielfelder(), 20, true));
+        auto drucker = pdfDrucker(datei);
+        QVERIFY(seiteDrucken(*drucker, beispielfelder(), 20, true));
         const QRectF bereich = drucker->pageLayout().paintRect(QPageLayout::Point);
         auto punktX = [&](double x) { return bereich.left() + x * bereich.width() / 3969; };
         auto punktY = [&](double y) { return bereich.top() + y * bereich.height() / 2892; };
 
-        const QList<Wort> woerter = PdfWoerter(datei);
+        const QList<Wort> woerter = pdfWoerter(datei);
         auto wort = [&](const QString& text) {
             for (const Wort& w : woerter)
                 if (w.text == text) return w;
@@ -165,11 +167,12 @@ private slots:
         QFETCH(bool, fuenfTexte);
         TestUmgebung umgebung;
         const QString gedruckt = umgebung.pfad("drucker.pdf"), geschrieben = umgebung.pfad("datei.pdf");
-        QVERIFY(SeiteDrucken(*PdfDrucker(gedruckt), Beispielfelder(), tastenzahl, fuenfTexte));
-        QCOMPARE(PdfSchreiben(geschrieben, Beispielfelder(), tastenzahl, fuenfTexte), QString());
+        QVERIFY(seiteDrucken(*pdfDrucker(gedruckt), beispielfelder(), tastenzahl, fuenfTexte));
+        QCOMPARE(pdfSchreiben(geschrieben, beispielfelder(), tastenzahl, fuenfTexte), QString());
 
-        for (const char* feld : {"Pages", "Page size", "Title"}) QCOMPARE(PdfInfo(geschrieben, feld), PdfInfo(gedruckt, feld));
-        const QList<Wort> vomDrucker = PdfWoerter(gedruckt), ausDatei = PdfWoerter(geschrieben);
+        for (const char* feld : {"Pages", "Page size", "Title"})
+            QCOMPARE(pdfInfo(geschrieben, feld), pdfInfo(gedruckt, feld));
+        const QList<Wort> vomDrucker = pdfWoerter(gedruckt), ausDatei = pdfWoerter(geschrieben);
         QVERIFY(vomDrucker.size() > 4 * tastenzahl);
         QCOMPARE(ausDatei.size(), vomDrucker.size());
         for (qsizetype i = 0; i < vomDrucker.size(); ++i) {
@@ -201,25 +204,25 @@ private slots:
             QVERIFY(knoepfe);
             QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
         };
-        DialogBedienen(bedienen);
+        dialogBedienen(bedienen);
         EchterDruckdialog dialoge;
-        DatenDrucken(dialoge, nullptr, Beispielfelder(), 32, false);
+        datenDrucken(dialoge, nullptr, beispielfelder(), 32, false);
         QVERIFY(dialogGesehen);
         QVERIFY(QFileInfo::exists(datei));
-        QCOMPARE(PdfInfo(datei, "Pages"), QStringLiteral("1"));
-        QVERIFY(PdfText(datei).contains("Taste 32"));
+        QCOMPARE(pdfInfo(datei, "Pages"), QStringLiteral("1"));
+        QVERIFY(pdfText(datei).contains("Taste 32"));
         QVERIFY(dialoge.meldungen.isEmpty());
     }
 
     void abgebrochenerDialogDrucktNichts() {
         TestUmgebung umgebung;
-        DialogBedienen([](QPrintDialog* dialog) {
+        dialogBedienen([](QPrintDialog* dialog) {
             auto* knoepfe = dialog->findChild<QDialogButtonBox*>();
             QVERIFY(knoepfe);
             QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
         });
         EchterDruckdialog dialoge;
-        DatenDrucken(dialoge, nullptr, Beispielfelder(), 20, true);
+        datenDrucken(dialoge, nullptr, beispielfelder(), 20, true);
         QVERIFY(QDir(umgebung.arbeit()).entryList(QDir::Files).isEmpty());
         QVERIFY(dialoge.meldungen.isEmpty());
     }
@@ -228,9 +231,9 @@ private slots:
         TestUmgebung umgebung;
         // The printer cannot start the job: its output file lies in a folder that does not exist.
         const QString datei = umgebung.pfad("fehlt/druck.pdf");
-        auto drucker = PdfDrucker(datei);
+        auto drucker = pdfDrucker(datei);
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        QVERIFY(!SeiteDrucken(*drucker, Beispielfelder(), 20, true));
+        QVERIFY(!seiteDrucken(*drucker, beispielfelder(), 20, true));
         QVERIFY(!QFileInfo::exists(datei));
     }
 };

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,54 +9,49 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
-#include <sys/resource.h>
-#include "support/Einstellungsfensterteile.h"
-#include "support/Editorfensterteile.h"
-#include "support/FensterUmgebung.h"
-#include "gui/Typauswahl.h"
 #include "gui/Editorfenster.h"
-#include "support/Tastenrasterteile.h"
 #include "gui/Einstellungsfenster.h"
+#include "gui/Typauswahl.h"
+#include "support/Editorfensterteile.h"
+#include "support/Einstellungsfensterteile.h"
 #include "support/FensterUmgebung.h"
 #include "support/Schreibsperren.h"
+#include "support/Tastenrasterteile.h"
 
 namespace {
 
-Einstellungsfenster& F() { return P().EinstellungenFenster(); }
+Einstellungsfenster& einstellungsfenster() { return programm().einstellungenFenster(); }
 
-const std::string DateiMitCom2 =
+const std::string dateiMitCom2 =
     "[Com]\r\nCOM2\r\n[Verz]\r\n5\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
     "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n/srv/kasse/\r\n";
 
-bool Enthaelt(const std::string& text, const std::string& teil) {
-    return text.find(teil) != std::string::npos;
-}
-
+bool enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
 
 }  // namespace
 
 class EinstellungsfensterTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
-    QString IniPfad() const { return umgebung->home() + "/Orvex.INI"; }
+    QString iniPfad() const { return m_umgebung->home() + "/Orvex.INI"; }
 
     // The first start with the given settings file (none when empty), then the settings
     // window shown and active.
-    void Starten(const std::string& datei, const QString& befehlszeile = {}) {
-        if (!datei.empty()) DateiSchreiben(IniPfad(), datei);
-        QVERIFY(umgebung->Mit(QFile::encodeName(befehlszeile)).ErsterStartVorbereiten(32));
-        Zeigen();
+    void starten(const std::string& datei, const QString& befehlszeile = {}) {
+        if (!datei.empty()) dateiSchreiben(iniPfad(), datei);
+        QVERIFY(m_umgebung->mit(QFile::encodeName(befehlszeile)).ersterStartVorbereiten(32));
+        zeigen();
     }
     // The settings in force, shown in the window for editing.
-    void Zeigen() {
-        F().uebernehmen(P().Einstellungen().stand());
-        F().show();
-        F().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&F()));
+    void zeigen() {
+        einstellungsfenster().uebernehmen(programm().einstellungen().stand());
+        einstellungsfenster().show();
+        einstellungsfenster().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&einstellungsfenster()));
     }
     // Types into a spin field over its whole text and leaves it with Tab.
-    void Tippen(Zahlenfeld* feld, const QString& text) {
+    void tippen(Zahlenfeld* feld, const QString& text) {
         feld->setFocus();
         QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(feld, Qt::Key_Backspace);
@@ -65,58 +61,54 @@ class EinstellungsfensterTest : public QObject {
     }
 
 private slots:
-    void init() {
-        umgebung = std::make_unique<FensterUmgebung>();
-    }
-    void cleanup() {
-        umgebung.reset();
-    }
+    void init() { m_umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { m_umgebung.reset(); }
 
     void ohneDateiSchreibtOkDieStandardwerte() {
-        Starten({});
-        QVERIFY(comKnopf(F(), 1)->isChecked());
-        QCOMPARE(verzoegerungFeld(F())->value(), 1);
-        QCOMPARE(prozentFeld(F())->value(), 0);
-        QVERIFY(!fuenfTexteFeld(F())->isChecked());
-        QVERIFY(F().bearbeitet().geaendert);
+        starten({});
+        QVERIFY(comKnopf(einstellungsfenster(), 1)->isChecked());
+        QCOMPARE(verzoegerungFeld(einstellungsfenster())->value(), 1);
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), 0);
+        QVERIFY(!fuenfTexteFeld(einstellungsfenster())->isChecked());
+        QVERIFY(einstellungsfenster().bearbeitet().geaendert);
 
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(!F().isVisible());
-        QVERIFY(!F().bearbeitet().geaendert);
-        QCOMPARE(DateiLesen(IniPfad()),
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(!einstellungsfenster().isVisible());
+        QVERIFY(!einstellungsfenster().bearbeitet().geaendert);
+        QCOMPARE(dateiLesen(iniPfad()),
                  "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
-                 "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n" + umgebung->home().toStdString() +
-                     "/Daten/\r\n");
+                 "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n" +
+                     m_umgebung->home().toStdString() + "/Daten/\r\n");
 
         // Nothing changed since: "Ok" leaves the file alone.
-        QVERIFY(QFile::remove(IniPfad()));
-        Zeigen();
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(!F().isVisible());
-        QVERIFY(!QFile::exists(IniPfad()));
+        QVERIFY(QFile::remove(iniPfad()));
+        zeigen();
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(!einstellungsfenster().isVisible());
+        QVERIFY(!QFile::exists(iniPfad()));
     }
 
     // A program directory whose name the settings file cannot hold: the dialogs use the real
     // path, and "Ok" stores an empty data path (the default) instead of question marks.
     void datenPfadAusserhalbDesZeichensatzes() {
-        const QString home = umgebung->home() + QStringLiteral("/Łukasz");
+        const QString home = m_umgebung->home() + QStringLiteral("/Łukasz");
         qputenv("BONOMAT_HOME", QFile::encodeName(home));
-        umgebung->Neu({});  // the program finds its directory when it starts
-        Starten({});
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(!F().isVisible());
-        QCOMPARE(DateiLesen(home + "/Orvex.INI"),
+        m_umgebung->neu({});  // the program finds its directory when it starts
+        starten({});
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(!einstellungsfenster().isVisible());
+        QCOMPARE(dateiLesen(home + "/Orvex.INI"),
                  "[Com]\r\nCOM1\r\n[Verz]\r\n1\r\n[Rabatt]\r\n0\r\n[5_Tasten]\r\nFalse\r\n"
                  "[PRBEDTEXT]\r\nFalse\r\n[DatenPfad]\r\n\r\n");
 
-        P().Editor().show();
-        P().Editor().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&P().Editor()));
-        QTest::mouseClick(ladenKnopf(P().Editor()), Qt::LeftButton);  // "Laden", cancelled
-        F().dateiNeuLesen();
-        QCOMPARE(F().bearbeitet().werte.DatenPfad, home + "/Daten/");
-        QCOMPARE(TD().dateiAnfragen.size(), 1);
-        QCOMPARE(TD().dateiAnfragen[0].verzeichnis, home + "/Daten/Kasse_32");
+        programm().editor().show();
+        programm().editor().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&programm().editor()));
+        QTest::mouseClick(ladenKnopf(programm().editor()), Qt::LeftButton);  // "Laden", cancelled
+        einstellungsfenster().dateiNeuLesen();
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.datenPfad, home + "/Daten/");
+        QCOMPARE(testDialoge().dateiAnfragen.size(), 1);
+        QCOMPARE(testDialoge().dateiAnfragen[0].verzeichnis, home + "/Daten/Kasse_32");
     }
 
     void zahlenfelderZiehenZurGrenze_data() {
@@ -141,11 +133,13 @@ private slots:
         QFETCH(bool, prozent);
         QFETCH(QString, getippt);
         QFETCH(int, wert);
-        Starten("[Verz]\r\n5\r\n[Rabatt]\r\n5\r\n");
-        Zahlenfeld* feld = prozent ? prozentFeld(F()) : verzoegerungFeld(F());
-        Tippen(feld, getippt);
+        starten("[Verz]\r\n5\r\n[Rabatt]\r\n5\r\n");
+        Zahlenfeld* feld = prozent ? prozentFeld(einstellungsfenster()) : verzoegerungFeld(einstellungsfenster());
+        tippen(feld, getippt);
         QCOMPARE(feld->value(), wert);
-        QCOMPARE(prozent ? F().bearbeitet().werte.Prozentsatz : F().bearbeitet().werte.Verzoegerung, wert);
+        QCOMPARE(prozent ? einstellungsfenster().bearbeitet().werte.prozentsatz
+                         : einstellungsfenster().bearbeitet().werte.verzoegerung,
+                 wert);
     }
 
     void schliessen_data() {
@@ -161,28 +155,29 @@ private slots:
         QFETCH(QString, weg);
         QFETCH(bool, geschrieben);
         QFETCH(bool, behalten);
-        Starten(DateiMitCom2);
-        QVERIFY(comKnopf(F(), 2)->isChecked());
-        QTest::mouseClick(comKnopf(F(), 3), Qt::LeftButton);
-        Tippen(prozentFeld(F()), "10");
-        QCOMPARE(F().bearbeitet().werte.ComNummer, 3);
-        QCOMPARE(F().bearbeitet().werte.Prozentsatz, 10);
+        starten(dateiMitCom2);
+        QVERIFY(comKnopf(einstellungsfenster(), 2)->isChecked());
+        QTest::mouseClick(comKnopf(einstellungsfenster(), 3), Qt::LeftButton);
+        tippen(prozentFeld(einstellungsfenster()), "10");
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.comNummer, 3);
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.prozentsatz, 10);
 
-        if (weg == "Ok") QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        if (weg == "Abbrechen") QTest::mouseClick(abbrechenKnopf(F()), Qt::LeftButton);
-        if (weg == "close") F().close();
-        if (weg == "Escape") QTest::keyClick(&F(), Qt::Key_Escape);
+        if (weg == "Ok") QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        if (weg == "Abbrechen") QTest::mouseClick(abbrechenKnopf(einstellungsfenster()), Qt::LeftButton);
+        if (weg == "close") einstellungsfenster().close();
+        if (weg == "Escape") QTest::keyClick(&einstellungsfenster(), Qt::Key_Escape);
 
-        QVERIFY(!F().isVisible());
-        QCOMPARE(F().bearbeitet().werte.ComNummer, behalten ? 3 : 2);
-        QCOMPARE(comKnopf(F(), 3)->isChecked(), behalten);
-        QCOMPARE(prozentFeld(F())->value(), behalten ? 10 : 0);
+        QVERIFY(!einstellungsfenster().isVisible());
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.comNummer, behalten ? 3 : 2);
+        QCOMPARE(comKnopf(einstellungsfenster(), 3)->isChecked(), behalten);
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), behalten ? 10 : 0);
         // Every close applies the settings to the editor.
-        QCOMPARE(rabattAnzeige(P().Editor().raster())->text(), behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
-        const std::string datei = DateiLesen(IniPfad());
-        QCOMPARE(Enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
-        QCOMPARE(datei == DateiMitCom2, !geschrieben);
-        QCOMPARE(F().bearbeitet().geaendert, !geschrieben);
+        QCOMPARE(rabattAnzeige(programm().editor().raster())->text(),
+                 behalten ? QString("10% Rabatt") : QString("0% Rabatt"));
+        const std::string datei = dateiLesen(iniPfad());
+        QCOMPARE(enthaelt(datei, "[Com]\r\nCOM3\r\n[Verz]\r\n5\r\n[Rabatt]\r\n10\r\n"), geschrieben);
+        QCOMPARE(datei == dateiMitCom2, !geschrieben);
+        QCOMPARE(einstellungsfenster().bearbeitet().geaendert, !geschrieben);
     }
 
     // A value still being typed counts however the window closes.
@@ -193,107 +188,107 @@ private slots:
     }
     void getipptOhneVerlassen() {
         QFETCH(bool, ok);
-        Starten(DateiMitCom2);
-        prozentFeld(F())->setFocus();
-        QTest::keyClick(prozentFeld(F()), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(prozentFeld(F()), "150");
+        starten(dateiMitCom2);
+        prozentFeld(einstellungsfenster())->setFocus();
+        QTest::keyClick(prozentFeld(einstellungsfenster()), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(prozentFeld(einstellungsfenster()), "150");
         if (ok)
-            QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
+            QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
         else
-            F().close();
-        QVERIFY(!F().isVisible());
-        QCOMPARE(F().bearbeitet().werte.Prozentsatz, 100);
-        QCOMPARE(rabattAnzeige(P().Editor().raster())->text(), QString("100% Rabatt"));
-        QCOMPARE(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n100\r\n"), ok);
+            einstellungsfenster().close();
+        QVERIFY(!einstellungsfenster().isVisible());
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.prozentsatz, 100);
+        QCOMPARE(rabattAnzeige(programm().editor().raster())->text(), QString("100% Rabatt"));
+        QCOMPARE(enthaelt(dateiLesen(iniPfad()), "[Rabatt]\r\n100\r\n"), ok);
     }
 
     void fuenfTexteNachSchliessfeldErstBeiOkGeschrieben() {
-        Starten(DateiMitCom2);
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);  // the start leaves the flag set
-        QCOMPARE(P().Editor().width(), 612);
+        starten(dateiMitCom2);
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);  // the start leaves the flag set
+        QCOMPARE(programm().editor().width(), 612);
 
-        Zeigen();
-        QTest::mouseClick(fuenfTexteFeld(F()), Qt::LeftButton);
-        QVERIFY(F().bearbeitet().werte.FuenfTexte);
-        F().close();
-        QCOMPARE(P().Editor().width(), 830);  // the editor took the five-text layout at once
-        QVERIFY(!Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue"));
+        zeigen();
+        QTest::mouseClick(fuenfTexteFeld(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(einstellungsfenster().bearbeitet().werte.fuenfTexte);
+        einstellungsfenster().close();
+        QCOMPARE(programm().editor().width(), 830);  // the editor took the five-text layout at once
+        QVERIFY(!enthaelt(dateiLesen(iniPfad()), "[5_Tasten]\r\nTrue"));
 
-        Zeigen();
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[5_Tasten]\r\nTrue\r\n"));
+        zeigen();
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(enthaelt(dateiLesen(iniPfad()), "[5_Tasten]\r\nTrue\r\n"));
     }
 
     void prozentAusDateiInMenufarbe() {
-        const QColor normal = QApplication::palette(prozentFeld(F())).color(QPalette::Base);
+        const QColor normal = QApplication::palette(prozentFeld(einstellungsfenster())).color(QPalette::Base);
         const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
         QVERIFY(normal != menu);
-        Starten("[Rabatt]\r\n-1\r\n");
-        QCOMPARE(prozentFeld(F())->value(), 0);
-        QCOMPARE(prozentFeld(F())->palette().color(QPalette::Base), menu);
+        starten("[Rabatt]\r\n-1\r\n");
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), 0);
+        QCOMPARE(prozentFeld(einstellungsfenster())->palette().color(QPalette::Base), menu);
 
         // A loaded data file brings its percentage; the file keeps saying "per file".
-        P().Einstellungen().prozentsatzSetzen(30);
-        Zeigen();
-        QCOMPARE(prozentFeld(F())->value(), 30);
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Rabatt]\r\n-1\r\n"));
+        programm().einstellungen().prozentsatzSetzen(30);
+        zeigen();
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), 30);
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(enthaelt(dateiLesen(iniPfad()), "[Rabatt]\r\n-1\r\n"));
 
-        DateiSchreiben(IniPfad(), "[Rabatt]\r\n10\r\n");
-        F().dateiNeuLesen();
-        QCOMPARE(prozentFeld(F())->value(), 10);
-        QCOMPARE(prozentFeld(F())->palette().color(QPalette::Base), normal);
+        dateiSchreiben(iniPfad(), "[Rabatt]\r\n10\r\n");
+        einstellungsfenster().dateiNeuLesen();
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), 10);
+        QCOMPARE(prozentFeld(einstellungsfenster())->palette().color(QPalette::Base), normal);
     }
 
     void prozentsatzVonAussen() {
-        Starten(DateiMitCom2);
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        P().Einstellungen().prozentsatzSetzen(0);
-        QVERIFY(!P().Einstellungen().stand().geaendert);  // no change of value
-        P().Einstellungen().prozentsatzSetzen(500);
-        QCOMPARE(P().Einstellungen().werte().Prozentsatz, 100);
-        QVERIFY(P().Einstellungen().stand().geaendert);
-        Zeigen();
-        QCOMPARE(prozentFeld(F())->value(), 100);
+        starten(dateiMitCom2);
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        programm().einstellungen().prozentsatzSetzen(0);
+        QVERIFY(!programm().einstellungen().stand().geaendert);  // no change of value
+        programm().einstellungen().prozentsatzSetzen(500);
+        QCOMPARE(programm().einstellungen().werte().prozentsatz, 100);
+        QVERIFY(programm().einstellungen().stand().geaendert);
+        zeigen();
+        QCOMPARE(prozentFeld(einstellungsfenster())->value(), 100);
     }
 
     void fehlgeschlagenesSchreibenLaesstFensterOffen() {
-        Starten(DateiMitCom2);
-        QTest::mouseClick(comKnopf(F(), 4), Qt::LeftButton);
+        starten(dateiMitCom2);
+        QTest::mouseClick(comKnopf(einstellungsfenster(), 4), Qt::LeftButton);
         {
             GroessenGrenze grenze(16);
-            QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
+            QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
         }
-        QCOMPARE(TD().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
+        QCOMPARE(testDialoge().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
         // A warning that names the file and why, as the data files' boxes do.
-        QCOMPARE(TD().boxen.size(), 1);
-        QCOMPARE(TD().boxen[0].symbol, TestDialoge::Symbol::Warnung);
-        QVERIFY(TD().boxen[0].erklaerung.contains(IniPfad()));
-        QVERIFY(TD().boxen[0].erklaerung != IniPfad());
-        QVERIFY(F().isVisible());
-        QVERIFY(F().bearbeitet().geaendert);
-        QCOMPARE(F().bearbeitet().werte.ComNummer, 4);
-        QCOMPARE(DateiLesen(IniPfad()), DateiMitCom2);
+        QCOMPARE(testDialoge().boxen.size(), 1);
+        QCOMPARE(testDialoge().boxen[0].symbol, TestDialoge::Symbol::Warnung);
+        QVERIFY(testDialoge().boxen[0].erklaerung.contains(iniPfad()));
+        QVERIFY(testDialoge().boxen[0].erklaerung != iniPfad());
+        QVERIFY(einstellungsfenster().isVisible());
+        QVERIFY(einstellungsfenster().bearbeitet().geaendert);
+        QCOMPARE(einstellungsfenster().bearbeitet().werte.comNummer, 4);
+        QCOMPARE(dateiLesen(iniPfad()), dateiMitCom2);
 
-        QTest::mouseClick(okKnopf(F()), Qt::LeftButton);
-        QVERIFY(!F().isVisible());
-        QVERIFY(Enthaelt(DateiLesen(IniPfad()), "[Com]\r\nCOM4\r\n"));
+        QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
+        QVERIFY(!einstellungsfenster().isVisible());
+        QVERIFY(enthaelt(dateiLesen(iniPfad()), "[Com]\r\nCOM4\r\n"));
     }
 
     void einstellungKnopfZeigtDasFensterModal() {
-        Starten(DateiMitCom2);
-        F().hide();
-        P().Editor().show();
-        P().Editor().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&P().Editor()));
+        starten(dateiMitCom2);
+        einstellungsfenster().hide();
+        programm().editor().show();
+        programm().editor().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&programm().editor()));
         bool modal = false;
         QTimer::singleShot(0, [&] {
-            modal = F().isVisible() && F().isModal();
-            QTest::mouseClick(abbrechenKnopf(F()), Qt::LeftButton);
+            modal = einstellungsfenster().isVisible() && einstellungsfenster().isModal();
+            QTest::mouseClick(abbrechenKnopf(einstellungsfenster()), Qt::LeftButton);
         });
-        QTest::mouseClick(einstellungKnopf(P().Editor()), Qt::LeftButton);
+        QTest::mouseClick(einstellungKnopf(programm().editor()), Qt::LeftButton);
         QVERIFY(modal);
-        QVERIFY(!F().isVisible());
+        QVERIFY(!einstellungsfenster().isVisible());
     }
 
     void aufbau_data() {
@@ -303,30 +298,31 @@ private slots:
     }
     void aufbau() {
         QFETCH(QString, befehlszeile);
-        Starten({}, befehlszeile);
+        starten({}, befehlszeile);
         const bool vorgabe = !befehlszeile.isEmpty();
-        QCOMPARE(F().windowTitle(), QString("Einstellungen"));
-        const Qt::WindowFlags flags = F().windowFlags();
+        QCOMPARE(einstellungsfenster().windowTitle(), QString("Einstellungen"));
+        const Qt::WindowFlags flags = einstellungsfenster().windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(schnittstellenGruppe(F())->title(), QString("Schnittstelle"));
-        QCOMPARE(eingabenGruppe(F())->title(), QString("Eingaben"));
-        QCOMPARE(abbrechenKnopf(F())->text(), QString("Abbrechen"));
-        QCOMPARE(okKnopf(F())->text(), QString("Ok"));
-        QVERIFY(abbrechenKnopf(F())->x() < okKnopf(F())->x());
-        QCOMPARE(fuenfTexteFeld(F())->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(schnittstellenGruppe(einstellungsfenster())->title(), QString("Schnittstelle"));
+        QCOMPARE(eingabenGruppe(einstellungsfenster())->title(), QString("Eingaben"));
+        QCOMPARE(abbrechenKnopf(einstellungsfenster())->text(), QString("Abbrechen"));
+        QCOMPARE(okKnopf(einstellungsfenster())->text(), QString("Ok"));
+        QVERIFY(abbrechenKnopf(einstellungsfenster())->x() < okKnopf(einstellungsfenster())->x());
+        QCOMPARE(fuenfTexteFeld(einstellungsfenster())->layoutDirection(), Qt::RightToLeft);
 
-        QCOMPARE(eingabenGruppe(F())->isVisible(), !vorgabe);
-        const QWidget* darueber = vorgabe ? schnittstellenGruppe(F()) : eingabenGruppe(F());
-        for (QPushButton* b : {abbrechenKnopf(F()), okKnopf(F())}) {
+        QCOMPARE(eingabenGruppe(einstellungsfenster())->isVisible(), !vorgabe);
+        const QWidget* darueber =
+            vorgabe ? schnittstellenGruppe(einstellungsfenster()) : eingabenGruppe(einstellungsfenster());
+        for (QPushButton* b : {abbrechenKnopf(einstellungsfenster()), okKnopf(einstellungsfenster())}) {
             QVERIFY(b->isVisible());
             QVERIFY(b->y() > darueber->geometry().bottom());
-            QVERIFY(b->geometry().bottom() < F().height());
+            QVERIFY(b->geometry().bottom() < einstellungsfenster().height());
         }
         if (vorgabe) {
-            QCOMPARE(abbrechenKnopf(F())->y(), 128);
-            QCOMPARE(okKnopf(F())->y(), 128);
-            QCOMPARE(F().height(), 195);
+            QCOMPARE(abbrechenKnopf(einstellungsfenster())->y(), 128);
+            QCOMPARE(okKnopf(einstellungsfenster())->y(), 128);
+            QCOMPARE(einstellungsfenster().height(), 195);
         }
     }
 };

@@ -16,8 +16,8 @@
 // taking the focus, and the modal window is the active one.
 
 namespace {
-Editorfenster& E() { return P().Editor(); }
-bool ObenAuf(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
+Editorfenster& editorfenster() { return programm().editor(); }
+bool obenAuf(const QWidget& w) { return w.windowFlags() & Qt::WindowStaysOnTopHint; }
 
 struct Zustand {
     bool gesehen = false, aktiv = false, hinweisSichtbar = false, hinweisOben = true, hinweisAktiv = true;
@@ -26,18 +26,18 @@ struct Zustand {
 
 class FensterfolgeTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
     // Notes how things stand while `fenster` is up modally, then lets `schliessen` close it.
-    Zustand Waehrend(QWidget* fenster, std::function<void()> oeffnen, std::function<void()> schliessen) {
+    Zustand waehrend(QWidget* fenster, std::function<void()> oeffnen, std::function<void()> schliessen) {
         Zustand z;
         QTimer::singleShot(0, fenster, [&] {
             if (QApplication::activeModalWidget() != fenster) return;
             z.gesehen = true;
             z.aktiv = QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster; });
-            z.hinweisSichtbar = P().Hinweis().isVisible();
-            z.hinweisOben = ObenAuf(P().Hinweis());
-            z.hinweisAktiv = P().Hinweis().isActiveWindow();
+            z.hinweisSichtbar = programm().hinweis().isVisible();
+            z.hinweisOben = obenAuf(programm().hinweis());
+            z.hinweisAktiv = programm().hinweis().isActiveWindow();
             schliessen();
             if (fenster->isVisible()) fenster->hide();
         });
@@ -46,22 +46,22 @@ class FensterfolgeTest : public QObject {
     }
 
 private slots:
-    void init() { umgebung = std::make_unique<FensterUmgebung>(); }
-    void cleanup() { umgebung.reset(); }
+    void init() { m_umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { m_umgebung.reset(); }
 
     // The notice up beside the editor, then "Einstellung": the settings window is the one the
     // user works in, and a click on its "Abbrechen" closes it.
     void einstellungUeberHinweis() {
-        QVERIFY(EditorZeigen(32));
-        QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);
-        Hinweisfenster& h = P().Hinweis();
+        QVERIFY(editorZeigen(32));
+        QTest::mouseClick(hinweisKnopf(editorfenster()), Qt::LeftButton);
+        Hinweisfenster& h = programm().hinweis();
         QVERIFY(h.isVisible());
-        QVERIFY(ObenAuf(h));
+        QVERIFY(obenAuf(h));
         const QPoint ort = h.pos();
-        Einstellungsfenster& s = P().EinstellungenFenster();
+        Einstellungsfenster& s = programm().einstellungenFenster();
         bool geschlossen = false;
-        const Zustand z = Waehrend(
-            &s, [] { QTest::mouseClick(einstellungKnopf(E()), Qt::LeftButton); },
+        const Zustand z = waehrend(
+            &s, [] { QTest::mouseClick(einstellungKnopf(editorfenster()), Qt::LeftButton); },
             [&] {
                 QTest::mouseClick(abbrechenKnopf(s), Qt::LeftButton);
                 geschlossen = !s.isVisible();
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!z.hinweisAktiv);
         QVERIFY(geschlossen);
         // Back above the editor once the modal window is gone, where it was.
-        QTRY_VERIFY(ObenAuf(h));
+        QTRY_VERIFY(obenAuf(h));
         QVERIFY(h.isVisible());
         QCOMPARE(h.pos(), ort);
     }
@@ -87,17 +87,17 @@ private slots:
     }
     void infoUeberHinweis() {
         QFETCH(bool, hinweisOffen);
-        QVERIFY(EditorZeigen(20));
-        if (hinweisOffen) QTest::mouseClick(hinweisKnopf(E()), Qt::LeftButton);
-        Infofenster& info = P().Info();
-        const Zustand z = Waehrend(
-            &info, [] { QTest::mouseClick(infoKnopf(E()), Qt::LeftButton); }, [&info] { info.hide(); });
+        QVERIFY(editorZeigen(20));
+        if (hinweisOffen) QTest::mouseClick(hinweisKnopf(editorfenster()), Qt::LeftButton);
+        Infofenster& info = programm().info();
+        const Zustand z = waehrend(
+            &info, [] { QTest::mouseClick(infoKnopf(editorfenster()), Qt::LeftButton); }, [&info] { info.hide(); });
         QVERIFY(z.gesehen);
         QVERIFY(z.aktiv);
         QCOMPARE(z.hinweisSichtbar, hinweisOffen);
         QVERIFY(!z.hinweisOben);
-        QTRY_VERIFY(ObenAuf(P().Hinweis()));
-        QCOMPARE(P().Hinweis().isVisible(), hinweisOffen);
+        QTRY_VERIFY(obenAuf(programm().hinweis()));
+        QCOMPARE(programm().hinweis().isVisible(), hinweisOffen);
     }
 };
 

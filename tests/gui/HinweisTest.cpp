@@ -7,13 +7,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include "gui/Editorfenster.h"
 #include "support/Editorfensterteile.h"
 #include "support/FensterUmgebung.h"
-#include "support/Typauswahlteile.h"
-#include "gui/Editorfenster.h"
-#include "support/Infofensterteile.h"
 #include "support/Hinweisfensterteile.h"
-#include "support/FensterUmgebung.h"
+#include "support/Infofensterteile.h"
+#include "support/Typauswahlteile.h"
 
 namespace {
 
@@ -29,131 +28,131 @@ public:
     QList<Auftritt> auftritte;
 
     ModalerHinweis() {
-        P().Editor().installEventFilter(this);
-        takt.setInterval(5);
-        connect(&takt, &QTimer::timeout, this, [this] { Pruefen(); });
-        takt.start();
+        programm().editor().installEventFilter(this);
+        m_takt.setInterval(5);
+        connect(&m_takt, &QTimer::timeout, this, [this] { pruefen(); });
+        m_takt.start();
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == &P().Editor() && e->type() == QEvent::Show) seitEditor.start();
+        if (o == &programm().editor() && e->type() == QEvent::Show) m_seitEditor.start();
         return false;
     }
 
 private:
-    void Pruefen() {
-        if (QApplication::activeModalWidget() != &P().Hinweis() || !P().Hinweis().isActiveWindow()) return;
-        auftritte.push_back({seitEditor.elapsed(), QApplication::activeModalWidget() != &P().Editor(), P().Hinweis().size()});
-        QTest::mouseClick(schliessenKnopf(P().Hinweis()), Qt::LeftButton);
+    void pruefen() {
+        if (QApplication::activeModalWidget() != &programm().hinweis() || !programm().hinweis().isActiveWindow())
+            return;
+        auftritte.push_back({m_seitEditor.elapsed(), QApplication::activeModalWidget() != &programm().editor(),
+                             programm().hinweis().size()});
+        QTest::mouseClick(schliessenKnopf(programm().hinweis()), Qt::LeftButton);
     }
-    QTimer takt;
-    QElapsedTimer seitEditor;
+    QTimer m_takt;
+    QElapsedTimer m_seitEditor;
 };
 
 // Runs `ablauf` as soon as the editor is shown, then closes whatever is open and ends the run.
 // A failed check inside leaves through the same end.
 class ImEditor : public QObject {
 public:
-    ImEditor(std::function<void()> starten, std::function<void()> ablauf) : ablauf(std::move(ablauf)) {
-        P().Editor().installEventFilter(this);
+    ImEditor(std::function<void()> starten, std::function<void()> ablauf) : m_ablauf(std::move(ablauf)) {
+        programm().editor().installEventFilter(this);
         starten();
-        QTRY_VERIFY_WITH_TIMEOUT(fertig, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fertig, 20000);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == &P().Editor() && e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { Ablaufen(); });
+        if (o == &programm().editor() && e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { ablaufen(); });
         return false;
     }
 
 private:
-    void Ablaufen() {
-        ablauf();
-        P().Hinweis().hide();
-        P().Info().hide();
-        P().Editor().done(QDialog::Accepted);
-        fertig = true;
+    void ablaufen() {
+        m_ablauf();
+        programm().hinweis().hide();
+        programm().info().hide();
+        programm().editor().done(QDialog::Accepted);
+        m_fertig = true;
     }
-    std::function<void()> ablauf;
-    bool fertig = false;
+    std::function<void()> m_ablauf;
+    bool m_fertig = false;
 };
 
 // The usual start: the type selection, and a click on the 20-key register.
-void TypWaehlen() {
-    P().Auswahl().show();
-    QTRY_COMPARE(QApplication::activeWindow(), &P().Auswahl());
-    QTest::mouseClick(kassenbild(P().Auswahl(), 20), Qt::LeftButton);
+void typWaehlen() {
+    programm().auswahl().show();
+    QTRY_COMPARE(QApplication::activeWindow(), &programm().auswahl());
+    QTest::mouseClick(kassenbild(programm().auswahl(), 20), Qt::LeftButton);
 }
 
 // Waits until the toolkit has handled the activation of `fenster`. (qWaitForWindowActive
 // would return at once while an earlier activation of another window is still queued.)
-bool WirdAktiv(QWidget* fenster) {
+bool wirdAktiv(QWidget* fenster) {
     fenster->activateWindow();
     return QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster; });
 }
 
 // The editor gets the focus back, as the window system does when a window over it closes.
-bool EditorWiederAktiv() { return WirdAktiv(&P().Editor()); }
+bool editorWiederAktiv() { return wirdAktiv(&programm().editor()); }
 
 // Long enough for two ticks of the notice timer.
-void EineSekundeArbeiten() { QTest::qWait(1100); }
+void eineSekundeArbeiten() { QTest::qWait(1100); }
 
 }  // namespace
 
 class HinweisTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
 private slots:
     void init() {
-        umgebung = std::make_unique<FensterUmgebung>();
-        TD().HinweisZulassen(true);
+        m_umgebung = std::make_unique<FensterUmgebung>();
+        testDialoge().hinweisZulassen(true);
     }
-    void cleanup() {
-        umgebung.reset();
-    }
+    void cleanup() { m_umgebung.reset(); }
 
     void nachDemStartEinmalModal() {
         ModalerHinweis hinweis;
-        ImEditor(TypWaehlen, [&] {
+        ImEditor(typWaehlen, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
             const auto& a = hinweis.auftritte.front();
             QVERIFY2(a.msNachEditor >= 500, QByteArray::number(a.msNachEditor));
             QVERIFY(a.editorGesperrt);
             QCOMPARE(a.groesse, QSize(375, 289));
-            QVERIFY(!P().Hinweis().isVisible());
+            QVERIFY(!programm().hinweis().isVisible());
 
             // Closing the modal notice gives the focus back to the editor: no activation.
-            QVERIFY(EditorWiederAktiv());
-            EineSekundeArbeiten();
+            QVERIFY(editorWiederAktiv());
+            eineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor does closing another modal window of the program over the editor.
-            QTimer::singleShot(50, [] { QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton); });
-            QTest::mouseClick(infoKnopf(P().Editor()), Qt::LeftButton);  // "Info"
-            QVERIFY(EditorWiederAktiv());
-            EineSekundeArbeiten();
+            QTimer::singleShot(50, [] { QTest::mouseClick(okKnopf(programm().info()), Qt::LeftButton); });
+            QTest::mouseClick(infoKnopf(programm().editor()), Qt::LeftButton);  // "Info"
+            QVERIFY(editorWiederAktiv());
+            eineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor closing a popup menu over it.
-            QMenu menu(&P().Editor());
+            QMenu menu(&programm().editor());
             menu.addAction(QStringLiteral("Eintrag"));
-            menu.popup(P().Editor().mapToGlobal(QPoint(100, 100)));
+            menu.popup(programm().editor().mapToGlobal(QPoint(100, 100)));
             QTRY_VERIFY(QGuiApplication::focusWindow() == menu.windowHandle());
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
-            QVERIFY(EditorWiederAktiv());
-            EineSekundeArbeiten();
+            QVERIFY(editorWiederAktiv());
+            eineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
 
             // Nor coming back from another program: the toolkit reports the editor as active
             // again without a window of ours having had the focus in between.
             QApplication::setActiveWindow(nullptr);
-            QVERIFY(!P().Editor().isActiveWindow());
-            QApplication::setActiveWindow(&P().Editor());
-            QVERIFY(P().Editor().isActiveWindow());
-            EineSekundeArbeiten();
+            QVERIFY(!programm().editor().isActiveWindow());
+            QApplication::setActiveWindow(&programm().editor());
+            QVERIFY(programm().editor().isActiveWindow());
+            eineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 1);
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
@@ -161,66 +160,66 @@ private slots:
 
     void hinweisKnopfZeigtIhnNebenDemEditor() {
         ModalerHinweis hinweis;
-        ImEditor(TypWaehlen, [&] {
+        ImEditor(typWaehlen, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
-            QVERIFY(EditorWiederAktiv());
+            QVERIFY(editorWiederAktiv());
 
-            QTest::mouseClick(hinweisKnopf(P().Editor()), Qt::LeftButton);  // "Hinweis"
-            QVERIFY(P().Hinweis().isVisible());
-            QVERIFY(!P().Hinweis().isModal());
-            QCOMPARE(QApplication::activeModalWidget(), &P().Editor());  // the editor is not blocked
-            QTRY_COMPARE(QApplication::activeWindow(), &P().Hinweis());
+            QTest::mouseClick(hinweisKnopf(programm().editor()), Qt::LeftButton);  // "Hinweis"
+            QVERIFY(programm().hinweis().isVisible());
+            QVERIFY(!programm().hinweis().isModal());
+            QCOMPARE(QApplication::activeModalWidget(), &programm().editor());  // the editor is not blocked
+            QTRY_COMPARE(QApplication::activeWindow(), &programm().hinweis());
 
             // Back in the editor the timer runs, but its ticks leave the visible notice alone.
-            QVERIFY(EditorWiederAktiv());
-            QVERIFY(anzeigeTimer(P().Hinweis())->isActive());
-            EineSekundeArbeiten();
-            QVERIFY(P().Hinweis().isVisible());
+            QVERIFY(editorWiederAktiv());
+            QVERIFY(anzeigeTimer(programm().hinweis())->isActive());
+            eineSekundeArbeiten();
+            QVERIFY(programm().hinweis().isVisible());
             QCOMPARE(hinweis.auftritte.size(), 1);
             // The editor takes input meanwhile.
-            editorFeld(P().Editor(), 66)->setFocus();
-            editorFeld(P().Editor(), 66)->selectAll();
-            QTest::keyClick(editorFeld(P().Editor(), 66), Qt::Key_7);
-            QCOMPARE(editorFeld(P().Editor(), 66)->text().trimmed(), QStringLiteral("7"));
+            editorFeld(programm().editor(), 66)->setFocus();
+            editorFeld(programm().editor(), 66)->selectAll();
+            QTest::keyClick(editorFeld(programm().editor(), 66), Qt::Key_7);
+            QCOMPARE(editorFeld(programm().editor(), 66)->text().trimmed(), QStringLiteral("7"));
 
             // The notice brought to the front stops the timer.
-            QVERIFY(WirdAktiv(&P().Hinweis()));
-            QVERIFY(!anzeigeTimer(P().Hinweis())->isActive());
+            QVERIFY(wirdAktiv(&programm().hinweis()));
+            QVERIFY(!anzeigeTimer(programm().hinweis())->isActive());
 
             // "Schließen", and the focus back in the editor: once more, modally.
-            QTest::mouseClick(schliessenKnopf(P().Hinweis()), Qt::LeftButton);
-            QVERIFY(!P().Hinweis().isVisible());
-            QVERIFY(EditorWiederAktiv());
+            QTest::mouseClick(schliessenKnopf(programm().hinweis()), Qt::LeftButton);
+            QVERIFY(!programm().hinweis().isVisible());
+            QVERIFY(editorWiederAktiv());
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 2, 5000);
             QVERIFY(hinweis.auftritte[1].editorGesperrt);
 
             // That modal notice ends the cycle.
-            QVERIFY(EditorWiederAktiv());
-            EineSekundeArbeiten();
+            QVERIFY(editorWiederAktiv());
+            eineSekundeArbeiten();
             QCOMPARE(hinweis.auftritte.size(), 2);
         });
     }
 
     void obenKeineTitelknoepfeSchliessenBeendet() {
-        const Qt::WindowFlags f = P().Hinweis().windowFlags();
-        QCOMPARE(P().Hinweis().windowTitle(), QStringLiteral("Wichtiger Hinweis !"));
+        const Qt::WindowFlags f = programm().hinweis().windowFlags();
+        QCOMPARE(programm().hinweis().windowTitle(), QStringLiteral("Wichtiger Hinweis !"));
         QVERIFY(f & Qt::WindowStaysOnTopHint);
         QVERIFY(f & Qt::WindowTitleHint);
         QVERIFY(f & Qt::CustomizeWindowHint);
-        for (Qt::WindowType knopf : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
-                                     Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint,
-                                     Qt::WindowContextHelpButtonHint})
+        for (Qt::WindowType knopf :
+             {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+              Qt::WindowSystemMenuHint, Qt::WindowContextHelpButtonHint})
             QVERIFY(!(f & knopf));
-        QCOMPARE(P().Hinweis().minimumSize(), P().Hinweis().maximumSize());
-        QCOMPARE(P().Hinweis().palette().color(QPalette::Window), QColor(Qt::red));
+        QCOMPARE(programm().hinweis().minimumSize(), programm().hinweis().maximumSize());
+        QCOMPARE(programm().hinweis().palette().color(QPalette::Window), QColor(Qt::red));
 
         // Escape takes the same way out as "Schließen" and stops the timer.
-        P().Hinweis().hinweisZeigen();
-        QTRY_COMPARE(QApplication::activeWindow(), &P().Hinweis());
-        anzeigeTimer(P().Hinweis())->start();
-        QTest::keyClick(&P().Hinweis(), Qt::Key_Escape);
-        QVERIFY(!P().Hinweis().isVisible());
-        QVERIFY(!anzeigeTimer(P().Hinweis())->isActive());
+        programm().hinweis().hinweisZeigen();
+        QTRY_COMPARE(QApplication::activeWindow(), &programm().hinweis());
+        anzeigeTimer(programm().hinweis())->start();
+        QTest::keyClick(&programm().hinweis(), Qt::Key_Escape);
+        QVERIFY(!programm().hinweis().isVisible());
+        QVERIFY(!anzeigeTimer(programm().hinweis())->isActive());
     }
 
     void zeilen_data() {
@@ -249,7 +248,7 @@ private slots:
     }
     void zeilen() {
         QFETCH(QString, name);
-        QLabel* label = hinweisZeile(P().Hinweis(), name);
+        QLabel* label = hinweisZeile(programm().hinweis(), name);
         QFETCH(int, links);
         QFETCH(int, oben);
         QFETCH(QString, text);
@@ -263,67 +262,71 @@ private slots:
         QCOMPARE(label->font().underline(), unterstrichen);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         // Every line fits the window, and the line before "kein" ends before it.
-        QVERIFY(label->geometry().right() < P().Hinweis().width());
-        QVERIFY(hinweisZeile(P().Hinweis(), QStringLiteral("warnZeile2"))->geometry().right() <
-                hinweisZeile(P().Hinweis(), QStringLiteral("keinWort"))->x());
-        QCOMPARE(schliessenKnopf(P().Hinweis())->geometry(), QRect(8, 256, 361, 25));
-        QCOMPARE(schliessenKnopf(P().Hinweis())->text(), QStringLiteral("Schließen"));
+        QVERIFY(label->geometry().right() < programm().hinweis().width());
+        QVERIFY(hinweisZeile(programm().hinweis(), QStringLiteral("warnZeile2"))->geometry().right() <
+                hinweisZeile(programm().hinweis(), QStringLiteral("keinWort"))->x());
+        QCOMPARE(schliessenKnopf(programm().hinweis())->geometry(), QRect(8, 256, 361, 25));
+        QCOMPARE(schliessenKnopf(programm().hinweis())->text(), QStringLiteral("Schließen"));
     }
 
     // The start in default-text mode shows the notice shortened to its first line and button.
     void vorgabeModusKurz() {
-        umgebung->Mit("Vorgabe");
+        m_umgebung->mit("Vorgabe");
         ModalerHinweis hinweis;
         QList<QWidget*> sichtbar;
-        ImEditor(TypWaehlen, [&] {
+        ImEditor(typWaehlen, [&] {
             QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
-            for (QWidget* w : P().Hinweis().findChildren<QWidget*>())
-                if (w->isVisibleTo(&P().Hinweis()) && QRect(QPoint(), P().Hinweis().size()).intersects(w->geometry())) sichtbar << w;
+            for (QWidget* w : programm().hinweis().findChildren<QWidget*>())
+                if (w->isVisibleTo(&programm().hinweis()) &&
+                    QRect(QPoint(), programm().hinweis().size()).intersects(w->geometry()))
+                    sichtbar << w;
         });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QCOMPARE(hinweis.auftritte.front().groesse, QSize(375, 110));
-        QCOMPARE(schliessenKnopf(P().Hinweis())->pos(), QPoint(8, 45));
+        QCOMPARE(schliessenKnopf(programm().hinweis())->pos(), QPoint(8, 45));
         QCOMPARE(sichtbar.size(), 2);
-        QVERIFY(sichtbar.contains(hinweisZeile(P().Hinweis(), QStringLiteral("tabZeile"))));
-        QVERIFY(sichtbar.contains(schliessenKnopf(P().Hinweis())));
+        QVERIFY(sichtbar.contains(hinweisZeile(programm().hinweis(), QStringLiteral("tabZeile"))));
+        QVERIFY(sichtbar.contains(schliessenKnopf(programm().hinweis())));
     }
 
     // With a data file named on the command line no other window of the program comes first:
     // the editor being shown is what counts.
     void datenDateiStart() {
-        umgebung->Mit(QFile::encodeName(umgebung->pfad("FEHLT.KAS")));
+        m_umgebung->mit(QFile::encodeName(m_umgebung->pfad("FEHLT.KAS")));
         ModalerHinweis hinweis;
-        ImEditor([] { P().Starten(); }, [&] {
-            QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
-            QVERIFY(!P().Auswahl().isVisible());
-            QCOMPARE(P().Editor().dokument().typ().tastenZahl(), 32);
-        });
+        ImEditor([] { programm().starten(); },
+                 [&] {
+                     QTRY_COMPARE_WITH_TIMEOUT(hinweis.auftritte.size(), 1, 5000);
+                     QVERIFY(!programm().auswahl().isVisible());
+                     QCOMPARE(programm().editor().dokument().typ().tastenZahl(), 32);
+                 });
         QCOMPARE(hinweis.auftritte.size(), 1);
         QVERIFY(hinweis.auftritte.front().msNachEditor >= 500);
     }
 
     void infoFenster() {
-        TD().HinweisZulassen(false);
-        ImEditor(TypWaehlen, [] {
+        testDialoge().hinweisZulassen(false);
+        ImEditor(typWaehlen, [] {
             bool gesehen = false;
             QTimer::singleShot(50, [&] {
                 gesehen = true;
-                QCOMPARE(QApplication::activeModalWidget(), &P().Info());
-                QVERIFY(P().Info().windowFlags() & Qt::FramelessWindowHint);
-                QCOMPARE(P().Info().size(), QSize(336, 119));
-                QCOMPARE(versionszeile(P().Info())->text(), QStringLiteral("Bonomat Rel.: 3.31"));
-                QCOMPARE(versionszeile(P().Info())->pos(), QPoint(8, 8));
-                QVERIFY(versionszeile(P().Info())->font().bold());
-                QCOMPARE(kassenbild(P().Info())->geometry(), QRect(288, 8, 41, 41));
-                QCOMPARE(kassenbild(P().Info())->pixmap().size(), QSize(41, 41));
-                QCOMPARE(okKnopf(P().Info())->text(), QStringLiteral("Ok"));
-                QCOMPARE(okKnopf(P().Info())->geometry(), QRect(8, 88, 321, 25));
-                QCOMPARE(P().Info().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Dark));
-                QTest::mouseClick(okKnopf(P().Info()), Qt::LeftButton);
+                QCOMPARE(QApplication::activeModalWidget(), &programm().info());
+                QVERIFY(programm().info().windowFlags() & Qt::FramelessWindowHint);
+                QCOMPARE(programm().info().size(), QSize(336, 119));
+                QCOMPARE(versionszeile(programm().info())->text(), QStringLiteral("Bonomat Rel.: 3.31"));
+                QCOMPARE(versionszeile(programm().info())->pos(), QPoint(8, 8));
+                QVERIFY(versionszeile(programm().info())->font().bold());
+                QCOMPARE(kassenbild(programm().info())->geometry(), QRect(288, 8, 41, 41));
+                QCOMPARE(kassenbild(programm().info())->pixmap().size(), QSize(41, 41));
+                QCOMPARE(okKnopf(programm().info())->text(), QStringLiteral("Ok"));
+                QCOMPARE(okKnopf(programm().info())->geometry(), QRect(8, 88, 321, 25));
+                QCOMPARE(programm().info().palette().color(QPalette::Window),
+                         QApplication::palette().color(QPalette::Dark));
+                QTest::mouseClick(okKnopf(programm().info()), Qt::LeftButton);
             });
-            QTest::mouseClick(infoKnopf(P().Editor()), Qt::LeftButton);  // "Info": returns when "Ok" closed it
+            QTest::mouseClick(infoKnopf(programm().editor()), Qt::LeftButton);  // "Info": returns when "Ok" closed it
             QVERIFY(gesehen);
-            QVERIFY(!P().Info().isVisible());
+            QVERIFY(!programm().info().isVisible());
         });
     }
 };

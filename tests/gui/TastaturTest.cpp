@@ -8,29 +8,29 @@
 #include <QtTest>
 #include <cstdlib>
 #include <functional>
-#include "support/Aenderungsabfrageteile.h"
 #include "gui/Editorfenster.h"
 #include "gui/Infofenster.h"
+#include "support/Aenderungsabfrageteile.h"
 #include "support/Editorfensterteile.h"
+#include "support/FensterUmgebung.h"
 #include "support/Tastenrasterteile.h"
 #include "support/Typauswahlteile.h"
-#include "support/FensterUmgebung.h"
 
 // The keyboard paths: the type selection, the editor's command keys, and the wheel over the
 // key grid. Keys go in as real key events to the widget that has the focus.
 
 namespace {
 
-Editorfenster& E() { return P().Editor(); }
-QScrollBar& Leiste() { return *zeilenLeiste(E().raster()); }
+Editorfenster& editorfenster() { return programm().editor(); }
+QScrollBar& leiste() { return *zeilenLeiste(editorfenster().raster()); }
 
 // The key goes to the editor's focused widget. A modal window closed over the editor gives the
 // focus back only on a real display; here the test activates the editor again, as a user's
 // click would.
-void Taste(const QKeySequence& folge) {
-    if (QApplication::activeWindow() != &P().Editor()) {
-        P().Editor().activateWindow();
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == &P().Editor(); }));
+void taste(const QKeySequence& folge) {
+    if (QApplication::activeWindow() != &programm().editor()) {
+        programm().editor().activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == &programm().editor(); }));
     }
     const QKeyCombination k = folge[0];
     QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
@@ -38,27 +38,27 @@ void Taste(const QKeySequence& folge) {
 
 // Sends a wheel notch to the widget under `punkt` of the editor, as the window system would
 // deliver it there; returns that widget.
-QWidget* Rad(QPoint punkt, int stufen) {
-    QWidget* ziel = E().childAt(punkt);
+QWidget* rad(QPoint punkt, int stufen) {
+    QWidget* ziel = editorfenster().childAt(punkt);
     if (!ziel) return nullptr;
-    const QPointF lokal = ziel->mapFrom(&E(), QPointF(punkt));
-    QWheelEvent rad(lokal, E().mapToGlobal(QPointF(punkt)), QPoint(), QPoint(0, -120 * stufen), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    const QPointF lokal = ziel->mapFrom(&editorfenster(), QPointF(punkt));
+    QWheelEvent rad(lokal, editorfenster().mapToGlobal(QPointF(punkt)), QPoint(), QPoint(0, -120 * stufen),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(ziel, &rad);
     return ziel;
 }
 
-QPoint Mitte(QWidget* w) { return w->mapTo(&E(), w->rect().center()); }
+QPoint mitte(QWidget* w) { return w->mapTo(&editorfenster(), w->rect().center()); }
 
 }  // namespace
 
 class TastaturTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<FensterUmgebung> umgebung;
+    std::unique_ptr<FensterUmgebung> m_umgebung;
 
 private slots:
-    void init() { umgebung = std::make_unique<FensterUmgebung>(); }
-    void cleanup() { umgebung.reset(); }
+    void init() { m_umgebung = std::make_unique<FensterUmgebung>(); }
+    void cleanup() { m_umgebung.reset(); }
 
     // ---- Type selection ----
 
@@ -77,7 +77,7 @@ private slots:
     void typauswahl() {
         QFETCH(QList<int>, tasten);
         QFETCH(int, erwartet);
-        Typauswahl& a = P().Auswahl();
+        Typauswahl& a = programm().auswahl();
         a.show();
         a.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&a));
@@ -85,14 +85,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), kassenbild(a, 20));
         for (qsizetype i = 0; i + 1 < tasten.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten[i]));
-            QVERIFY(QApplication::focusWidget() == kassenbild(a, 20) || QApplication::focusWidget() == kassenbild(a, 32));
+            QVERIFY(QApplication::focusWidget() == kassenbild(a, 20) ||
+                    QApplication::focusWidget() == kassenbild(a, 32));
         }
         int gewaehlt = 0;
         QString titel;
         QTimer::singleShot(0, &a, [&] {
-            gewaehlt = E().dokument().typ().tastenZahl();
-            titel = E().windowTitle();
-            QTest::mouseClick(endeKnopf(E()), Qt::LeftButton);
+            gewaehlt = editorfenster().dokument().typ().tastenZahl();
+            titel = editorfenster().windowTitle();
+            QTest::mouseClick(endeKnopf(editorfenster()), Qt::LeftButton);
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasten.back()));
         QCOMPARE(gewaehlt, erwartet);
@@ -101,7 +102,7 @@ private slots:
 
     // The picture that Enter would choose carries a frame that the other does not.
     void typauswahlZeigtDenFokus() {
-        Typauswahl& a = P().Auswahl();
+        Typauswahl& a = programm().auswahl();
         a.show();
         a.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&a));
@@ -125,59 +126,59 @@ private slots:
     }
     void speichernTasteWieKlick() {
         QFETCH(bool, perTaste);
-        QVERIFY(EditorZeigen(32));
-        QLineEdit* preis = editorFeld(E(), PreisFeld(3));
+        QVERIFY(editorZeigen(32));
+        QLineEdit* preis = editorFeld(editorfenster(), preisFeld(3));
         QTest::mouseClick(preis, Qt::LeftButton);
         QTest::keyClicks(preis, "1250");
-        QVERIFY(!E().dokument().geaendert());
+        QVERIFY(!editorfenster().dokument().geaendert());
         if (perTaste)
-            Taste(QKeySequence(Qt::CTRL | Qt::Key_S));
+            taste(QKeySequence(Qt::CTRL | Qt::Key_S));
         else
-            QTest::mouseClick(speichernKnopf(E()), Qt::LeftButton);
-        QCOMPARE(TD().dateiAnfragen.size(), 1);
-        QVERIFY(TD().dateiAnfragen[0].speichern);
-        QCOMPARE(TD().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Speichern"));
-        QCOMPARE(E().dokument().feld(PreisFeld(3)), std::string("   12,50"));
-        QVERIFY(E().dokument().geaendert());  // cancelled: still changed
-        QCOMPARE(QApplication::focusWidget(), speichernKnopf(E()));
+            QTest::mouseClick(speichernKnopf(editorfenster()), Qt::LeftButton);
+        QCOMPARE(testDialoge().dateiAnfragen.size(), 1);
+        QVERIFY(testDialoge().dateiAnfragen[0].speichern);
+        QCOMPARE(testDialoge().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Speichern"));
+        QCOMPARE(editorfenster().dokument().feld(preisFeld(3)), std::string("   12,50"));
+        QVERIFY(editorfenster().dokument().geaendert());  // cancelled: still changed
+        QCOMPARE(QApplication::focusWidget(), speichernKnopf(editorfenster()));
     }
 
     void endeTasteFragtNachAenderungen() {
-        QVERIFY(EditorZeigen(20));
-        QTest::mouseClick(editorFeld(E(), 1), Qt::LeftButton);
-        QTest::keyClicks(editorFeld(E(), 1), "NEU");
+        QVERIFY(editorZeigen(20));
+        QTest::mouseClick(editorFeld(editorfenster(), 1), Qt::LeftButton);
+        QTest::keyClicks(editorFeld(editorfenster(), 1), "NEU");
         bool gefragt = false;
-        QTimer::singleShot(0, &P().Abfrage(), [&] {
-            gefragt = P().Abfrage().isVisible() && QApplication::activeModalWidget() == &P().Abfrage();
-            if (gefragt) QTest::mouseClick(erhaltenKnopf(P().Abfrage()), Qt::LeftButton);
+        QTimer::singleShot(0, &programm().abfrage(), [&] {
+            gefragt = programm().abfrage().isVisible() && QApplication::activeModalWidget() == &programm().abfrage();
+            if (gefragt) QTest::mouseClick(erhaltenKnopf(programm().abfrage()), Qt::LeftButton);
         });
-        Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(gefragt);
-        QVERIFY(E().isVisible());  // "Daten erhalten" keeps the editor open
-        QVERIFY(E().dokument().geaendert());
+        QVERIFY(editorfenster().isVisible());  // "Daten erhalten" keeps the editor open
+        QVERIFY(editorfenster().dokument().geaendert());
 
         // Unchanged data: Ctrl+Q ends at once.
-        E().dokument().geaendertSetzen(false);
-        Taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QVERIFY(!E().isVisible());
-        QCOMPARE(E().result(), int(QDialog::Accepted));
+        editorfenster().dokument().geaendertSetzen(false);
+        taste(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!editorfenster().isVisible());
+        QCOMPARE(editorfenster().result(), int(QDialog::Accepted));
     }
 
     void infoUndDruckenPerTaste() {
-        QVERIFY(EditorZeigen(20));
+        QVERIFY(editorZeigen(20));
         bool info = false;
-        QTimer::singleShot(0, &P().Info(), [&] {
-            info = QApplication::activeModalWidget() == &P().Info();
-            P().Info().hide();
+        QTimer::singleShot(0, &programm().info(), [&] {
+            info = QApplication::activeModalWidget() == &programm().info();
+            programm().info().hide();
         });
-        Taste(QKeySequence(Qt::Key_F1));
+        taste(QKeySequence(Qt::Key_F1));
         QVERIFY(info);
 
-        const QString pdf = umgebung->pfad("taste.pdf");
-        TD().DruckAntwort(true, pdf);
-        Taste(QKeySequence(Qt::CTRL | Qt::Key_P));
+        const QString pdf = m_umgebung->pfad("taste.pdf");
+        testDialoge().druckAntwort(true, pdf);
+        taste(QKeySequence(Qt::CTRL | Qt::Key_P));
         QVERIFY(QFileInfo(pdf).size() > 0);
-        QCOMPARE(TD().OffeneAntworten(), 0);
+        QCOMPARE(testDialoge().offeneAntworten(), 0);
     }
 
     // "Laden" is hidden in default-text mode; its key does nothing there either.
@@ -190,10 +191,10 @@ private slots:
     void ladenTaste() {
         QFETCH(QString, befehlszeile);
         QFETCH(int, anfragen);
-        QVERIFY(EditorZeigen(32, befehlszeile));
-        Taste(QKeySequence(Qt::CTRL | Qt::Key_O));
-        QCOMPARE(TD().dateiAnfragen.size(), anfragen);
-        if (anfragen) QCOMPARE(TD().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Laden"));
+        QVERIFY(editorZeigen(32, befehlszeile));
+        taste(QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(testDialoge().dateiAnfragen.size(), anfragen);
+        if (anfragen) QCOMPARE(testDialoge().dateiAnfragen[0].titel, QStringLiteral("Kassendaten Laden"));
     }
 
     // ---- The wheel over the key grid ----
@@ -213,23 +214,23 @@ private slots:
         QFETCH(int, tasten);
         QFETCH(int, stufen);
         QFETCH(int, erwartet);
-        QVERIFY(EditorZeigen(tasten));
+        QVERIFY(editorZeigen(tasten));
         const std::function<QWidget*()> orte[] = {
-            [] { return editorFeld(E(), TextFeld(1, 5)); },
-            [] { return editorFeld(E(), PreisFeld(2)); },
-            [] { return static_cast<QWidget*>(tastenNummer(E().raster(), 1)); },
-            [] { return static_cast<QWidget*>(&Leiste()); },
+            [] { return editorFeld(editorfenster(), textFeld(1, 5)); },
+            [] { return editorFeld(editorfenster(), preisFeld(2)); },
+            [] { return static_cast<QWidget*>(tastenNummer(editorfenster().raster(), 1)); },
+            [] { return static_cast<QWidget*>(&leiste()); },
         };
         for (const auto& ort : orte) {
-            Leiste().setValue(15);
-            const QPoint punkt = Mitte(ort());
+            leiste().setValue(15);
+            const QPoint punkt = mitte(ort());
             // One notch at a time, as a wheel turns.
-            for (int i = 0; i < std::abs(stufen); ++i) QVERIFY(Rad(punkt, stufen > 0 ? 1 : -1));
-            QCOMPARE(Leiste().value(), erwartet);
+            for (int i = 0; i < std::abs(stufen); ++i) QVERIFY(rad(punkt, stufen > 0 ? 1 : -1));
+            QCOMPARE(leiste().value(), erwartet);
             // The rows follow as after the scroll bar: key P-14 on top, the ones above hidden.
-            QCOMPARE(editorFeld(E(), TextFeld(1, erwartet - 14))->y(), 64);
-            QVERIFY(editorFeld(E(), TextFeld(1, erwartet))->isVisible());
-            if (erwartet > 15) QVERIFY(!editorFeld(E(), TextFeld(1, erwartet - 15))->isVisible());
+            QCOMPARE(editorFeld(editorfenster(), textFeld(1, erwartet - 14))->y(), 64);
+            QVERIFY(editorFeld(editorfenster(), textFeld(1, erwartet))->isVisible());
+            if (erwartet > 15) QVERIFY(!editorFeld(editorfenster(), textFeld(1, erwartet - 15))->isVisible());
         }
     }
 };

@@ -8,10 +8,10 @@
 #include <future>
 #include <memory>
 #include <thread>
-#include "kasse/Kassenbetrieb.h"
-#include "kasse/Kassenleitung.h"
 #include "core/uebertragung/Sendedaten.h"
 #include "core/uebertragung/Uebertragung.h"
+#include "kasse/Kassenbetrieb.h"
+#include "kasse/Kassenleitung.h"
 #include "support/GeraetEinstellungen.h"
 #include "support/Sendefelder.h"
 #include "support/TestUmgebung.h"
@@ -33,39 +33,39 @@ namespace {
 class Lauf {
 public:
     explicit Lauf(const Kassenvorgaben& v, int haltFd = -1) : linkPfad(v.link) {
-        ergebnis = std::async(std::launch::async, [this, v, haltFd] {
+        m_ergebnis = std::async(std::launch::async, [this, v, haltFd] {
             Kassenausgabe aus;
             aus.bereit = [this](const std::string& zeile, const std::string& geraet) {
                 bereitZeile = zeile;
-                linkBeimStart = LinkZiel(linkPfad);
-                bereit.set_value(geraet);
+                linkBeimStart = linkZiel(linkPfad);
+                m_bereit.set_value(geraet);
             };
             aus.hinweis = [this](const std::string& h) {
-                std::lock_guard<std::mutex> l(m);
-                hinweise.push_back(h);
+                std::lock_guard<std::mutex> l(m_m);
+                m_hinweise.push_back(h);
             };
             aus.block = [this](const Kassenempfang::Block& b) { bloecke.push_back(b); };
-            return KasseBetreiben(v, aus, haltFd);
+            return kasseBetreiben(v, aus, haltFd);
         });
     }
 
     // The device, once the register is ready; empty when it ended before that.
     std::string geraet() {
-        auto f = bereit.get_future();
+        auto f = m_bereit.get_future();
         while (f.wait_for(10ms) != std::future_status::ready)
-            if (ergebnis.wait_for(0s) == std::future_status::ready) return {};
+            if (m_ergebnis.wait_for(0s) == std::future_status::ready) return {};
         return f.get();
     }
     bool beendet(int ms) {
-        return QTest::qWaitFor([&] { return ergebnis.wait_for(0s) == std::future_status::ready; }, ms);
+        return QTest::qWaitFor([&] { return m_ergebnis.wait_for(0s) == std::future_status::ready; }, ms);
     }
-    Kassenlauf ende() { return ergebnis.get(); }
-    std::vector<std::string> Hinweise() {
-        std::lock_guard<std::mutex> l(m);
-        return hinweise;
+    Kassenlauf ende() { return m_ergebnis.get(); }
+    std::vector<std::string> hinweise() {
+        std::lock_guard<std::mutex> l(m_m);
+        return m_hinweise;
     }
 
-    static std::string LinkZiel(const std::string& pfad) {
+    static std::string linkZiel(const std::string& pfad) {
         char ziel[4096];
         const ssize_t n = pfad.empty() ? -1 : ::readlink(pfad.c_str(), ziel, sizeof ziel);
         return n < 0 ? std::string() : std::string(ziel, size_t(n));
@@ -77,13 +77,13 @@ public:
 
 private:
     const std::string linkPfad;
-    std::promise<std::string> bereit;
-    std::mutex m;
-    std::vector<std::string> hinweise;
-    std::future<Kassenlauf> ergebnis;  // last: the thread ends before the members it uses go
+    std::promise<std::string> m_bereit;
+    std::mutex m_m;
+    std::vector<std::string> m_hinweise;
+    std::future<Kassenlauf> m_ergebnis;  // last: the thread ends before the members it uses go
 };
 
-Kassenvorgaben Register(int tasten, bool vorgabe, const std::string& link = {}) {
+Kassenvorgaben kassenvorgaben(int tasten, bool vorgabe, const std::string& link = {}) {
     Kassenvorgaben v;
     v.kasse.tasten = tasten;
     v.kasse.vorgabe = vorgabe;
@@ -91,19 +91,22 @@ Kassenvorgaben Register(int tasten, bool vorgabe, const std::string& link = {}) 
     return v;
 }
 
-std::string Gepolstert(const std::string& s, size_t n) { return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' '); }
+std::string gepolstert(const std::string& s, size_t n) {
+    return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' ');
+}
 
 // SendeFelder() as the register holds what it took of them.
-FeldTexte Empfangen(const std::string& kopf, int tasten, bool vorgabe) {
-    const FeldTexte f = SendeFelder(kopf);
+FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
+    const FeldTexte f = sendeFelder(kopf);
     FeldTexte e;
-    e[1] = Gepolstert(kopf, 20);
+    e[1] = gepolstert(kopf, 20);
     for (int k = 1; k <= 32; ++k) {
         const bool da = k <= tasten;
-        e[size_t(PreisFeld(k))] = da && !vorgabe ? f[size_t(PreisFeld(k))] : "    0,00";
-        e[size_t(BedPreisFeld(k))] = da && !vorgabe ? f[size_t(BedPreisFeld(k))] : "    0,00";
+        e[size_t(preisFeld(k))] = da && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
+        e[size_t(bedPreisFeld(k))] = da && !vorgabe ? f[size_t(bedPreisFeld(k))] : "    0,00";
         for (int t = 1; t <= 5; ++t)
-            e[size_t(TextFeld(t, k))] = da && (t == 1 || !vorgabe) ? Gepolstert(f[size_t(TextFeld(t, k))], 12) : std::string(12, ' ');
+            e[size_t(textFeld(t, k))] =
+                da && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
     }
     return e;
 }
@@ -120,35 +123,35 @@ struct Handsender {
     std::function<void(std::vector<uint8_t>&)> aendern = [](std::vector<uint8_t>&) {};
 
     std::vector<uint8_t> senden(int fd) const {
-        auto d = SendedatenZusammenstellen(SendeFelder("HAND"), tasten, vorgabe);
+        auto d = sendedatenZusammenstellen(sendeFelder("HAND"), tasten, vorgabe);
         const uint8_t typ = d.front();
         d.erase(d.begin());
         if (tasten == 20) d.push_back(0x00);
         aendern(d);
         d.resize(std::min(bytes, d.size()));
         const uint8_t nullen[5] = {};
-        Schreiben(fd, nullen, 5);
+        schreiben(fd, nullen, 5);
         for (uint8_t b : vorweg) {
-            Schreiben(fd, &b, 1);
+            schreiben(fd, &b, 1);
             std::this_thread::sleep_for(100ms);
         }
-        Schreiben(fd, &typ, 1);
-        if (Lesen(fd, 3s) != std::vector<uint8_t>{0x1B}) return {};
+        schreiben(fd, &typ, 1);
+        if (lesen(fd, 3s) != std::vector<uint8_t>{0x1B}) return {};
         std::this_thread::sleep_for(331ms);
         const size_t jeTakt = tasten == 20 ? 2 : 1;
         Uhr::time_point erster{};
         for (size_t i = 0; i < d.size(); i += jeTakt) {
             if (i > 0) std::this_thread::sleep_until(erster + 30ms * int64_t(i / jeTakt) + 1ms);
-            for (size_t j = i; j < std::min(d.size(), i + jeTakt); ++j) Schreiben(fd, &d[j], 1);
+            for (size_t j = i; j < std::min(d.size(), i + jeTakt); ++j) schreiben(fd, &d[j], 1);
             if (i == 0) erster = Uhr::now();
         }
-        return Lesen(fd, 1s);
+        return lesen(fd, 1s);
     }
 
     // A failed write shows in what the register reports.
-    static void Schreiben(int fd, const uint8_t* b, size_t n) { (void)!::write(fd, b, n); }
+    static void schreiben(int fd, const uint8_t* b, size_t n) { (void)!::write(fd, b, n); }
     // What arrives until nothing more comes for `still`.
-    static std::vector<uint8_t> Lesen(int fd, std::chrono::milliseconds still) {
+    static std::vector<uint8_t> lesen(int fd, std::chrono::milliseconds still) {
         std::vector<uint8_t> r;
         pollfd p{fd, POLLIN, 0};
         while (::poll(&p, 1, int(still.count())) > 0 && (p.revents & POLLIN)) {
@@ -162,7 +165,7 @@ struct Handsender {
     }
 };
 
-int GeraetOeffnen(const std::string& pfad) { return ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
+int geraetOeffnen(const std::string& pfad) { return ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
 }  // namespace
 
@@ -187,7 +190,7 @@ private slots:
         std::vector<int> bestaetigt(2, 0);
         for (size_t i = 0; i < 2; ++i) {
             const Fall& f = faelle[i];
-            laeufe.push_back(std::make_unique<Lauf>(Register(f.tasten, f.vorgabe, f.link)));
+            laeufe.push_back(std::make_unique<Lauf>(kassenvorgaben(f.tasten, f.vorgabe, f.link)));
             const std::string geraet = laeufe[i]->geraet();
             QVERIFY(geraet.rfind("/dev/pts/", 0) == 0);
             QCOMPARE(laeufe[i]->bereitZeile, "Kasse bereit: " + geraet);
@@ -198,7 +201,7 @@ private slots:
             kerne.push_back(std::make_unique<Uebertragung>());
             QObject::connect(kerne[i].get(), &Uebertragung::kasseBestaetigt, [&bestaetigt, i] { ++bestaetigt[i]; });
             kerne[i]->aktivieren(f.tasten, f.vorgabe, {int(i) + 1, 1});
-            kerne[i]->versuchen(SendeFelder("KASSE " + std::to_string(f.tasten)));
+            kerne[i]->versuchen(sendeFelder("KASSE " + std::to_string(f.tasten)));
         }
         for (size_t i = 0; i < 2; ++i) {
             const Fall& f = faelle[i];
@@ -209,8 +212,8 @@ private slots:
             QCOMPARE(laeufe[i]->bloecke.size(), size_t(1));
             const Kassenempfang::Block& b = laeufe[i]->bloecke[0];
             QVERIFY(b.ok());
-            QCOMPARE(b.felder, Empfangen("KASSE " + std::to_string(f.tasten), f.tasten, f.vorgabe));
-            QCOMPARE(laeufe[i]->Hinweise(), std::vector<std::string>());
+            QCOMPARE(b.felder, empfangen("KASSE " + std::to_string(f.tasten), f.tasten, f.vorgabe));
+            QCOMPARE(laeufe[i]->hinweise(), std::vector<std::string>());
             QTRY_COMPARE_WITH_TIMEOUT(bestaetigt[i], 1, 3000);
             if (!f.link.empty()) {
                 struct stat st {};
@@ -226,13 +229,13 @@ private slots:
         for (const bool imBlock : {false, true}) {
             const int halt = ::eventfd(0, EFD_CLOEXEC);
             const std::string link = ordner.filePath("halt").toStdString();
-            Lauf lauf(Register(32, true, link), halt);
+            Lauf lauf(kassenvorgaben(32, true, link), halt);
             const std::string geraet = lauf.geraet();
             QVERIFY(!geraet.empty());
-            const int fd = GeraetOeffnen(geraet);
+            const int fd = geraetOeffnen(geraet);
             if (imBlock) {
-                Handsender::Schreiben(fd, std::vector<uint8_t>{0x07, 0x41}.data(), 2);
-                QCOMPARE(Handsender::Lesen(fd, 3s), std::vector<uint8_t>{0x1B});
+                Handsender::schreiben(fd, std::vector<uint8_t>{0x07, 0x41}.data(), 2);
+                QCOMPARE(Handsender::lesen(fd, 3s), std::vector<uint8_t>{0x1B});
             }
             QVERIFY(!lauf.beendet(100));
             const uint64_t eins = 1;
@@ -241,7 +244,7 @@ private slots:
             const Kassenlauf ende = lauf.ende();
             QCOMPARE(int(ende.ende), int(Kassenende::Angehalten));
             QCOMPARE(lauf.bloecke.size(), size_t(0));
-            QCOMPARE(Lauf::LinkZiel(link), std::string());
+            QCOMPARE(Lauf::linkZiel(link), std::string());
             ::close(fd);
             ::close(halt);
         }
@@ -255,7 +258,7 @@ private slots:
         const std::string verzeichnis = ordner.filePath("verzeichnis").toStdString();
         const std::string alt = ordner.filePath("alt").toStdString();
         const std::string fehlt = ordner.filePath("fehlt/kasse").toStdString();
-        DateiSchreiben(QString::fromStdString(datei), "bleibt");
+        dateiSchreiben(QString::fromStdString(datei), "bleibt");
         QVERIFY(QDir().mkdir(QString::fromStdString(verzeichnis)));
         QCOMPARE(::symlink("/dev/pts/9999", alt.c_str()), 0);
         struct Fall {
@@ -265,14 +268,15 @@ private slots:
         };
         const Fall faelle[] = {
             {alt, Kassenende::Angehalten, "Angehalten."},
-            {datei, Kassenende::Dateifehler, datei + " ist schon vorhanden und kein symbolischer Link; es bleibt unverändert."},
+            {datei, Kassenende::Dateifehler,
+             datei + " ist schon vorhanden und kein symbolischer Link; es bleibt unverändert."},
             {verzeichnis, Kassenende::Dateifehler,
              verzeichnis + " ist schon vorhanden und kein symbolischer Link; es bleibt unverändert."},
             {fehlt, Kassenende::Dateifehler, "Link " + fehlt + " kann nicht angelegt werden: der Ordner fehlt."},
         };
         for (const Fall& f : faelle) {
             const int halt = ::eventfd(0, EFD_CLOEXEC);
-            Lauf lauf(Register(20, false, f.link), halt);
+            Lauf lauf(kassenvorgaben(20, false, f.link), halt);
             const std::string geraet = lauf.geraet();
             QCOMPARE(!geraet.empty(), f.ende == Kassenende::Angehalten);
             if (!geraet.empty()) {
@@ -286,7 +290,7 @@ private slots:
             QCOMPARE(ende.grund, f.grund);
             ::close(halt);
         }
-        QCOMPARE(DateiLesen(QString::fromStdString(datei)), std::string("bleibt"));
+        QCOMPARE(dateiLesen(QString::fromStdString(datei)), std::string("bleibt"));
         QVERIFY(QFileInfo(QString::fromStdString(verzeichnis)).isDir());
         struct stat st {};
         QCOMPARE(::lstat(alt.c_str(), &st), -1);  // replaced, then removed as its own
@@ -312,34 +316,47 @@ private slots:
         fremderTyp.vorweg = {0x08, 0x00};
         Handsender verstummt;
         verstummt.bytes = 50;
-        const auto summe = SendedatenZusammenstellen(SendeFelder("HAND"), 20, true)[262];
+        const auto summe = sendedatenZusammenstellen(sendeFelder("HAND"), 20, true)[262];
         char pruefsummeGrund[80];
-        std::snprintf(pruefsummeGrund, sizeof pruefsummeGrund, "Prüfsumme falsch: 0x00 empfangen, 0x%02X erwartet.", summe);
+        std::snprintf(pruefsummeGrund, sizeof pruefsummeGrund, "Prüfsumme falsch: 0x00 empfangen, 0x%02X erwartet.",
+                      summe);
         const Fall faelle[] = {
             {"Geraet", true, Handsender{}, Kassenende::Programmiert, "", {}, 1, {0x06}},
             {"Pruefsumme", false, pruefsumme, Kassenende::Fehlerhaft, pruefsummeGrund, {}, 1, {}},
-            {"FremderTyp", false, fremderTyp, Kassenende::Programmiert, "",
-             {"Typbyte 0x08 (32 Tasten) nicht beantwortet: diese Kasse erwartet 0x05 (20 Tasten, Vorgabetexte)."}, 1, {0x06}},
-            {"Verstummt", false, verstummt, Kassenende::Fehlerhaft,
-             "Datenblock unvollständig: 50 von 264 Bytes, dann 3 s Stille.", {}, 0, {}},
+            {"FremderTyp",
+             false,
+             fremderTyp,
+             Kassenende::Programmiert,
+             "",
+             {"Typbyte 0x08 (32 Tasten) nicht beantwortet: diese Kasse erwartet 0x05 (20 Tasten, Vorgabetexte)."},
+             1,
+             {0x06}},
+            {"Verstummt",
+             false,
+             verstummt,
+             Kassenende::Fehlerhaft,
+             "Datenblock unvollständig: 50 von 264 Bytes, dann 3 s Stille.",
+             {},
+             0,
+             {}},
         };
         std::vector<std::optional<Kassenleitung>> leitungen;
         std::vector<std::unique_ptr<Lauf>> laeufe;
         std::vector<std::future<std::vector<uint8_t>>> sender;
         for (const Fall& f : faelle) {
-            Kassenvorgaben v = Register(20, true);
+            Kassenvorgaben v = kassenvorgaben(20, true);
             std::string fehler;
-            leitungen.push_back(f.geraet ? Kassenleitung::PseudoTerminal(fehler) : std::nullopt);
+            leitungen.push_back(f.geraet ? Kassenleitung::pseudoTerminal(fehler) : std::nullopt);
             if (f.geraet) v.anschluss = leitungen.back()->pfad();
             laeufe.push_back(std::make_unique<Lauf>(v));
             const std::string geraet = laeufe.back()->geraet();
             QVERIFY2(f.geraet ? geraet == v.anschluss : geraet.rfind("/dev/pts/", 0) == 0, f.name);
             if (f.geraet) {
-                const termios2 t = GeraetEinstellungen(geraet);
+                const termios2 t = geraetEinstellungen(geraet);
                 QCOMPARE(t.c_ospeed, 9600u);
                 QCOMPARE(t.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS), tcflag_t(CS8 | CSTOPB));
             }
-            const int fd = f.geraet ? leitungen.back()->fd() : GeraetOeffnen(geraet);
+            const int fd = f.geraet ? leitungen.back()->fd() : geraetOeffnen(geraet);
             sender.push_back(std::async(std::launch::async, [&f, fd] {
                 auto r = f.sender.senden(fd);
                 if (!f.geraet) ::close(fd);
@@ -352,7 +369,7 @@ private slots:
             const Kassenlauf ende = laeufe[i]->ende();
             QVERIFY2(ende.ende == f.ende, (f.name + (": " + ende.grund)).c_str());
             QCOMPARE(ende.grund, f.grund);
-            QCOMPARE(laeufe[i]->Hinweise(), f.hinweise);
+            QCOMPARE(laeufe[i]->hinweise(), f.hinweise);
             QCOMPARE(laeufe[i]->bloecke.size(), f.bloecke);
             QVERIFY(QTest::qWaitFor([&] { return sender[i].wait_for(0s) == std::future_status::ready; }, 10000));
             QCOMPARE(sender[i].get(), f.bestaetigung);
@@ -363,7 +380,7 @@ private slots:
     void leitungsfehler() {
         QTemporaryDir ordner;
         const std::string datei = ordner.filePath("COM").toStdString();
-        DateiSchreiben(QString::fromStdString(datei), "");
+        dateiSchreiben(QString::fromStdString(datei), "");
         struct Fall {
             std::string geraet;
             std::string grund;
@@ -373,7 +390,7 @@ private slots:
             {datei, datei + " ist kein serieller Anschluss."},
         };
         for (const Fall& f : faelle) {
-            Kassenvorgaben v = Register(32, false);
+            Kassenvorgaben v = kassenvorgaben(32, false);
             v.anschluss = f.geraet;
             Lauf lauf(v);
             QCOMPARE(lauf.geraet(), std::string());
@@ -383,9 +400,9 @@ private slots:
         }
 
         std::string fehler;
-        auto leitung = Kassenleitung::PseudoTerminal(fehler);
+        auto leitung = Kassenleitung::pseudoTerminal(fehler);
         QVERIFY(leitung);
-        Kassenvorgaben v = Register(32, false);
+        Kassenvorgaben v = kassenvorgaben(32, false);
         v.anschluss = leitung->pfad();
         Lauf lauf(v);
         QCOMPARE(lauf.geraet(), leitung->pfad());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <functional>
-#include "kasse/Kassenempfang.h"
 #include "core/uebertragung/Sendedaten.h"
+#include "kasse/Kassenempfang.h"
 #include "support/Goldsendungen.h"
 #include "support/Testdaten.h"
 #include "support/Verketten.h"
@@ -12,39 +12,40 @@ using Uhr = Kassenempfang::Uhr;
 using std::chrono::milliseconds;
 using Block = Kassenempfang::Block;
 
-const Uhr::time_point T0{std::chrono::hours(1)};
-constexpr milliseconds Periode{30};  // delay 1
+const Uhr::time_point t0{std::chrono::hours(1)};
+constexpr milliseconds periode{30};  // delay 1
 
-std::string Gepolstert(const std::string& s, size_t n) {
+std::string gepolstert(const std::string& s, size_t n) {
     std::string r = s.substr(0, n);
     return r + std::string(n - r.size(), ' ');
 }
 
 // Every field different, with negative prices and Windows-1252 letters beyond ASCII.
-FeldTexte Felder() {
+FeldTexte felder() {
     FeldTexte f;
     f[1] = "K\xC4SE & M\xDCSLI";
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = PreisText(k % 3 == 0 ? -(k * 101) : k * 12345);
-        f[size_t(BedPreisFeld(k))] = PreisText(k * 7 - 150);
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("\xDC", std::to_string(t), "\xF6K", std::to_string(k));
+        f[size_t(preisFeld(k))] = preisText(k % 3 == 0 ? -(k * 101) : k * 12345);
+        f[size_t(bedPreisFeld(k))] = preisText(k * 7 - 150);
+        for (int t = 1; t <= 5; ++t)
+            f[size_t(textFeld(t, k))] = verketten("\xDC", std::to_string(t), "\xF6K", std::to_string(k));
     }
     return f;
 }
 
 // What the register should make of Felder() in a layout: the fields the layout carries, as
 // the editor holds them, the others zero and blank.
-FeldTexte Erwartet(int tasten, bool vorgabe) {
-    const FeldTexte f = Felder();
+FeldTexte erwarteteFelder(int tasten, bool vorgabe) {
+    const FeldTexte f = felder();
     FeldTexte e;
-    e[1] = Gepolstert(f[1], 20);
+    e[1] = gepolstert(f[1], 20);
     for (int k = 1; k <= 32; ++k) {
         const bool gesendet = k <= tasten;
-        e[size_t(PreisFeld(k))] = gesendet && !vorgabe ? f[size_t(PreisFeld(k))] : "    0,00";
-        e[size_t(BedPreisFeld(k))] = gesendet && !vorgabe ? f[size_t(BedPreisFeld(k))] : "    0,00";
+        e[size_t(preisFeld(k))] = gesendet && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
+        e[size_t(bedPreisFeld(k))] = gesendet && !vorgabe ? f[size_t(bedPreisFeld(k))] : "    0,00";
         for (int t = 1; t <= 5; ++t)
-            e[size_t(TextFeld(t, k))] =
-                gesendet && (t == 1 || !vorgabe) ? Gepolstert(f[size_t(TextFeld(t, k))], 12) : std::string(12, ' ');
+            e[size_t(textFeld(t, k))] =
+                gesendet && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
     }
     return e;
 }
@@ -60,17 +61,17 @@ struct Takt {
 struct Sendung {
     int tasten = 32;
     bool vorgabe = false;
-    Uhr::time_point typZeit = T0 + std::chrono::seconds(1);
+    Uhr::time_point typZeit = t0 + std::chrono::seconds(1);
     std::vector<Takt> takte;
 
     Sendung(int t, bool v, std::chrono::microseconds drift = std::chrono::microseconds(50)) : tasten(t), vorgabe(v) {
-        std::vector<uint8_t> block = SendedatenZusammenstellen(Felder(), tasten, vorgabe);
+        std::vector<uint8_t> block = sendedatenZusammenstellen(felder(), tasten, vorgabe);
         block.erase(block.begin());
         if (tasten == 20) block.push_back(0x00);
         const size_t jeTakt = tasten == 20 ? 2 : 1;
         for (size_t i = 0; i < block.size(); i += jeTakt) {
             const auto k = int64_t(takte.size());
-            takte.push_back({typZeit + milliseconds(330) + Periode * k + drift * k,
+            takte.push_back({typZeit + milliseconds(330) + periode * k + drift * k,
                              std::vector<uint8_t>(block.begin() + long(i), block.begin() + long(i + jeTakt))});
         }
     }
@@ -94,17 +95,17 @@ struct Verlauf {
     }
 };
 
-Kassenempfang::Vorgaben Register(int tasten, bool vorgabe) {
+Kassenempfang::Vorgaben kassenvorgaben(int tasten, bool vorgabe) {
     Kassenempfang::Vorgaben v;
     v.tasten = tasten;
     v.vorgabe = vorgabe;
     return v;
 }
 
-Verlauf Zufuehren(Kassenempfang& k, const Sendung& s) {
+Verlauf zufuehren(Kassenempfang& k, const Sendung& s) {
     Verlauf v;
     const uint8_t nullen[5] = {};
-    v.dazu(k.empfangen(nullen, 5, T0));
+    v.dazu(k.empfangen(nullen, 5, t0));
     const uint8_t typ = Sendeformat::typByte({Kassentyp::ausTastenzahl(s.tasten), s.vorgabe});
     v.dazu(k.empfangen(&typ, 1, s.typZeit));
     Uhr::time_point zuletzt = s.typZeit;
@@ -126,7 +127,7 @@ struct Blockfall {
     std::string grund;  // empty: the block passes
 };
 
-void Nichts(Sendung&) {}
+void nichts(Sendung&) {}
 
 class Bloecke : public ::testing::TestWithParam<Blockfall> {};
 
@@ -134,8 +135,8 @@ TEST_P(Bloecke, GeprueftUndBestaetigt) {
     const Blockfall& f = GetParam();
     Sendung s(f.tasten, f.vorgabe);
     f.aendern(s);
-    Kassenempfang k(Register(f.tasten, f.vorgabe));
-    const Verlauf v = Zufuehren(k, s);
+    Kassenempfang k(kassenvorgaben(f.tasten, f.vorgabe));
+    const Verlauf v = zufuehren(k, s);
 
     ASSERT_EQ(v.bloecke.size(), 1u);
     const Block& b = v.bloecke[0];
@@ -144,7 +145,7 @@ TEST_P(Bloecke, GeprueftUndBestaetigt) {
     EXPECT_EQ(b.typ, Sendeformat::typByte({Kassentyp::ausTastenzahl(f.tasten), f.vorgabe}));
     EXPECT_EQ(b.tasten, f.tasten);
     EXPECT_EQ(b.vorgabe, f.vorgabe);
-    EXPECT_EQ(b.laenge, Kassenempfang::BlockLaenge(b.typ));
+    EXPECT_EQ(b.laenge, Kassenempfang::blockLaenge(b.typ));
     EXPECT_EQ(b.antwortZeit, s.typZeit);
     EXPECT_TRUE(v.hinweise.empty());
     EXPECT_FALSE(k.imBlock());
@@ -160,16 +161,16 @@ TEST_P(Bloecke, GeprueftUndBestaetigt) {
     if (f.grund.empty()) {
         EXPECT_TRUE(b.vollstaendig && b.summeOk && b.terminatorOk && b.padOk && b.taktOk);
         EXPECT_EQ(b.takte.size(), s.takte.size());
-        const FeldTexte erwartet = Erwartet(f.tasten, f.vorgabe);
+        const FeldTexte erwartet = erwarteteFelder(f.tasten, f.vorgabe);
         for (size_t n = 1; n < erwartet.size(); ++n) EXPECT_EQ(b.felder[n], erwartet[n]) << "field " << n;
     }
 }
 
-const Blockfall Blockfaelle[] = {
-    {"zwanzigVorgabe", 20, true, Nichts, ""},
-    {"zwanzig", 20, false, Nichts, ""},
-    {"zweiunddreissigVorgabe", 32, true, Nichts, ""},
-    {"zweiunddreissig", 32, false, Nichts, ""},
+const Blockfall blockfaelle[] = {
+    {"zwanzigVorgabe", 20, true, nichts, ""},
+    {"zwanzig", 20, false, nichts, ""},
+    {"zweiunddreissigVorgabe", 32, true, nichts, ""},
+    {"zweiunddreissig", 32, false, nichts, ""},
     {"endezeichenFalsch", 20, true, [](Sendung& s) { s.byte(262) = 0x1A; },
      "Endezeichen falsch: 0x1A empfangen, 0x1B erwartet."},
     {"fuellbyteFalsch", 20, false, [](Sendung& s) { s.byte(1389) = 0x20; },
@@ -182,7 +183,7 @@ const Blockfall Blockfaelle[] = {
      "Datenblock unvollständig: 406 von 407 Bytes, dann 3 s Stille."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kassenempfang, Bloecke, ::testing::ValuesIn(Blockfaelle),
+INSTANTIATE_TEST_SUITE_P(Kassenempfang, Bloecke, ::testing::ValuesIn(blockfaelle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The checksum's reason names what came and what the bytes add up to.
@@ -190,18 +191,18 @@ TEST(Kassenempfang, PruefsummeFalschNenntBeideWerte) {
     Sendung s(32, true);
     const uint8_t richtig = s.byte(405);
     s.byte(405) = uint8_t(richtig + 0x11);
-    Kassenempfang k(Register(32, true));
-    const Verlauf v = Zufuehren(k, s);
+    Kassenempfang k(kassenvorgaben(32, true));
+    const Verlauf v = zufuehren(k, s);
     ASSERT_EQ(v.bloecke.size(), 1u);
     char erwartet[80];
-    std::snprintf(erwartet, sizeof erwartet, "Prüfsumme falsch: 0x%02X empfangen, 0x%02X erwartet.", uint8_t(richtig + 0x11),
-                  richtig);
+    std::snprintf(erwartet, sizeof erwartet, "Prüfsumme falsch: 0x%02X empfangen, 0x%02X erwartet.",
+                  uint8_t(richtig + 0x11), richtig);
     EXPECT_EQ(v.bloecke[0].grund, erwartet);
     EXPECT_FALSE(v.bloecke[0].summeOk);
     EXPECT_TRUE(v.bloecke[0].terminatorOk);
     EXPECT_EQ(v.senden, std::vector<uint8_t>{0x1B});
     // Its fields are decoded all the same, for whoever wants to see what came.
-    EXPECT_EQ(v.bloecke[0].felder[1], Erwartet(32, true)[1]);
+    EXPECT_EQ(v.bloecke[0].felder[1], erwarteteFelder(32, true)[1]);
 }
 
 // ----- the pace --------------------------------------------------------------------------------
@@ -219,8 +220,8 @@ TEST_P(Taktpruefung, FruehNurMitBeleg) {
     const Taktfall& f = GetParam();
     Sendung s(f.tasten, false);
     f.aendern(s);
-    Kassenempfang k(Register(f.tasten, false));
-    const Verlauf v = Zufuehren(k, s);
+    Kassenempfang k(kassenvorgaben(f.tasten, false));
+    const Verlauf v = zufuehren(k, s);
     ASSERT_EQ(v.bloecke.size(), 1u);
     EXPECT_EQ(v.bloecke[0].grund, f.grund);
     EXPECT_EQ(v.bloecke[0].taktOk, f.grund.empty());
@@ -228,49 +229,44 @@ TEST_P(Taktpruefung, FruehNurMitBeleg) {
 }
 
 // Ticks k and k+1 seen together at the time of the second, in one read.
-void Paar(Sendung& s, size_t k) {
+void paar(Sendung& s, size_t k) {
     s.takte[k + 1].bytes.insert(s.takte[k + 1].bytes.begin(), s.takte[k].bytes.begin(), s.takte[k].bytes.end());
     s.takte.erase(s.takte.begin() + long(k));
 }
 
-const Taktfall Taktfaelle[] = {
-    {"puenktlich", 32, Nichts, ""},
-    {"einePeriodeZuFrueh", 32, [](Sendung& s) { s.takte[16].zeit -= Periode; }, "Takt 17 kam 30 ms zu früh."},
-    {"einePeriodeZuFruehZweiBytes", 20, [](Sendung& s) { s.takte[99].zeit -= Periode; }, "Takt 100 kam 30 ms zu früh."},
+const Taktfall taktfaelle[] = {
+    {"puenktlich", 32, nichts, ""},
+    {"einePeriodeZuFrueh", 32, [](Sendung& s) { s.takte[16].zeit -= periode; }, "Takt 17 kam 30 ms zu früh."},
+    {"einePeriodeZuFruehZweiBytes", 20, [](Sendung& s) { s.takte[99].zeit -= periode; }, "Takt 100 kam 30 ms zu früh."},
     // Late in a long block, where the drift of 50 us a tick adds up to more than a period.
-    {"abDaEinePeriodeVoraus",
-     32,
+    {"abDaEinePeriodeVoraus", 32,
      [](Sendung& s) {
-         for (size_t k = 1500; k < s.takte.size(); ++k) s.takte[k].zeit -= Periode;
+         for (size_t k = 1500; k < s.takte.size(); ++k) s.takte[k].zeit -= periode;
      },
      "Takt 1501 kam 30 ms zu früh."},
-    {"spaetGeseheneTaktePaarweise",
-     32,
+    {"spaetGeseheneTaktePaarweise", 32,
      [](Sendung& s) {
-         Paar(s, 4);
-         Paar(s, 40);
-         Paar(s, 300);
+         paar(s, 4);
+         paar(s, 40);
+         paar(s, 300);
      },
      ""},
-    {"spaetGesehenZweiBytes", 20, [](Sendung& s) { Paar(s, 7); }, ""},
-    {"ersterTaktSpaetGesehenInnerhalbToleranz", 32, [](Sendung& s) { s.takte[0].zeit += TaktToleranz; }, ""},
-    {"ersterTaktSpaeterGesehenAlsToleranz", 32, [](Sendung& s) { s.takte[0].zeit += Periode - milliseconds(1); }, ""},
-    {"stauAmAnfang",
-     20,
+    {"spaetGesehenZweiBytes", 20, [](Sendung& s) { paar(s, 7); }, ""},
+    {"ersterTaktSpaetGesehenInnerhalbToleranz", 32, [](Sendung& s) { s.takte[0].zeit += taktToleranz; }, ""},
+    {"ersterTaktSpaeterGesehenAlsToleranz", 32, [](Sendung& s) { s.takte[0].zeit += periode - milliseconds(1); }, ""},
+    {"stauAmAnfang", 20,
      [](Sendung& s) {
-         for (int i = 0; i < 3; ++i) Paar(s, 0);  // ticks 1 to 4 seen together
+         for (int i = 0; i < 3; ++i) paar(s, 0);  // ticks 1 to 4 seen together
      },
      ""},
     // The limit of what the register can tell: a reader stalled longer than eight ticks sees
     // them all at once, and cannot tell that from a sender in a hurry.
-    {"stauLaengerAlsAchtTakte",
-     32,
+    {"stauLaengerAlsAchtTakte", 32,
      [](Sendung& s) {
-         for (int i = 0; i < 9; ++i) Paar(s, 0);
+         for (int i = 0; i < 9; ++i) paar(s, 0);
      },
      "Takt 9 kam 30 ms zu früh."},
-    {"ersterTaktVor330ms",
-     32,
+    {"ersterTaktVor330ms", 32,
      [](Sendung& s) {
          for (Takt& t : s.takte) t.zeit -= milliseconds(100);
      },
@@ -282,18 +278,18 @@ const Taktfall Taktfaelle[] = {
      ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kassenempfang, Taktpruefung, ::testing::ValuesIn(Taktfaelle),
+INSTANTIATE_TEST_SUITE_P(Kassenempfang, Taktpruefung, ::testing::ValuesIn(taktfaelle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The tolerance is where "too early" begins: at it the tick passes, a millisecond beyond it not.
 TEST(Kassenempfang, ToleranzIstDieGrenze) {
-    for (const auto vorsprung : {TaktToleranz, TaktToleranz + milliseconds(1)}) {
+    for (const auto vorsprung : {taktToleranz, taktToleranz + milliseconds(1)}) {
         Sendung s(32, true, std::chrono::microseconds(0));
-        s.takte[10].zeit = s.takte[0].zeit + Periode * 10 - vorsprung;
-        Kassenempfang k(Register(32, true));
-        const Verlauf v = Zufuehren(k, s);
+        s.takte[10].zeit = s.takte[0].zeit + periode * 10 - vorsprung;
+        Kassenempfang k(kassenvorgaben(32, true));
+        const Verlauf v = zufuehren(k, s);
         ASSERT_EQ(v.bloecke.size(), 1u);
-        EXPECT_EQ(v.bloecke[0].taktOk, vorsprung == TaktToleranz) << vorsprung.count() << " ms";
+        EXPECT_EQ(v.bloecke[0].taktOk, vorsprung == taktToleranz) << vorsprung.count() << " ms";
     }
 }
 
@@ -304,21 +300,21 @@ TEST(Kassenempfang, VerzoegerungBestimmtPeriodeUndStille) {
         int stille;
     };
     for (const Fall f : {Fall{1, 3}, Fall{98, 3}, Fall{99, 4}, Fall{500, 8}}) {
-        auto v = Register(32, true);
+        auto v = kassenvorgaben(32, true);
         v.verzoegerung = f.verzoegerung;
         Kassenempfang k(v);
         EXPECT_EQ(k.stille(), std::chrono::seconds(f.stille)) << f.verzoegerung;
         const uint8_t typ = 0x07, daten = 0x41;
-        k.empfangen(&typ, 1, T0);
-        k.empfangen(&daten, 1, T0 + milliseconds(330));
-        EXPECT_EQ(k.frist(), T0 + milliseconds(330) + k.stille());
+        k.empfangen(&typ, 1, t0);
+        k.empfangen(&daten, 1, t0 + milliseconds(330));
+        EXPECT_EQ(k.frist(), t0 + milliseconds(330) + k.stille());
         // The second tick a 30 ms period after the first: early unless the delay is 1.
-        k.empfangen(&daten, 1, T0 + milliseconds(330) + Periode);
+        k.empfangen(&daten, 1, t0 + milliseconds(330) + periode);
         const Verlauf rest = [&] {
             Verlauf r;
-            r.dazu(k.zeitPruefen(T0 + milliseconds(330) + Periode + k.stille() - milliseconds(1)));
+            r.dazu(k.zeitPruefen(t0 + milliseconds(330) + periode + k.stille() - milliseconds(1)));
             EXPECT_TRUE(r.bloecke.empty()) << "given up before the silence is over";
-            r.dazu(k.zeitPruefen(T0 + milliseconds(330) + Periode + k.stille()));
+            r.dazu(k.zeitPruefen(t0 + milliseconds(330) + periode + k.stille()));
             return r;
         }();
         ASSERT_EQ(rest.bloecke.size(), 1u);
@@ -345,12 +341,13 @@ class Handshake : public ::testing::TestWithParam<Handshakefall> {};
 
 TEST_P(Handshake, NurDerEigeneTyp) {
     const Handshakefall& f = GetParam();
-    auto v = Register(f.tasten, f.vorgabe);
+    auto v = kassenvorgaben(f.tasten, f.vorgabe);
     v.antwort = f.antwort;
     v.jederTyp = f.jederTyp;
     Kassenempfang k(v);
     Verlauf verlauf;
-    for (size_t i = 0; i < f.eingang.size(); ++i) verlauf.dazu(k.empfangen(&f.eingang[i], 1, T0 + milliseconds(100) * int64_t(i)));
+    for (size_t i = 0; i < f.eingang.size(); ++i)
+        verlauf.dazu(k.empfangen(&f.eingang[i], 1, t0 + milliseconds(100) * int64_t(i)));
     EXPECT_EQ(verlauf.senden, f.senden);
     EXPECT_EQ(verlauf.hinweise, f.hinweise);
     EXPECT_EQ(k.typbytes(), f.typbytes);
@@ -359,16 +356,16 @@ TEST_P(Handshake, NurDerEigeneTyp) {
     EXPECT_EQ(k.frist().has_value(), f.imBlock);
 }
 
-const std::vector<uint8_t> Bereit{0x1B};
+const std::vector<uint8_t> bereit{0x1B};
 
-const Handshakefall Handshakefaelle[] = {
-    {"nullenUebergangen", 20, false, Bereit, false, {0, 0, 0, 0, 0}, {}, {}, 0, false},
-    {"eigenerTyp", 20, false, Bereit, false, {0, 0, 0x06}, {0x1B}, {}, 1, true},
-    {"eigenerTypVorgabe", 32, true, Bereit, false, {0, 0x07}, {0x1B}, {}, 1, true},
+const Handshakefall handshakefaelle[] = {
+    {"nullenUebergangen", 20, false, bereit, false, {0, 0, 0, 0, 0}, {}, {}, 0, false},
+    {"eigenerTyp", 20, false, bereit, false, {0, 0, 0x06}, {0x1B}, {}, 1, true},
+    {"eigenerTypVorgabe", 32, true, bereit, false, {0, 0x07}, {0x1B}, {}, 1, true},
     {"fremderTypDannEigener",
      20,
      false,
-     Bereit,
+     bereit,
      false,
      {0x08, 0x05, 0x06},
      {0x1B},
@@ -376,14 +373,22 @@ const Handshakefall Handshakefaelle[] = {
       "Typbyte 0x05 (20 Tasten, Vorgabetexte) nicht beantwortet: diese Kasse erwartet 0x06 (20 Tasten)."},
      1,
      true},
-    {"fremdesByte", 32, false, Bereit, false, {0x41, 0}, {}, {"Byte 0x41 außerhalb eines Datenblocks übergangen."}, 0,
+    {"fremdesByte",
+     32,
+     false,
+     bereit,
+     false,
+     {0x41, 0},
+     {},
+     {"Byte 0x41 außerhalb eines Datenblocks übergangen."},
+     0,
      false},
     // A run of stray bytes is named by its first and summed up by the type byte that ends it;
     // wake-up zeros within it neither count nor end it.
     {"fremdeBytesZusammengefasst",
      32,
      false,
-     Bereit,
+     bereit,
      false,
      {0x41, 0x42, 0, 0x43, 0x05, 0x44, 0x45, 0x08},
      {0x1B},
@@ -394,21 +399,21 @@ const Handshakefall Handshakefaelle[] = {
      true},
     {"stummeKasse", 32, false, {}, false, {0x08, 0x08}, {}, {}, 2, false},
     {"mehrereAntwortbytes", 32, false, {0x41, 0x1C}, false, {0x08}, {0x41, 0x1C}, {}, 1, true},
-    {"jederTyp", 20, false, Bereit, true, {0x07}, {0x1B}, {}, 1, true},
+    {"jederTyp", 20, false, bereit, true, {0x07}, {0x1B}, {}, 1, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kassenempfang, Handshake, ::testing::ValuesIn(Handshakefaelle),
+INSTANTIATE_TEST_SUITE_P(Kassenempfang, Handshake, ::testing::ValuesIn(handshakefaelle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Noise of any length gives one notice as it comes and, when the run ends without a type byte,
 // one line with the exact count; nothing is told twice.
 TEST(Kassenempfang, RauschenAmEndeZusammengefasst) {
-    Kassenempfang k(Register(32, false));
+    Kassenempfang k(kassenvorgaben(32, false));
     std::vector<uint8_t> rauschen(12346);
     for (size_t i = 0; i < rauschen.size(); ++i) rauschen[i] = uint8_t(0x41 + i % 26);
     Verlauf v;
-    v.dazu(k.empfangen(rauschen.data(), rauschen.size() / 2, T0));
-    v.dazu(k.empfangen(rauschen.data() + rauschen.size() / 2, rauschen.size() - rauschen.size() / 2, T0));
+    v.dazu(k.empfangen(rauschen.data(), rauschen.size() / 2, t0));
+    v.dazu(k.empfangen(rauschen.data() + rauschen.size() / 2, rauschen.size() - rauschen.size() / 2, t0));
     EXPECT_EQ(v.hinweise, std::vector<std::string>{"Byte 0x41 außerhalb eines Datenblocks übergangen."});
     EXPECT_EQ(k.abschliessen().hinweise,
               std::vector<std::string>{"… 12 345 weitere Bytes außerhalb eines Datenblocks übergangen."});
@@ -418,14 +423,14 @@ TEST(Kassenempfang, RauschenAmEndeZusammengefasst) {
 // The register that answers every type takes the block of the type it was given.
 TEST(Kassenempfang, JederTypNimmtDenBlockSeinesTyps) {
     for (const auto& [tasten, vorgabe] : {std::pair{20, true}, {32, false}}) {
-        auto v = Register(32, true);
+        auto v = kassenvorgaben(32, true);
         v.jederTyp = true;
         v.bestaetigung = 0;
         Kassenempfang k(v);
-        const Verlauf verlauf = Zufuehren(k, Sendung(tasten, vorgabe));
+        const Verlauf verlauf = zufuehren(k, Sendung(tasten, vorgabe));
         ASSERT_EQ(verlauf.bloecke.size(), 1u);
         EXPECT_TRUE(verlauf.bloecke[0].ok()) << verlauf.bloecke[0].grund;
-        EXPECT_EQ(verlauf.bloecke[0].felder, Erwartet(tasten, vorgabe));
+        EXPECT_EQ(verlauf.bloecke[0].felder, erwarteteFelder(tasten, vorgabe));
         EXPECT_EQ(verlauf.senden, std::vector<uint8_t>{0x1B}) << "no confirmation when it is 0";
     }
 }
@@ -433,19 +438,19 @@ TEST(Kassenempfang, JederTypNimmtDenBlockSeinesTyps) {
 // An answer the sender did not hear is followed only by its next type byte: the register goes
 // back to waiting instead of taking that as data.
 TEST(Kassenempfang, AntwortOhneDatenblock) {
-    Kassenempfang k(Register(32, false));
+    Kassenempfang k(kassenvorgaben(32, false));
     const uint8_t typ = 0x08;
     Verlauf v;
-    v.dazu(k.empfangen(&typ, 1, T0));
-    v.dazu(k.zeitPruefen(T0 + k.stille()));
+    v.dazu(k.empfangen(&typ, 1, t0));
+    v.dazu(k.zeitPruefen(t0 + k.stille()));
     EXPECT_FALSE(k.imBlock());
     EXPECT_TRUE(v.bloecke.empty());
     ASSERT_EQ(v.hinweise.size(), 1u);
     EXPECT_EQ(v.hinweise[0], "Auf die Antwort folgte kein Datenblock; die Kasse wartet wieder auf ein Typbyte.");
     // The sender's retry, coming later than the silence without a check in between, is answered.
-    Kassenempfang spaeter(Register(32, false));
-    spaeter.empfangen(&typ, 1, T0);
-    const auto e = spaeter.empfangen(&typ, 1, T0 + std::chrono::seconds(4));
+    Kassenempfang spaeter(kassenvorgaben(32, false));
+    spaeter.empfangen(&typ, 1, t0);
+    const auto e = spaeter.empfangen(&typ, 1, t0 + std::chrono::seconds(4));
     EXPECT_EQ(e.senden, std::vector<uint8_t>{0x1B});
     EXPECT_EQ(spaeter.typbytes(), 2);
     EXPECT_EQ(spaeter.blockfortschritt(), 0u);
@@ -454,15 +459,15 @@ TEST(Kassenempfang, AntwortOhneDatenblock) {
 
 // Dropped by the caller: no result, and the next type byte starts afresh.
 TEST(Kassenempfang, AbbrechenVerwirftDenBlock) {
-    Kassenempfang k(Register(20, true));
+    Kassenempfang k(kassenvorgaben(20, true));
     const uint8_t typ = 0x05, daten[2] = {0x41, 0x42};
-    k.empfangen(&typ, 1, T0);
-    k.empfangen(daten, 2, T0 + milliseconds(330));
+    k.empfangen(&typ, 1, t0);
+    k.empfangen(daten, 2, t0 + milliseconds(330));
     EXPECT_EQ(k.blockfortschritt(), 2u);
     k.abbrechen();
     EXPECT_FALSE(k.imBlock());
-    EXPECT_TRUE(k.zeitPruefen(T0 + std::chrono::minutes(1)).bloecke.empty());
-    const Verlauf v = Zufuehren(k, Sendung(20, true));
+    EXPECT_TRUE(k.zeitPruefen(t0 + std::chrono::minutes(1)).bloecke.empty());
+    const Verlauf v = zufuehren(k, Sendung(20, true));
     ASSERT_EQ(v.bloecke.size(), 1u);
     EXPECT_TRUE(v.bloecke[0].ok()) << v.bloecke[0].grund;
 }
@@ -471,23 +476,23 @@ TEST(Kassenempfang, AbbrechenVerwirftDenBlock) {
 // the largest a price field holds, every byte value in the texts.
 TEST(Kassenempfang, BlockFelderGrenzwerte) {
     for (const auto& [tasten, vorgabe] : {std::pair{20, false}, {32, false}, {20, true}, {32, true}}) {
-        FeldTexte f = Felder();
+        FeldTexte f = felder();
         for (int k = 1; k <= 32; ++k) {
-            f[size_t(PreisFeld(k))] = PreisText(k % 2 ? -999999 : 9999900);
-            f[size_t(BedPreisFeld(k))] = PreisText(k % 2 ? -1 : 0);
+            f[size_t(preisFeld(k))] = preisText(k % 2 ? -999999 : 9999900);
+            f[size_t(bedPreisFeld(k))] = preisText(k % 2 ? -1 : 0);
             std::string text;
             for (int i = 0; i < 12; ++i) text += char(uint8_t((k * 12 + i) * 5 % 256 ? (k * 12 + i) * 5 % 256 : 1));
-            f[size_t(TextFeld(1, k))] = text;
+            f[size_t(textFeld(1, k))] = text;
         }
-        std::vector<uint8_t> block = SendedatenZusammenstellen(f, tasten, vorgabe);
+        std::vector<uint8_t> block = sendedatenZusammenstellen(f, tasten, vorgabe);
         block.erase(block.begin());
-        const FeldTexte d = BlockFelder(block, tasten, vorgabe);
-        EXPECT_EQ(d[1], Gepolstert(f[1], 20));
+        const FeldTexte d = blockFelder(block, tasten, vorgabe);
+        EXPECT_EQ(d[1], gepolstert(f[1], 20));
         for (int k = 1; k <= 32; ++k) {
             const bool preise = k <= tasten && !vorgabe;
-            EXPECT_EQ(d[size_t(PreisFeld(k))], preise ? f[size_t(PreisFeld(k))] : "    0,00") << k;
-            EXPECT_EQ(d[size_t(BedPreisFeld(k))], preise ? f[size_t(BedPreisFeld(k))] : "    0,00") << k;
-            EXPECT_EQ(d[size_t(TextFeld(1, k))], k <= tasten ? f[size_t(TextFeld(1, k))] : std::string(12, ' ')) << k;
+            EXPECT_EQ(d[size_t(preisFeld(k))], preise ? f[size_t(preisFeld(k))] : "    0,00") << k;
+            EXPECT_EQ(d[size_t(bedPreisFeld(k))], preise ? f[size_t(bedPreisFeld(k))] : "    0,00") << k;
+            EXPECT_EQ(d[size_t(textFeld(1, k))], k <= tasten ? f[size_t(textFeld(1, k))] : std::string(12, ' ')) << k;
         }
     }
 }
@@ -509,21 +514,21 @@ TEST(Kassenempfang, GoldsendungenImGoldtakt) {
         {"erster Takt zu früh", 1, milliseconds(300), milliseconds(30), false},
         {"Verzögerung 5 im Takt von 3", 5, milliseconds(330), milliseconds(50), false},
     };
-    for (const Goldsendung& g : Goldsendungen()) {
+    for (const Goldsendung& g : goldsendungen()) {
         for (const Goldtakt& t : takte) {
             SCOPED_TRACE(std::string(g.name) + ", " + t.name);
-            Kassenempfang::Vorgaben vorgaben = Register(g.tasten, g.vorgabe);
+            Kassenempfang::Vorgaben vorgaben = kassenvorgaben(g.tasten, g.vorgabe);
             vorgaben.verzoegerung = t.verzoegerung;
             Kassenempfang k(vorgaben);
             Verlauf v;
-            v.dazu(k.empfangen(g.bytes.data(), 1, T0));
+            v.dazu(k.empfangen(g.bytes.data(), 1, t0));
             for (size_t i = 1, takt = 0; i < g.bytes.size(); i += g.jeTakt, ++takt)
-                v.dazu(k.empfangen(g.bytes.data() + i, g.jeTakt, T0 + t.erster + t.abstand * int64_t(takt)));
+                v.dazu(k.empfangen(g.bytes.data() + i, g.jeTakt, t0 + t.erster + t.abstand * int64_t(takt)));
             ASSERT_EQ(v.bloecke.size(), 1u);
             EXPECT_EQ(v.bloecke[0].ok(), t.ok) << v.bloecke[0].grund;
             const std::vector<uint8_t> antwort = t.ok ? std::vector<uint8_t>{0x1B, 0x06} : std::vector<uint8_t>{0x1B};
             EXPECT_EQ(v.senden, antwort);
-            FeldTexte erwartet = GoldFelder();
+            FeldTexte erwartet = goldFelder();
             if (g.vorgabe) erwartet[2] = erwartet[34] = "    0,00";  // the prices do not go
             EXPECT_EQ(v.bloecke[0].felder, erwartet);
         }

@@ -18,4 +18,6 @@ inline QPushButton* pruefenKnopf(const Anschlussauswahl& a) {
 inline QPushButton* abbrechenKnopf(const Anschlussauswahl& a) {
     return fensterteil<QPushButton>(a, QStringLiteral("abbrechenKnopf"));
 }
-inline QPushButton* okKnopf(const Anschlussauswahl& a) { return fensterteil<QPushButton>(a, QStringLiteral("okKnopf")); }
+inline QPushButton* okKnopf(const Anschlussauswahl& a) {
+    return fensterteil<QPushButton>(a, QStringLiteral("okKnopf"));
+}

@@ -11,7 +11,9 @@
 inline QPushButton* ladenKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "ladenKnopf"); }
 inline QPushButton* speichernKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "speichernKnopf"); }
 inline QPushButton* sendenKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "sendenKnopf"); }
-inline QPushButton* textLoeschenKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "textLoeschenKnopf"); }
+inline QPushButton* textLoeschenKnopf(const Editorfenster& e) {
+    return fensterteil<QPushButton>(e, "textLoeschenKnopf");
+}
 inline QPushButton* druckenKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "druckenKnopf"); }
 inline QPushButton* hinweisKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "hinweisKnopf"); }
 inline QPushButton* infoKnopf(const Editorfenster& e) { return fensterteil<QPushButton>(e, "infoKnopf"); }

@@ -14,53 +14,53 @@
 class FensterUmgebung : public TestUmgebung {
 public:
     FensterUmgebung() {
-        vorige = aktuelle;
-        aktuelle = this;
-        Neu({});
+        m_vorige = laufende;
+        laufende = this;
+        neu({});
     }
     ~FensterUmgebung() {
         programm.reset();
-        aktuelle = vorige;
+        laufende = m_vorige;
     }
     // A fresh program started with this command line; the windows of the previous one go.
-    void Neu(const QByteArray& befehlszeile) {
+    void neu(const QByteArray& befehlszeile) {
         programm.reset();
-        programm = std::make_unique<Programm>(dialoge, befehlszeile, ProgrammVerzeichnis());
+        programm = std::make_unique<Programm>(dialoge, befehlszeile, programmVerzeichnis());
         QObject::connect(programm.get(), &Programm::beendet, [this] { ++programmEnden; });
         this->befehlszeile = befehlszeile;
     }
     // The program with this command line: the current one if it has it, else a fresh one.
-    Programm& Mit(const QByteArray& befehlszeile) {
-        if (befehlszeile != this->befehlszeile) Neu(befehlszeile);
+    Programm& mit(const QByteArray& befehlszeile) {
+        if (befehlszeile != this->befehlszeile) neu(befehlszeile);
         return *programm;
     }
 
-    static FensterUmgebung& Aktuelle() { return *aktuelle; }
+    static FensterUmgebung& aktuelle() { return *laufende; }
     TestDialoge dialoge;
     std::unique_ptr<Programm> programm;
     QByteArray befehlszeile;
     int programmEnden = 0;
 
 private:
-    inline static FensterUmgebung* aktuelle = nullptr;
-    FensterUmgebung* vorige = nullptr;
+    inline static FensterUmgebung* laufende = nullptr;
+    FensterUmgebung* m_vorige = nullptr;
 };
 
-inline Programm& P() { return *FensterUmgebung::Aktuelle().programm; }
-inline TestDialoge& TD() { return FensterUmgebung::Aktuelle().dialoge; }
+inline Programm& programm() { return *FensterUmgebung::aktuelle().programm; }
+inline TestDialoge& testDialoge() { return FensterUmgebung::aktuelle().dialoge; }
 
 // The settings in force changed as the settings window hands them back: the windows apply them.
 inline void einstellungenAendern(const std::function<void(Einstellungswerte&)>& aendern) {
-    Einstellungsstand stand = P().Einstellungen().stand();
+    Einstellungsstand stand = programm().einstellungen().stand();
     aendern(stand.werte);
-    P().Einstellungen().setzen(stand);
+    programm().einstellungen().setzen(stand);
 }
 
 // The editor as the first start prepares it for a type, shown and active but not modal.
-inline bool EditorZeigen(int tasten, const QString& befehlszeile = {}) {
-    Programm& p = FensterUmgebung::Aktuelle().Mit(QFile::encodeName(befehlszeile));
-    if (!p.ErsterStartVorbereiten(tasten)) return false;
-    p.Editor().show();
-    p.Editor().activateWindow();
-    return QTest::qWaitForWindowActive(&p.Editor());
+inline bool editorZeigen(int tasten, const QString& befehlszeile = {}) {
+    Programm& p = FensterUmgebung::aktuelle().mit(QFile::encodeName(befehlszeile));
+    if (!p.ersterStartVorbereiten(tasten)) return false;
+    p.editor().show();
+    p.editor().activateWindow();
+    return QTest::qWaitForWindowActive(&p.editor());
 }

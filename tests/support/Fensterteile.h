@@ -11,9 +11,9 @@ template <typename T>
 T* fensterteil(const QObject& fenster, const QString& name) {
     T* teil = fenster.findChild<T*>(name);
     if (!teil)
-        qFatal("%s has no part \"%s\" of the expected type", qPrintable(fenster.objectName().isEmpty()
-                                                                       ? QString::fromLatin1(fenster.metaObject()->className())
-                                                                       : fenster.objectName()),
+        qFatal("%s has no part \"%s\" of the expected type",
+               qPrintable(fenster.objectName().isEmpty() ? QString::fromLatin1(fenster.metaObject()->className())
+                                                         : fenster.objectName()),
                qPrintable(name));
     return teil;
 }

@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-termios2 GeraetEinstellungen(const std::string& pfad) {
+termios2 geraetEinstellungen(const std::string& pfad) {
     termios2 t{};
     const int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0) return t;

@@ -5,4 +5,4 @@
 
 // The line settings a serial device has now, read as the kernel's termios2 (which shows any
 // rate); all zero when the device cannot be opened.
-termios2 GeraetEinstellungen(const std::string& pfad);
+termios2 geraetEinstellungen(const std::string& pfad);

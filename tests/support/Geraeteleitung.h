@@ -3,4 +3,4 @@
 #include <string>
 #include "support/GeraetEinstellungen.h"
 
-inline bool HardwareFlusskontrolle(const std::string& pfad) { return GeraetEinstellungen(pfad).c_cflag & CRTSCTS; }
+inline bool hardwareFlusskontrolle(const std::string& pfad) { return geraetEinstellungen(pfad).c_cflag & CRTSCTS; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString Ausfuehren(const QString& programm, const QStringList& argumente) {
+QString ausfuehren(const QString& programm, const QStringList& argumente) {
     QProcess p;
     p.start(programm, argumente);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
@@ -13,22 +13,22 @@ QString Ausfuehren(const QString& programm, const QStringList& argumente) {
 
 }  // namespace
 
-QString PdfText(const QString& datei) { return Ausfuehren("pdftotext", {"-layout", datei, "-"}); }
+QString pdfText(const QString& datei) { return ausfuehren("pdftotext", {"-layout", datei, "-"}); }
 
-QString PdfInfo(const QString& datei, const QString& feld) {
+QString pdfInfo(const QString& datei, const QString& feld) {
     const QRegularExpression re("^" + feld + ":\\s*(.*)$", QRegularExpression::MultilineOption);
-    return re.match(Ausfuehren("pdfinfo", {datei})).captured(1).trimmed();
+    return re.match(ausfuehren("pdfinfo", {datei})).captured(1).trimmed();
 }
 
-QList<Wort> PdfWoerter(const QString& datei) {
-    const QString html = Ausfuehren("pdftotext", {"-bbox", datei, "-"});
+QList<Wort> pdfWoerter(const QString& datei) {
+    const QString html = ausfuehren("pdftotext", {"-bbox", datei, "-"});
     const QRegularExpression re(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QList<Wort> woerter;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        woerter.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                           m.captured(3).toDouble(), m.captured(4).toDouble()});
+        woerter.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                           m.captured(4).toDouble()});
     }
     return woerter;
 }

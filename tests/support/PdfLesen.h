@@ -4,14 +4,14 @@
 #include <QString>
 
 // The page's text as pdftotext -layout lays it out; empty when the tool failed.
-QString PdfText(const QString& datei);
+QString pdfText(const QString& datei);
 
 // One field of pdfinfo ("Pages", "Page size", "Title"), trimmed; empty when missing.
-QString PdfInfo(const QString& datei, const QString& feld);
+QString pdfInfo(const QString& datei, const QString& feld);
 
 // Words of the page with their boxes in points, as pdftotext -bbox reports them.
 struct Wort {
     QString text;
     double xMin, yMin, xMax, yMax;
 };
-QList<Wort> PdfWoerter(const QString& datei);
+QList<Wort> pdfWoerter(const QString& datei);

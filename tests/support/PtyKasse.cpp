@@ -7,7 +7,7 @@
 
 namespace {
 
-Kassenempfang::Vorgaben JedeKasse() {
+Kassenempfang::Vorgaben jedeKasse() {
     Kassenempfang::Vorgaben v;
     v.jederTyp = true;
     v.bestaetigung = 0;
@@ -16,130 +16,131 @@ Kassenempfang::Vorgaben JedeKasse() {
 
 }  // namespace
 
-PtyKasse::PtyKasse() : kasse(JedeKasse()) {
+PtyKasse::PtyKasse() : m_kasse(jedeKasse()) {
     std::string fehler;
-    leitung = Kassenleitung::PseudoTerminal(fehler);
-    if (!leitung) throw std::runtime_error(fehler);
-    slavePfad = leitung->pfad();
-    weck = ::eventfd(0, EFD_CLOEXEC);
-    faden = std::thread(&PtyKasse::Lauf, this);
+    m_leitung = Kassenleitung::pseudoTerminal(fehler);
+    if (!m_leitung) throw std::runtime_error(fehler);
+    m_slavePfad = m_leitung->pfad();
+    m_weck = ::eventfd(0, EFD_CLOEXEC);
+    m_faden = std::thread(&PtyKasse::lauf, this);
 }
 
 PtyKasse::~PtyKasse() {
-    Trennen();
-    faden.join();
-    ::close(weck);
+    trennen();
+    m_faden.join();
+    ::close(m_weck);
 }
 
-void PtyKasse::Trennen() {
+void PtyKasse::trennen() {
     {
-        std::lock_guard<std::mutex> l(m);
-        trennen = true;
+        std::lock_guard<std::mutex> l(m_m);
+        m_trennen = true;
     }
     uint64_t eins = 1;
-    (void)!::write(weck, &eins, sizeof eins);
+    (void)!::write(m_weck, &eins, sizeof eins);
     // The thread closes the line itself; wait for it so that the line is down on return.
-    std::unique_lock<std::mutex> l(m);
-    cv.wait(l, [this] { return !leitung; });
+    std::unique_lock<std::mutex> l(m_m);
+    m_cv.wait(l, [this] { return !m_leitung; });
 }
 
-void PtyKasse::Antwort(const std::vector<uint8_t>& bytes) {
-    std::lock_guard<std::mutex> l(m);
-    kasse.antwortSetzen(bytes);
+void PtyKasse::antwort(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> l(m_m);
+    m_kasse.antwortSetzen(bytes);
 }
 
-void PtyKasse::Bestaetigung(uint8_t byte) {
-    std::lock_guard<std::mutex> l(m);
-    kasse.bestaetigungSetzen(byte);
+void PtyKasse::bestaetigung(uint8_t byte) {
+    std::lock_guard<std::mutex> l(m_m);
+    m_kasse.bestaetigungSetzen(byte);
 }
 
-void PtyKasse::Senden(const std::vector<uint8_t>& bytes) {
-    std::lock_guard<std::mutex> l(m);
-    if (leitung) leitung->schreiben(bytes);
+void PtyKasse::senden(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> l(m_m);
+    if (m_leitung) m_leitung->schreiben(bytes);
 }
 
-void PtyKasse::Abbrechen() {
-    std::lock_guard<std::mutex> l(m);
-    kasse.abbrechen();
+void PtyKasse::abbrechen() {
+    std::lock_guard<std::mutex> l(m_m);
+    m_kasse.abbrechen();
 }
 
-void PtyKasse::Lauf() {
+void PtyKasse::lauf() {
     uint8_t puffer[4096];
     for (;;) {
         int warten = -1;
         int fd = -1;
         {
-            std::lock_guard<std::mutex> l(m);
-            if (trennen) {
-                leitung.reset();
-                cv.notify_all();
+            std::lock_guard<std::mutex> l(m_m);
+            if (m_trennen) {
+                m_leitung.reset();
+                m_cv.notify_all();
                 return;
             }
-            fd = leitung->fd();
-            if (const auto frist = kasse.frist())
-                warten = int(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*frist - Uhr::now()).count()));
+            fd = m_leitung->fd();
+            if (const auto frist = m_kasse.frist())
+                warten = int(
+                    std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*frist - Uhr::now()).count()));
         }
-        pollfd p[2] = {{weck, POLLIN, 0}, {fd, POLLIN, 0}};
+        pollfd p[2] = {{m_weck, POLLIN, 0}, {fd, POLLIN, 0}};
         const int r = ::poll(p, 2, warten);
         const auto t = Uhr::now();
         if (r < 0 && errno == EINTR) continue;
         if (p[0].revents & POLLIN) continue;  // the flag is read at the top
         if (!(p[1].revents & POLLIN)) {
-            std::lock_guard<std::mutex> l(m);
-            Verarbeiten(kasse.zeitPruefen(t));
+            std::lock_guard<std::mutex> l(m_m);
+            verarbeiten(m_kasse.zeitPruefen(t));
             continue;
         }
         const ssize_t n = ::read(fd, puffer, sizeof puffer);
-        if (n > 0) Aufnehmen(puffer, size_t(n), t);
+        if (n > 0) aufnehmen(puffer, size_t(n), t);
     }
 }
 
-void PtyKasse::Aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t) {
-    std::lock_guard<std::mutex> l(m);
-    empfangen.insert(empfangen.end(), b, b + n);
-    zeiten.insert(zeiten.end(), n, t);
-    Verarbeiten(kasse.empfangen(b, n, t));
+void PtyKasse::aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t) {
+    std::lock_guard<std::mutex> l(m_m);
+    m_empfangen.insert(m_empfangen.end(), b, b + n);
+    m_zeiten.insert(m_zeiten.end(), n, t);
+    verarbeiten(m_kasse.empfangen(b, n, t));
 }
 
 // Called with the lock held.
-void PtyKasse::Verarbeiten(Kassenempfang::Ergebnis e) {
+void PtyKasse::verarbeiten(Kassenempfang::Ergebnis e) {
     for (Block& b : e.bloecke)
-        if (b.vollstaendig) letzter = std::move(b);
-    if (!e.senden.empty()) leitung->schreiben(e.senden);
-    cv.notify_all();
+        if (b.vollstaendig) m_letzter = std::move(b);
+    if (!e.senden.empty()) m_leitung->schreiben(e.senden);
+    m_cv.notify_all();
 }
 
-std::vector<uint8_t> PtyKasse::Empfangen() const {
-    std::lock_guard<std::mutex> l(m);
-    return empfangen;
+std::vector<uint8_t> PtyKasse::empfangen() const {
+    std::lock_guard<std::mutex> l(m_m);
+    return m_empfangen;
 }
 
-std::vector<PtyKasse::Uhr::time_point> PtyKasse::Zeiten() const {
-    std::lock_guard<std::mutex> l(m);
-    return zeiten;
+std::vector<PtyKasse::Uhr::time_point> PtyKasse::zeiten() const {
+    std::lock_guard<std::mutex> l(m_m);
+    return m_zeiten;
 }
 
-int PtyKasse::Typbytes() const {
-    std::lock_guard<std::mutex> l(m);
-    return kasse.typbytes();
+int PtyKasse::typbytes() const {
+    std::lock_guard<std::mutex> l(m_m);
+    return m_kasse.typbytes();
 }
 
-std::optional<PtyKasse::Block> PtyKasse::LetzterBlock() const {
-    std::lock_guard<std::mutex> l(m);
-    return letzter;
+std::optional<PtyKasse::Block> PtyKasse::letzterBlock() const {
+    std::lock_guard<std::mutex> l(m_m);
+    return m_letzter;
 }
 
-size_t PtyKasse::Blockfortschritt() const {
-    std::lock_guard<std::mutex> l(m);
-    return kasse.blockfortschritt();
+size_t PtyKasse::blockfortschritt() const {
+    std::lock_guard<std::mutex> l(m_m);
+    return m_kasse.blockfortschritt();
 }
 
-bool PtyKasse::BlockAbwarten(std::chrono::milliseconds grenze) const {
-    std::unique_lock<std::mutex> l(m);
-    return cv.wait_for(l, grenze, [this] { return letzter.has_value(); });
+bool PtyKasse::blockAbwarten(std::chrono::milliseconds grenze) const {
+    std::unique_lock<std::mutex> l(m_m);
+    return m_cv.wait_for(l, grenze, [this] { return m_letzter.has_value(); });
 }
 
-bool PtyKasse::Abwarten(size_t anzahl, std::chrono::milliseconds grenze) const {
-    std::unique_lock<std::mutex> l(m);
-    return cv.wait_for(l, grenze, [&] { return empfangen.size() >= anzahl; });
+bool PtyKasse::abwarten(size_t anzahl, std::chrono::milliseconds grenze) const {
+    std::unique_lock<std::mutex> l(m_m);
+    return m_cv.wait_for(l, grenze, [&] { return m_empfangen.size() >= anzahl; });
 }

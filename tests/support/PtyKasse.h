@@ -26,40 +26,40 @@ public:
     PtyKasse(const PtyKasse&) = delete;
     PtyKasse& operator=(const PtyKasse&) = delete;
 
-    const std::string& Pfad() const { return slavePfad; }  // the device the program opens
+    const std::string& pfad() const { return m_slavePfad; }  // the device the program opens
 
     // Sent in answer to each type byte (0x1B by default); empty keeps the register silent.
-    void Antwort(const std::vector<uint8_t>& bytes);
-    void Bestaetigung(uint8_t byte);  // sent after a correct block; 0 (the default) sends nothing
-    void Senden(const std::vector<uint8_t>& bytes);
-    void Abbrechen();  // gives up the block being received, as after a silence
-    void Trennen();  // closes both sides: the line is gone, as with an unplugged adapter
+    void antwort(const std::vector<uint8_t>& bytes);
+    void bestaetigung(uint8_t byte);  // sent after a correct block; 0 (the default) sends nothing
+    void senden(const std::vector<uint8_t>& bytes);
+    void abbrechen();  // gives up the block being received, as after a silence
+    void trennen();    // closes both sides: the line is gone, as with an unplugged adapter
 
     // Length of the data block after a type byte (the 20-key pad included); 0 for other bytes.
-    static size_t BlockLaenge(uint8_t typ) { return Kassenempfang::BlockLaenge(typ); }
+    static size_t blockLaenge(uint8_t typ) { return Kassenempfang::blockLaenge(typ); }
 
-    std::vector<uint8_t> Empfangen() const;       // every byte, in order
-    std::vector<Uhr::time_point> Zeiten() const;  // arrival time of each of them
-    int Typbytes() const;                         // type bytes seen
-    std::optional<Block> LetzterBlock() const;    // the last complete data block
-    size_t Blockfortschritt() const;              // bytes of the block being received
-    bool BlockAbwarten(std::chrono::milliseconds grenze) const;  // a complete block exists
-    bool Abwarten(size_t anzahl, std::chrono::milliseconds grenze) const;  // bytes received
+    std::vector<uint8_t> empfangen() const;                                // every byte, in order
+    std::vector<Uhr::time_point> zeiten() const;                           // arrival time of each of them
+    int typbytes() const;                                                  // type bytes seen
+    std::optional<Block> letzterBlock() const;                             // the last complete data block
+    size_t blockfortschritt() const;                                       // bytes of the block being received
+    bool blockAbwarten(std::chrono::milliseconds grenze) const;            // a complete block exists
+    bool abwarten(size_t anzahl, std::chrono::milliseconds grenze) const;  // bytes received
 
 private:
-    void Lauf();
-    void Aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t);
-    void Verarbeiten(Kassenempfang::Ergebnis e);
+    void lauf();
+    void aufnehmen(const uint8_t* b, size_t n, Uhr::time_point t);
+    void verarbeiten(Kassenempfang::Ergebnis e);
 
-    std::optional<Kassenleitung> leitung;
-    int weck = -1;
-    std::string slavePfad;
-    std::thread faden;
-    mutable std::mutex m;
-    mutable std::condition_variable cv;
-    bool trennen = false;
-    Kassenempfang kasse;
-    std::vector<uint8_t> empfangen;
-    std::vector<Uhr::time_point> zeiten;
-    std::optional<Block> letzter;
+    std::optional<Kassenleitung> m_leitung;
+    int m_weck = -1;
+    std::string m_slavePfad;
+    std::thread m_faden;
+    mutable std::mutex m_m;
+    mutable std::condition_variable m_cv;
+    bool m_trennen = false;
+    Kassenempfang m_kasse;
+    std::vector<uint8_t> m_empfangen;
+    std::vector<Uhr::time_point> m_zeiten;
+    std::optional<Block> m_letzter;
 };

@@ -1,17 +1,17 @@
 #pragma once
 // Ways to make file operations fail although the tests run as root, for whom permission bits
 // do not count.
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QString>
 #include <csignal>
 #include <functional>
-#include <grp.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 // While it lives, no file may grow beyond `bytes`: the kernel refuses such writes with EFBIG
 // (the process must ignore SIGXFSZ).
@@ -19,34 +19,34 @@ class GroessenGrenze {
 public:
     explicit GroessenGrenze(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &alt);
-        rlimit neu = alt;
+        getrlimit(RLIMIT_FSIZE, &m_alt);
+        rlimit neu = m_alt;
         neu.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &neu);
     }
-    ~GroessenGrenze() { setrlimit(RLIMIT_FSIZE, &alt); }
+    ~GroessenGrenze() { setrlimit(RLIMIT_FSIZE, &m_alt); }
     GroessenGrenze(const GroessenGrenze&) = delete;
     GroessenGrenze& operator=(const GroessenGrenze&) = delete;
 
 private:
-    rlimit alt{};
+    rlimit m_alt{};
 };
 
 // While it lives, the file or folder carries the immutable attribute: its content cannot be
 // written, and a folder takes no new, renamed or removed entry, not even from root.
 class Unveraenderlich {
 public:
-    explicit Unveraenderlich(const QString& pfad) : pfad(pfad) { ok = Setzen(true); }
+    explicit Unveraenderlich(const QString& pfad) : m_pfad(pfad) { ok = setzen(true); }
     ~Unveraenderlich() {
-        if (ok) Setzen(false);
+        if (ok) setzen(false);
     }
     Unveraenderlich(const Unveraenderlich&) = delete;
     Unveraenderlich& operator=(const Unveraenderlich&) = delete;
     bool ok = false;  // false where the file system or the process cannot set it
 
 private:
-    bool Setzen(bool an) {
-        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK);
+    bool setzen(bool an) {
+        const int fd = ::open(QFile::encodeName(m_pfad).constData(), O_RDONLY | O_NONBLOCK);
         if (fd < 0) return false;
         int flags = 0;
         bool erfolg = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -57,17 +57,17 @@ private:
         ::close(fd);
         return erfolg;
     }
-    QString pfad;
+    QString m_pfad;
 };
 
-inline constexpr uid_t Nobody = 65534;
+inline constexpr uid_t nobody = 65534;
 
 // Runs `schritt` in a child process that has dropped to an unprivileged user, for whom
 // permission bits count; returns what it returned.
-inline int AlsNobody(const std::function<int()>& schritt) {
+inline int alsNobody(const std::function<int()>& schritt) {
     const pid_t kind = ::fork();
     if (kind == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) ::_exit(99);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
         ::_exit(schritt());
     }
     int status = 0;

@@ -6,20 +6,21 @@
 #include "support/Verketten.h"
 
 // Every key filled: prices 1,50 and -0,05 in turn, Bed. prices 12,34, texts naming text and key.
-inline FeldTexte SendeFelder(const std::string& kopf) {
+inline FeldTexte sendeFelder(const std::string& kopf) {
     FeldTexte f;
     f[1] = kopf;
     for (int k = 1; k <= 32; ++k) {
-        f[size_t(PreisFeld(k))] = k % 2 ? "    1,50" : "   -0,05";
-        f[size_t(BedPreisFeld(k))] = "   12,34";
-        for (int t = 1; t <= 5; ++t) f[size_t(TextFeld(t, k))] = verketten("T", std::to_string(t), " TASTE ", std::to_string(k));
+        f[size_t(preisFeld(k))] = k % 2 ? "    1,50" : "   -0,05";
+        f[size_t(bedPreisFeld(k))] = "   12,34";
+        for (int t = 1; t <= 5; ++t)
+            f[size_t(textFeld(t, k))] = verketten("T", std::to_string(t), " TASTE ", std::to_string(k));
     }
     return f;
 }
 
 // The data block after the type byte, for the 20-key register with the pad byte.
-inline std::vector<uint8_t> ErwarteterBlock(const FeldTexte& felder, int tasten, bool vorgabe) {
-    auto d = SendedatenZusammenstellen(felder, tasten, vorgabe);
+inline std::vector<uint8_t> erwarteterBlock(const FeldTexte& felder, int tasten, bool vorgabe) {
+    auto d = sendedatenZusammenstellen(felder, tasten, vorgabe);
     d.erase(d.begin());
     if (tasten == 20) d.push_back(0x00);
     return d;

@@ -20,30 +20,30 @@ public:
         QString titel, verzeichnis, dateiName, filter, endung;
     };
 
-    QString DateiOeffnen(QWidget* parent, const QString& titel, const QString& verzeichnis, const QString& dateiName,
+    QString dateiOeffnen(QWidget* parent, const QString& titel, const QString& verzeichnis, const QString& dateiName,
                          const QString& filter, const QString& endung) override;
-    QString DateiSpeichern(QWidget* parent, const QString& titel, const QString& verzeichnis,
-                           const QString& dateiName, const QString& filter, const QString& endung) override;
+    QString dateiSpeichern(QWidget* parent, const QString& titel, const QString& verzeichnis, const QString& dateiName,
+                           const QString& filter, const QString& endung) override;
     // With a file name the page goes to that PDF file; never to a real printer.
-    bool DruckDialog(QPrinter& drucker, QWidget* parent) override;
-    void Meldung(QWidget* parent, const QString& text) override;
-    void Warnung(QWidget* parent, const QString& text, const QString& erklaerung) override;
-    void Piep() override { ++piepser; }
-    bool HinweisAutomatisch() const override { return hinweisZugelassen; }
+    bool druckDialog(QPrinter& drucker, QWidget* parent) override;
+    void meldung(QWidget* parent, const QString& text) override;
+    void warnung(QWidget* parent, const QString& text, const QString& erklaerung) override;
+    void piep() override { ++piepser; }
+    bool hinweisAutomatisch() const override { return m_hinweisZugelassen; }
 
-    void DateiAntwort(const QString& name) { dateiAntworten.push_back(name); }
-    void DruckAntwort(bool ok, const QString& pdfDatei = {}) { druckAntworten.emplace_back(ok, pdfDatei); }
-    void HinweisZulassen(bool an) { hinweisZugelassen = an; }
-    int OffeneAntworten() const { return int(dateiAntworten.size() + druckAntworten.size()); }
-    void Zuruecksetzen() {
-        dateiAntworten.clear();
-        druckAntworten.clear();
+    void dateiAntwort(const QString& name) { m_dateiAntworten.push_back(name); }
+    void druckAntwort(bool ok, const QString& pdfDatei = {}) { m_druckAntworten.emplace_back(ok, pdfDatei); }
+    void hinweisZulassen(bool an) { m_hinweisZugelassen = an; }
+    int offeneAntworten() const { return int(m_dateiAntworten.size() + m_druckAntworten.size()); }
+    void zuruecksetzen() {
+        m_dateiAntworten.clear();
+        m_druckAntworten.clear();
         dateiAnfragen.clear();
         druckAnfragen.clear();
         meldungen.clear();
         boxen.clear();
         piepser = 0;
-        hinweisZugelassen = false;
+        m_hinweisZugelassen = false;
     }
 
     QList<DateiAnfrage> dateiAnfragen;  // the file dialogs asked for, in order
@@ -58,9 +58,9 @@ public:
     bool meldungenAusgeben = true;      // also log each box, for programs started by a test
 
 private:
-    QString DateiDialog(bool speichern, const QString& titel, const QString& verzeichnis, const QString& dateiName,
+    QString dateiDialog(bool speichern, const QString& titel, const QString& verzeichnis, const QString& dateiName,
                         const QString& filter, const QString& endung);
-    std::deque<QString> dateiAntworten;
-    std::deque<std::pair<bool, QString>> druckAntworten;
-    bool hinweisZugelassen = false;
+    std::deque<QString> m_dateiAntworten;
+    std::deque<std::pair<bool, QString>> m_druckAntworten;
+    bool m_hinweisZugelassen = false;
 };

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
     TestDialoge dialoge;
-    return ProgrammAusfuehren(argc, argv, dialoge);
+    return programmAusfuehren(argc, argv, dialoge);
 }

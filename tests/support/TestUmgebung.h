@@ -15,12 +15,12 @@ public:
     Umgebungsvariable(const Umgebungsvariable&) = delete;
     Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
 
-    void Setzen(const QByteArray& wert);
-    void Entfernen();
+    void setzen(const QByteArray& wert);
+    void entfernen();
 
 private:
     const QByteArray name;
-    std::optional<QByteArray> vorher;
+    std::optional<QByteArray> m_vorher;
 };
 
 // A private home (settings, data) and working directory for one test, removed afterwards.
@@ -30,15 +30,16 @@ class TestUmgebung {
 public:
     TestUmgebung();
     ~TestUmgebung();
-    QString home() const { return homeDir.path(); }
-    QString arbeit() const { return arbeitDir.path(); }
-    QString pfad(const QString& name) const { return arbeitDir.filePath(name); }
+    QString home() const { return m_homeDir.path(); }
+    QString arbeit() const { return m_arbeitDir.path(); }
+    QString pfad(const QString& name) const { return m_arbeitDir.filePath(name); }
+
 private:
-    QTemporaryDir homeDir, arbeitDir, runtimeDir;
-    Umgebungsvariable homeVariable{"BONOMAT_HOME"}, runtimeVariable{"XDG_RUNTIME_DIR"};
-    QString altesVerzeichnis;
+    QTemporaryDir m_homeDir, m_arbeitDir, m_runtimeDir;
+    Umgebungsvariable m_homeVariable{"BONOMAT_HOME"}, m_runtimeVariable{"XDG_RUNTIME_DIR"};
+    QString m_altesVerzeichnis;
 };
 
 // Whole-file helpers for fixtures.
-std::string DateiLesen(const QString& pfad);
-void DateiSchreiben(const QString& pfad, const std::string& bytes);
+std::string dateiLesen(const QString& pfad);
+void dateiSchreiben(const QString& pfad, const std::string& bytes);

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::optional<QByteArray> Wert(const char* name) {
+std::optional<QByteArray> wert(const char* name) {
     if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
     return qgetenv(name);
 }
 
-void Herstellen(const char* name, const std::optional<QByteArray>& wert) {
+void herstellen(const char* name, const std::optional<QByteArray>& wert) {
     if (wert)
         qputenv(name, *wert);
     else
@@ -21,28 +21,28 @@ void Herstellen(const char* name, const std::optional<QByteArray>& wert) {
 }
 
 // The states a variable can be found in: unset, set but empty, set.
-const std::optional<QByteArray> Zustaende[] = {std::nullopt, QByteArray(), QByteArray("/vorher")};
+const std::optional<QByteArray> zustaende[] = {std::nullopt, QByteArray(), QByteArray("/vorher")};
 
 }  // namespace
 
 TEST(Umgebungsvariable, StelltDenVorigenZustandWiederHer) {
-    for (const auto& vorher : Zustaende) {
+    for (const auto& vorher : zustaende) {
         SCOPED_TRACE(vorher ? verketten('"', vorher->toStdString(), '"') : "unset");
-        Herstellen("BONOMAT_PROBE", vorher);
+        herstellen("BONOMAT_PROBE", vorher);
         {
             Umgebungsvariable v("BONOMAT_PROBE", "neu");
-            EXPECT_EQ(Wert("BONOMAT_PROBE"), QByteArray("neu"));
-            v.Entfernen();
-            EXPECT_EQ(Wert("BONOMAT_PROBE"), std::nullopt);
-            v.Setzen("");
-            EXPECT_EQ(Wert("BONOMAT_PROBE"), QByteArray());
+            EXPECT_EQ(wert("BONOMAT_PROBE"), QByteArray("neu"));
+            v.entfernen();
+            EXPECT_EQ(wert("BONOMAT_PROBE"), std::nullopt);
+            v.setzen("");
+            EXPECT_EQ(wert("BONOMAT_PROBE"), QByteArray());
         }
-        EXPECT_EQ(Wert("BONOMAT_PROBE"), vorher);
+        EXPECT_EQ(wert("BONOMAT_PROBE"), vorher);
         {
             Umgebungsvariable nurGemerkt("BONOMAT_PROBE");
             qputenv("BONOMAT_PROBE", "von Hand");  // changed behind its back
         }
-        EXPECT_EQ(Wert("BONOMAT_PROBE"), vorher);
+        EXPECT_EQ(wert("BONOMAT_PROBE"), vorher);
     }
     qunsetenv("BONOMAT_PROBE");
 }
@@ -50,35 +50,35 @@ TEST(Umgebungsvariable, StelltDenVorigenZustandWiederHer) {
 TEST(TestUmgebung, StelltVariablenUndVerzeichnisWiederHer) {
     const char* const namen[] = {"BONOMAT_HOME", "XDG_RUNTIME_DIR"};
     const QString verzeichnis = QDir::currentPath();
-    for (const auto& vorher : Zustaende) {
+    for (const auto& vorher : zustaende) {
         SCOPED_TRACE(vorher ? verketten('"', vorher->toStdString(), '"') : "unset");
         std::optional<QByteArray> gesichert[2];
         for (int i = 0; i < 2; ++i) {
-            gesichert[i] = Wert(namen[i]);
-            Herstellen(namen[i], vorher);
+            gesichert[i] = wert(namen[i]);
+            herstellen(namen[i], vorher);
         }
         QString home;
         {
             TestUmgebung aussen;
             home = aussen.home();
-            EXPECT_EQ(Wert("BONOMAT_HOME"), QFile::encodeName(aussen.home()));
+            EXPECT_EQ(wert("BONOMAT_HOME"), QFile::encodeName(aussen.home()));
             EXPECT_TRUE(QFileInfo(QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"))).isDir());
             EXPECT_EQ(QDir::currentPath(), QFileInfo(aussen.arbeit()).canonicalFilePath());
             {
                 TestUmgebung innen;
-                EXPECT_EQ(Wert("BONOMAT_HOME"), QFile::encodeName(innen.home()));
+                EXPECT_EQ(wert("BONOMAT_HOME"), QFile::encodeName(innen.home()));
                 qputenv("BONOMAT_HOME", "/anderswo");
             }
             // The inner one hands back what the outer one set, also after a test changed it.
-            EXPECT_EQ(Wert("BONOMAT_HOME"), QFile::encodeName(aussen.home()));
+            EXPECT_EQ(wert("BONOMAT_HOME"), QFile::encodeName(aussen.home()));
             EXPECT_EQ(QDir::currentPath(), QFileInfo(aussen.arbeit()).canonicalFilePath());
             qunsetenv("BONOMAT_HOME");
         }
         EXPECT_FALSE(QFileInfo::exists(home));
         EXPECT_EQ(QDir::currentPath(), verzeichnis);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(Wert(namen[i]), vorher) << namen[i];
-            Herstellen(namen[i], gesichert[i]);
+            EXPECT_EQ(wert(namen[i]), vorher) << namen[i];
+            herstellen(namen[i], gesichert[i]);
         }
     }
 }

@@ -1,24 +1,24 @@
 #include "core/dateien/NormaleDatei.h"
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
-Oeffnung NichtGeoeffnet(int fehler, int* fehlernummer) {
+Oeffnung nichtGeoeffnet(int fehler, int* fehlernummer) {
     if (fehlernummer) *fehlernummer = fehler;
     return fehler == ENOENT ? Oeffnung::NichtDa : Oeffnung::Verweigert;
 }
 
 }  // namespace
 
-Oeffnung NormaleDateiOeffnen(QFile& datei, const QByteArray& pfad, int* fehlernummer) {
+Oeffnung normaleDateiOeffnen(QFile& datei, const QByteArray& pfad, int* fehlernummer) {
     // A socket cannot be opened at all: look first, so that it counts as what it is.
-    struct stat st{};
+    struct stat st {};
     if (::stat(pfad.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return Oeffnung::KeineNormaleDatei;
     const int fd = ::open(pfad.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return NichtGeoeffnet(errno, fehlernummer);
+    if (fd < 0) return nichtGeoeffnet(errno, fehlernummer);
     // The name may have been replaced between the look and the open.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -28,11 +28,11 @@ Oeffnung NormaleDateiOeffnen(QFile& datei, const QByteArray& pfad, int* fehlernu
     if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int fehler = errno;
         ::close(fd);
-        return NichtGeoeffnet(fehler ? fehler : EIO, fehlernummer);
+        return nichtGeoeffnet(fehler ? fehler : EIO, fehlernummer);
     }
     return Oeffnung::Offen;
 }
 
-Oeffnung NormaleDateiOeffnen(QFile& datei, const QString& pfad, int* fehlernummer) {
-    return NormaleDateiOeffnen(datei, QFile::encodeName(pfad), fehlernummer);
+Oeffnung normaleDateiOeffnen(QFile& datei, const QString& pfad, int* fehlernummer) {
+    return normaleDateiOeffnen(datei, QFile::encodeName(pfad), fehlernummer);
 }

@@ -7,6 +7,6 @@
 // leads nowhere (ENOENT); Verweigert that it cannot be opened for another reason, which
 // `fehlernummer` receives when given (no permission, a loop of symbolic links).
 enum class Oeffnung { Offen, NichtDa, KeineNormaleDatei, Verweigert };
-Oeffnung NormaleDateiOeffnen(QFile& datei, const QString& pfad, int* fehlernummer = nullptr);
+Oeffnung normaleDateiOeffnen(QFile& datei, const QString& pfad, int* fehlernummer = nullptr);
 // The same for a name exactly as the system gave it, bytes that are no valid text included.
-Oeffnung NormaleDateiOeffnen(QFile& datei, const QByteArray& pfad, int* fehlernummer = nullptr);
+Oeffnung normaleDateiOeffnen(QFile& datei, const QByteArray& pfad, int* fehlernummer = nullptr);

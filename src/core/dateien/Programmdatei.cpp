@@ -1,43 +1,43 @@
 #include "core/dateien/Programmdatei.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "core/dateien/Dateifehler.h"
 #include "core/dateien/NormaleDatei.h"
 
 namespace {
 
-void OrdnerAnlegen(const QString& pfad) { QDir().mkpath(QFileInfo(pfad).absolutePath()); }
+void ordnerAnlegen(const QString& pfad) { QDir().mkpath(QFileInfo(pfad).absolutePath()); }
 
-SchreibErgebnis Abgelehnt(const QString& pfad, const struct stat& st) {
-    return {SchreibErgebnis::NichtErstellt, KeineNormaleDatei(pfad), S_ISDIR(st.st_mode) ? EISDIR : 0};
+SchreibErgebnis abgelehnt(const QString& pfad, const struct stat& st) {
+    return {SchreibErgebnis::NichtErstellt, keineNormaleDatei(pfad), S_ISDIR(st.st_mode) ? EISDIR : 0};
 }
 
-SchreibErgebnis Systemfehler(SchreibErgebnis::Status status, int fehler) {
+SchreibErgebnis systemfehler(SchreibErgebnis::Status status, int fehler) {
     return {status, QString::fromLocal8Bit(std::strerror(fehler)), fehler};
 }
 
 // Opens for appending without waiting for a pipe's reader and without taking a terminal. A name
 // that is no regular file is not even opened: opening a device may already act on it.
-int ZumAnhaengenOeffnen(const QByteArray& name, SchreibErgebnis& r, const QString& pfad) {
-    struct stat st{};
+int zumAnhaengenOeffnen(const QByteArray& name, SchreibErgebnis& r, const QString& pfad) {
+    struct stat st {};
     if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        r = Abgelehnt(pfad, st);
+        r = abgelehnt(pfad, st);
         return -1;
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        r = Systemfehler(SchreibErgebnis::NichtErstellt, errno);
+        r = systemfehler(SchreibErgebnis::NichtErstellt, errno);
         return -1;
     }
     // The name may have been replaced between the look and the open.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r = Abgelehnt(pfad, st);
+        r = abgelehnt(pfad, st);
         ::close(fd);
         return -1;
     }
@@ -47,45 +47,48 @@ int ZumAnhaengenOeffnen(const QByteArray& name, SchreibErgebnis& r, const QStrin
 
 }  // namespace
 
-std::optional<QByteArray> ProgrammdateiLesen(const QString& pfad) {
+std::optional<QByteArray> programmdateiLesen(const QString& pfad) {
     QFile datei;
-    if (NormaleDateiOeffnen(datei, pfad) != Oeffnung::Offen) return std::nullopt;
+    if (normaleDateiOeffnen(datei, pfad) != Oeffnung::Offen) return std::nullopt;
     // A read error part way leaves what was read so far in force.
-    QByteArray inhalt = datei.read(ProgrammdateiHoechstGroesse + 1);
-    if (inhalt.size() > ProgrammdateiHoechstGroesse) return std::nullopt;
+    QByteArray inhalt = datei.read(programmdateiHoechstGroesse + 1);
+    if (inhalt.size() > programmdateiHoechstGroesse) return std::nullopt;
     return inhalt;
 }
 
-SchreibErgebnis ProgrammdateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
-    OrdnerAnlegen(pfad);
-    return DateiSicherSchreiben(pfad, inhalt);
+SchreibErgebnis programmdateiSchreiben(const QString& pfad, const QByteArray& inhalt) {
+    ordnerAnlegen(pfad);
+    return dateiSicherSchreiben(pfad, inhalt);
 }
 
-SchreibErgebnis ProgrammdateiAnhaengen(const QString& pfad, const QByteArray& stueck) {
-    OrdnerAnlegen(pfad);
+SchreibErgebnis programmdateiAnhaengen(const QString& pfad, const QByteArray& stueck) {
+    ordnerAnlegen(pfad);
     SchreibErgebnis r;
-    const int fd = ZumAnhaengenOeffnen(QFile::encodeName(pfad), r, pfad);
+    const int fd = zumAnhaengenOeffnen(QFile::encodeName(pfad), r, pfad);
     if (fd < 0) return r;
     // One write takes all but at a limit (a full disk, a file size limit); the next one says which.
     size_t geschrieben = 0;
     int fehler = 0;
     while (geschrieben < size_t(stueck.size()) && fehler == 0) {
         const ssize_t n = ::write(fd, stueck.constData() + geschrieben, size_t(stueck.size()) - geschrieben);
-        if (n > 0) geschrieben += size_t(n);
-        else if (n == 0) fehler = EIO;
-        else if (errno != EINTR) fehler = errno;
+        if (n > 0)
+            geschrieben += size_t(n);
+        else if (n == 0)
+            fehler = EIO;
+        else if (errno != EINTR)
+            fehler = errno;
     }
     // Take our own part back, so that the file holds no torn line for the next one to run into.
-    struct stat st{};
+    struct stat st {};
     if (fehler != 0 && geschrieben > 0 && ::fstat(fd, &st) == 0 && size_t(st.st_size) >= geschrieben)
         (void)!::ftruncate(fd, st.st_size - off_t(geschrieben));
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    return fehler == 0 ? SchreibErgebnis{} : Systemfehler(SchreibErgebnis::SchreibFehler, fehler);
+    return fehler == 0 ? SchreibErgebnis{} : systemfehler(SchreibErgebnis::SchreibFehler, fehler);
 }
 
-QString ProgrammdateiFehler(const QString& pfad, const SchreibErgebnis& r) {
+QString programmdateiFehler(const QString& pfad, const SchreibErgebnis& r) {
     if (r.status == SchreibErgebnis::Ok) return {};
     // The refusal of a name that is no regular file names it already.
-    if (r.fehlertext == KeineNormaleDatei(pfad)) return r.fehlertext;
-    return DateifehlerZeile(pfad, grundOderText(r.fehlernummer, r.fehlertext));
+    if (r.fehlertext == keineNormaleDatei(pfad)) return r.fehlertext;
+    return dateifehlerZeile(pfad, grundOderText(r.fehlernummer, r.fehlertext));
 }

@@ -7,7 +7,7 @@
 // flushed to disk.
 struct SchreibErgebnis {
     enum Status { Ok, NichtErstellt, SchreibFehler } status = Ok;
-    QString fehlertext;  // the system's error text when not Ok
+    QString fehlertext;    // the system's error text when not Ok
     int fehlernummer = 0;  // the system's error number when not Ok (0: no such cause)
     // When Ok: why the backup asked for was not made (0: made, or nothing to keep).
     int sicherungFehlernummer = 0;
@@ -22,12 +22,11 @@ struct SchreibErgebnis {
 // replaced), but only together with a successful write: after a failure `ziel` and `sicherung`
 // are as they were. A backup that cannot be made does not stop the write.
 // The names are taken byte for byte as the system spells them, bytes that are no text included.
-SchreibErgebnis DateiSicherSchreiben(const QByteArray& ziel, const QByteArray& inhalt,
+SchreibErgebnis dateiSicherSchreiben(const QByteArray& ziel, const QByteArray& inhalt,
                                      const QByteArray& sicherung = {});
-SchreibErgebnis DateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt,
-                                     const QString& sicherung = {});
+SchreibErgebnis dateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung = {});
 
 // The text that refuses a name that is no regular file.
-QString KeineNormaleDatei(const QString& name);
+QString keineNormaleDatei(const QString& name);
 // The notice that a write went through without its backup: "Keine Sicherung X.BAK angelegt: <Grund>".
-QString KeineSicherung(const QString& sicherung, int fehlernummer);
+QString keineSicherung(const QString& sicherung, int fehlernummer);

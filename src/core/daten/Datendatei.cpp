@@ -6,15 +6,15 @@
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/preise/Preis.h"
 
-DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
+DateiLesenErgebnis datensatzLesen(const QByteArray& pfad) {
     DateiLesenErgebnis r;
     QFile f;
-    switch (NormaleDateiOeffnen(f, pfad, &r.fehlernummer)) {
+    switch (normaleDateiOeffnen(f, pfad, &r.fehlernummer)) {
     case Oeffnung::Offen:
         break;
     case Oeffnung::KeineNormaleDatei:
         r.status = DateiLesenErgebnis::KeineDatei;
-        r.fehlertext = KeineNormaleDatei(QFile::decodeName(pfad));
+        r.fehlertext = keineNormaleDatei(QFile::decodeName(pfad));
         return r;
     case Oeffnung::NichtDa:
         // The caller falls back to its defaults without a word.
@@ -26,7 +26,7 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
         return r;
     }
     // Never more than the long layout holds: what follows it is not looked at.
-    const QByteArray bytes = f.read(qint64(LangeSatzLaenge));
+    const QByteArray bytes = f.read(qint64(langeSatzLaenge));
     r.laenge = bytes.size();
     if (f.error() != QFileDevice::NoError) {
         r.fehlernummer = errno;
@@ -34,10 +34,10 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
         r.fehlertext = f.errorString();
         return r;
     }
-    auto d = KassenDatenDekodieren(std::string(bytes.constData(), size_t(bytes.size())));
+    auto d = kassenDatenDekodieren(std::string(bytes.constData(), size_t(bytes.size())));
     if (!d) {
         r.status = DateiLesenErgebnis::ZuKurz;
-        r.fehlertext = DateiendeFehler;
+        r.fehlertext = dateiendeFehler;
         return r;
     }
     r.status = DateiLesenErgebnis::Ok;
@@ -45,41 +45,41 @@ DateiLesenErgebnis DatensatzLesen(const QByteArray& pfad) {
     return r;
 }
 
-FeldTexte FelderAusDatensatz(const KassenDaten& d, bool& zuGross) {
+FeldTexte felderAusDatensatz(const KassenDaten& d, bool& zuGross) {
     auto preisText = [&zuGross](int32_t hundertstel) {
-        std::string t = PreisZuText(hundertstel);
-        if (t.size() <= NullPreisText.size()) return t;
+        std::string t = preisZuText(hundertstel);
+        if (t.size() <= nullPreisText.size()) return t;
         zuGross = true;
-        return NullPreisText;
+        return nullPreisText;
     };
     FeldTexte f;
-    f[1] = d.Kopf;
-    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
-        f[size_t(PreisFeld(k))] = preisText(d.Preis[size_t(k - 1)]);
-        f[size_t(BedPreisFeld(k))] = preisText(d.BedPreis[size_t(k - 1)]);
-        for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
-            f[size_t(TextFeld(t, k))] = d.Texte[size_t(t - 1)][size_t(k - 1)];
+    f[1] = d.kopf;
+    for (int k = 1; k <= KassenDaten::tasten; ++k) {
+        f[size_t(preisFeld(k))] = preisText(d.preis[size_t(k - 1)]);
+        f[size_t(bedPreisFeld(k))] = preisText(d.bedPreis[size_t(k - 1)]);
+        for (int t = 1; t <= KassenDaten::textZeilen; ++t)
+            f[size_t(textFeld(t, k))] = d.texte[size_t(t - 1)][size_t(k - 1)];
     }
     return f;
 }
 
-KassenDaten DatensatzAusFeldern(const FeldTexte& f, int prozent) {
+KassenDaten datensatzAusFeldern(const FeldTexte& f, int prozent) {
     KassenDaten d;
-    d.Kopf = f[1];
-    d.BedProzent = uint16_t(prozent);
-    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
-        d.Preis[size_t(k - 1)] = TextZuPreis(f[size_t(PreisFeld(k))]);
-        d.BedPreis[size_t(k - 1)] = TextZuPreis(f[size_t(BedPreisFeld(k))]);
-        for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
-            d.Texte[size_t(t - 1)][size_t(k - 1)] = f[size_t(TextFeld(t, k))];
+    d.kopf = f[1];
+    d.bedProzent = uint16_t(prozent);
+    for (int k = 1; k <= KassenDaten::tasten; ++k) {
+        d.preis[size_t(k - 1)] = textZuPreis(f[size_t(preisFeld(k))]);
+        d.bedPreis[size_t(k - 1)] = textZuPreis(f[size_t(bedPreisFeld(k))]);
+        for (int t = 1; t <= KassenDaten::textZeilen; ++t)
+            d.texte[size_t(t - 1)][size_t(k - 1)] = f[size_t(textFeld(t, k))];
     }
     return d;
 }
 
-QByteArray SicherungsName(const QByteArray& name) {
+QByteArray sicherungsName(const QByteArray& name) {
     const qsizetype punkt = name.lastIndexOf('.');
     const bool endung = punkt > name.lastIndexOf('/');
     return (endung ? name.left(punkt) : name) + ".BAK";
 }
 
-QString SicherungsName(const QString& name) { return QFile::decodeName(SicherungsName(QFile::encodeName(name))); }
+QString sicherungsName(const QString& name) { return QFile::decodeName(sicherungsName(QFile::encodeName(name))); }

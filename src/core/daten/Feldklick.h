@@ -12,6 +12,6 @@ enum class Feldklick { PreisNeuLesen, Leeren, Markieren };
 // `feld` 1..225, `text` as the field holds it.
 inline Feldklick feldklick(int feld, const std::string& text) {
     const Preisspalte spalte = istNormalpreisFeld(feld) ? Preisspalte::Normalpreis : Preisspalte::BedPreis;
-    if (IstPreisFeld(feld) && klickLiestPreisNeu(tasteVonFeld(feld), spalte)) return Feldklick::PreisNeuLesen;
-    return text == std::string(KassenDaten::TextKapazitaet, ' ') ? Feldklick::Leeren : Feldklick::Markieren;
+    if (istPreisFeld(feld) && klickLiestPreisNeu(tasteVonFeld(feld), spalte)) return Feldklick::PreisNeuLesen;
+    return text == std::string(KassenDaten::textKapazitaet, ' ') ? Feldklick::Leeren : Feldklick::Markieren;
 }

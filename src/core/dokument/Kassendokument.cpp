@@ -38,42 +38,42 @@ void Kassendokument::felderSetzen(const FeldTexte& texte) {
 }
 
 void Kassendokument::preiseNullen() {
-    for (int k = 1; k <= KassenDaten::Tasten; ++k) {
-        feldSetzen(PreisFeld(k), NullPreisText);
-        feldSetzen(BedPreisFeld(k), NullPreisText);
+    for (int k = 1; k <= KassenDaten::tasten; ++k) {
+        feldSetzen(preisFeld(k), nullPreisText);
+        feldSetzen(bedPreisFeld(k), nullPreisText);
     }
 }
 
 void Kassendokument::leeren() {
     feldSetzen(1, std::string(20, ' '));
     preiseNullen();
-    for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
-        for (int k = 1; k <= KassenDaten::Tasten; ++k) feldSetzen(TextFeld(t, k), std::string(12, ' '));
+    for (int t = 1; t <= KassenDaten::textZeilen; ++t)
+        for (int k = 1; k <= KassenDaten::tasten; ++k) feldSetzen(textFeld(t, k), std::string(12, ' '));
     geaendertSetzen(false);
 }
 
 void Kassendokument::vorgabetexteEinsetzen() {
-    feldSetzen(1, m_vorgabeDaten.Kopf);
+    feldSetzen(1, m_vorgabeDaten.kopf);
     preiseNullen();
-    for (int t = 1; t <= KassenDaten::TextZeilen; ++t)
-        for (int k = 1; k <= KassenDaten::Tasten; ++k)
-            feldSetzen(TextFeld(t, k), m_vorgabeDaten.Texte[size_t(t - 1)][size_t(k - 1)]);
+    for (int t = 1; t <= KassenDaten::textZeilen; ++t)
+        for (int k = 1; k <= KassenDaten::tasten; ++k)
+            feldSetzen(textFeld(t, k), m_vorgabeDaten.texte[size_t(t - 1)][size_t(k - 1)]);
     geaendertSetzen(false);
 }
 
 DateiLesenErgebnis Kassendokument::vorgabeDatenLesen() {
     // Read-only is enough: an administrator's write-protected default file still counts.
-    const DateiLesenErgebnis r = DatensatzLesen(m_typ.vorgabeDateiName());
+    const DateiLesenErgebnis r = datensatzLesen(m_typ.vorgabeDateiName());
     if (r.status == DateiLesenErgebnis::Ok) m_vorgabeDaten = r.daten;
     // A pipe or device in its place, or a file it may not open, is as good as none.
     if (r.status == DateiLesenErgebnis::NichtDa || r.status == DateiLesenErgebnis::KeineDatei ||
         r.status == DateiLesenErgebnis::Verweigert)
-        m_vorgabeDaten = EingebauteVorgabe(m_typ);
+        m_vorgabeDaten = eingebauteVorgabe(m_typ);
     return r;
 }
 
 Kassendokument::Ladung Kassendokument::laden(const QByteArray& name) {
-    const DateiLesenErgebnis r = DatensatzLesen(name);
+    const DateiLesenErgebnis r = datensatzLesen(name);
     Ladung l;
     l.status = r.status;
     l.fehlertext = r.fehlertext;
@@ -84,8 +84,8 @@ Kassendokument::Ladung Kassendokument::laden(const QByteArray& name) {
         leeren();  // a missing file is no error: it starts out empty
         return l;
     }
-    felderSetzen(FelderAusDatensatz(r.daten, l.zuGross));
-    l.prozent = std::min<int>(r.daten.BedProzent, 100);
+    felderSetzen(felderAusDatensatz(r.daten, l.zuGross));
+    l.prozent = std::min<int>(r.daten.bedProzent, 100);
     return l;
 }
 
@@ -94,8 +94,8 @@ SchreibErgebnis Kassendokument::speichern(const QString& ziel, const QString& si
 }
 
 SchreibErgebnis Kassendokument::speichern(const QByteArray& ziel, const QByteArray& sicherung, int prozent) {
-    const std::string bytes = KassenDatenKodieren(DatensatzAusFeldern(m_felder, prozent));
-    const SchreibErgebnis r = DateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
+    const std::string bytes = kassenDatenKodieren(datensatzAusFeldern(m_felder, prozent));
+    const SchreibErgebnis r = dateiSicherSchreiben(ziel, QByteArray::fromStdString(bytes), sicherung);
     // Nothing was replaced on failure, so the state stays as it was.
     if (r.status == SchreibErgebnis::Ok) geaendertSetzen(false);
     return r;

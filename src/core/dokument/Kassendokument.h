@@ -3,11 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Datendatei.h"
 #include "core/daten/FeldTexte.h"
 #include "core/daten/KassenDaten.h"
 #include "core/daten/Kassentyp.h"
-#include "core/dateien/SicheresSchreiben.h"
 
 // The register data being edited: the header and, per key, the price text, the Bed. price text
 // and the five texts, exactly as the editor's fields show them (Windows-1252); the register type,
@@ -51,11 +51,11 @@ public:
     // What a load brings besides the fields.
     struct Ladung {
         DateiLesenErgebnis::Status status = DateiLesenErgebnis::Fehler;
-        QString fehlertext;      // when the load was refused: the fields are as they were
-        int fehlernummer = 0;    // the system's error number of a failed open or read
-        bool zuGross = false;    // prices that did not fit their fields became zero
-        int prozent = 0;         // the file's percentage, held to 0..100
-        qint64 laenge = 0;       // bytes read, at most the long layout's
+        QString fehlertext;    // when the load was refused: the fields are as they were
+        int fehlernummer = 0;  // the system's error number of a failed open or read
+        bool zuGross = false;  // prices that did not fit their fields became zero
+        int prozent = 0;       // the file's percentage, held to 0..100
+        qint64 laenge = 0;     // bytes read, at most the long layout's
         bool abgelehnt() const {
             return status == DateiLesenErgebnis::ZuKurz || status == DateiLesenErgebnis::Fehler ||
                    status == DateiLesenErgebnis::KeineDatei || status == DateiLesenErgebnis::Verweigert;

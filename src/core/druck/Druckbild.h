@@ -28,10 +28,10 @@ struct Druckbild {
 using Textbreite = std::function<int(const DruckText&)>;
 
 // Landscape for the 20-key register, portrait for the 32-key one.
-Seitenlage DruckLage(int tastenzahl);
+Seitenlage druckLage(int tastenzahl);
 
 // seitenBreite/seitenHoehe: printable page size in device units, measured after the page
 // was turned to DruckLage(tastenzahl). Field texts are Windows-1252 and printed as held. The
 // title line is "Datenausdruck " and the program's title.
-Druckbild DruckbildSetzen(const FeldTexte& felder, int tastenzahl, bool fuenfTexte, int seitenBreite, int seitenHoehe,
+Druckbild druckbildSetzen(const FeldTexte& felder, int tastenzahl, bool fuenfTexte, int seitenBreite, int seitenHoehe,
                           const Textbreite& textBreite);

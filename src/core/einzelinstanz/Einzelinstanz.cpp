@@ -1,20 +1,20 @@
 #include "core/einzelinstanz/Einzelinstanz.h"
-#include <QDir>
-#include <QFile>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
 
 namespace Einzelinstanz {
 
-QString SperrDatei(const QString& verzeichnis) { return QDir(verzeichnis).filePath(QStringLiteral("bonomat.lock")); }
+QString sperrDatei(const QString& verzeichnis) { return QDir(verzeichnis).filePath(QStringLiteral("bonomat.lock")); }
 
-Ergebnis Sperren(const QString& verzeichnis) {
+Ergebnis sperren(const QString& verzeichnis) {
     static int fd = -1;
     if (fd >= 0) return Ergebnis::Gesperrt;
     QDir().mkpath(verzeichnis);
-    const QByteArray pfad = QFile::encodeName(SperrDatei(verzeichnis));
+    const QByteArray pfad = QFile::encodeName(sperrDatei(verzeichnis));
     const int f = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (f < 0) return Ergebnis::Fehler;
     int r;

@@ -12,6 +12,6 @@ enum class Ergebnis {
     Fehler     // the lock could not be taken for another reason: no sign of another copy
 };
 // `verzeichnis`: the program's directory, created when missing.
-Ergebnis Sperren(const QString& verzeichnis);
-QString SperrDatei(const QString& verzeichnis);
+Ergebnis sperren(const QString& verzeichnis);
+QString sperrDatei(const QString& verzeichnis);
 }  // namespace Einzelinstanz

@@ -1,18 +1,17 @@
 #include "core/preise/Preis.h"
+#include <fpu_control.h>
 #include <cfenv>
 #include <climits>
 #include <cmath>
-#include <fpu_control.h>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "price arithmetic needs the 80-bit extended long double");
+static_assert(std::numeric_limits<long double>::digits == 64, "price arithmetic needs the 80-bit extended long double");
 
 namespace {
 
 // The Bed. prices depend on every rounding; a library that switched the x87 unit to double
 // precision or another rounding mode would change them silently.
-void RechenwerkEinstellen() {
+void rechenwerkEinstellen() {
     if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
     fpu_control_t cw;
     _FPU_GETCW(cw);
@@ -23,18 +22,18 @@ void RechenwerkEinstellen() {
 }
 
 // Exact up to 10^27, which covers every scale that prices reach.
-long double Zehnerpotenz(long n) {
+long double zehnerpotenz(long n) {
     long double p = 1;
     for (long i = 0; i < n && std::isfinite(p); ++i) p *= 10;
     return p;
 }
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-GeleseneZahl ZahlErkennen(const std::string& text) {
-    RechenwerkEinstellen();
+GeleseneZahl zahlErkennen(const std::string& text) {
+    rechenwerkEinstellen();
     const size_t n = text.size();
     size_t i = 0;
     while (i < n && text[i] == ' ') ++i;
@@ -44,10 +43,9 @@ GeleseneZahl ZahlErkennen(const std::string& text) {
     long double ziffern = 0;
     bool ziffernGelesen = false;
     long nachkomma = 0;
-    for (; i < n && IstZiffer(text[i]); ++i, ziffernGelesen = true)
-        ziffern = ziffern * 10 + (text[i] - '0');
+    for (; i < n && istZiffer(text[i]); ++i, ziffernGelesen = true) ziffern = ziffern * 10 + (text[i] - '0');
     if (i < n && text[i] == '.')
-        for (++i; i < n && IstZiffer(text[i]); ++i, ++nachkomma, ziffernGelesen = true)
+        for (++i; i < n && istZiffer(text[i]); ++i, ++nachkomma, ziffernGelesen = true)
             ziffern = ziffern * 10 + (text[i] - '0');
 
     bool gueltig = ziffernGelesen;
@@ -58,7 +56,7 @@ GeleseneZahl ZahlErkennen(const std::string& text) {
         if (i < n && (text[i] == '+' || text[i] == '-')) exponentNegativ = text[i++] == '-';
         bool exponentGelesen = false;
         // Capped: beyond it every value is infinite or zero anyway.
-        for (; i < n && IstZiffer(text[i]); ++i, exponentGelesen = true)
+        for (; i < n && istZiffer(text[i]); ++i, exponentGelesen = true)
             exponent = std::min(exponent * 10 + (text[i] - '0'), 100000L);
         if (exponentNegativ) exponent = -exponent;
         gueltig = exponentGelesen;
@@ -67,13 +65,13 @@ GeleseneZahl ZahlErkennen(const std::string& text) {
 
     long double wert = ziffern;
     const long skala = exponent - nachkomma;
-    if (ziffern != 0 && skala > 0) wert = ziffern * Zehnerpotenz(skala);
-    if (skala < 0) wert = ziffern / Zehnerpotenz(-skala);
+    if (ziffern != 0 && skala > 0) wert = ziffern * zehnerpotenz(skala);
+    if (skala < 0) wert = ziffern / zehnerpotenz(-skala);
     return {negativ ? -wert : wert, true};
 }
 
-std::string PreisFormat(double x) {
-    RechenwerkEinstellen();
+std::string preisFormat(double x) {
+    rechenwerkEinstellen();
     const bool negativ = std::signbit(x);
     long double m = std::fabs(static_cast<long double>(x));
 
@@ -83,7 +81,7 @@ std::string PreisFormat(double x) {
             const int k = int(long(ilogbl(m)) * 19728 / 65536);
             if (k == 0) break;
             e += k;
-            m = m / Zehnerpotenz(k);
+            m = m / zehnerpotenz(k);
         }
     }
 
@@ -118,16 +116,16 @@ std::string PreisFormat(double x) {
     return text;
 }
 
-std::string PreisZuText(int32_t hundertstel) {
-    RechenwerkEinstellen();
+std::string preisZuText(int32_t hundertstel) {
+    rechenwerkEinstellen();
     const long double betrag = static_cast<long double>(hundertstel) / 100;
-    return PreisFormat(static_cast<double>(betrag));
+    return preisFormat(static_cast<double>(betrag));
 }
 
-int32_t TextZuPreis(const std::string& text) {
+int32_t textZuPreis(const std::string& text) {
     std::string t = text;
     if (t.size() >= 6) t[5] = '.';
-    const double wert = static_cast<double>(ZahlLesen(t));
+    const double wert = static_cast<double>(zahlLesen(t));
     const long double mal100 = static_cast<long double>(wert) * 100;
     const double gerundet = std::nearbyint(static_cast<double>(mal100));
     // A record holds 32 bits; a text beyond them is read like an unreadable one.
@@ -135,32 +133,31 @@ int32_t TextZuPreis(const std::string& text) {
     return static_cast<int32_t>(gerundet);
 }
 
-std::string BedPreisText(double betrag, int prozent) {
-    RechenwerkEinstellen();
+std::string bedPreisText(double betrag, int prozent) {
+    rechenwerkEinstellen();
     const long double faktor = static_cast<long double>(100 - prozent) / 100;
     const long double produkt = faktor * static_cast<long double>(betrag);
-    return PreisFormat(static_cast<double>(produkt));
+    return preisFormat(static_cast<double>(produkt));
 }
 
-PreisEingabe PreisEingabeLesen(const std::string& feldText) {
+PreisEingabe preisEingabeLesen(const std::string& feldText) {
     std::string t = feldText;
-    if (const size_t komma = t.find(','); komma != std::string::npos)
-        t = t.substr(0, komma) + t.substr(komma + 1, 2);
+    if (const size_t komma = t.find(','); komma != std::string::npos) t = t.substr(0, komma) + t.substr(komma + 1, 2);
 
     PreisEingabe ergebnis;
-    const double gelesen = static_cast<double>(ZahlLesen(t));
+    const double gelesen = static_cast<double>(zahlLesen(t));
     ergebnis.betrag = static_cast<double>(static_cast<long double>(gelesen) / 100);
     if (!std::isfinite(ergebnis.betrag) || ergebnis.betrag > 99999.0) {
         ergebnis.betrag = 0;
         ergebnis.zuGross = true;
     }
-    ergebnis.text = PreisFormat(ergebnis.betrag);
+    ergebnis.text = preisFormat(ergebnis.betrag);
     // "-" after seven digits reaches -99999,99: its nine characters would lose the comma's
     // place, so it is refused like an amount that is too large.
     if (ergebnis.text.size() > 8) {
         ergebnis.betrag = 0;
         ergebnis.zuGross = true;
-        ergebnis.text = PreisFormat(0);
+        ergebnis.text = preisFormat(0);
     }
     return ergebnis;
 }

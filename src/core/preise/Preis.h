@@ -12,17 +12,17 @@ struct GeleseneZahl {
     long double wert = 0;
     bool ganzerText = false;
 };
-GeleseneZahl ZahlErkennen(const std::string& text);
-inline long double ZahlLesen(const std::string& text) { return ZahlErkennen(text).wert; }
+GeleseneZahl zahlErkennen(const std::string& text);
+inline long double zahlLesen(const std::string& text) { return zahlErkennen(text).wert; }
 
 // Two decimals, right-aligned in at least 8 characters, comma as the 6th character; x finite.
-std::string PreisFormat(double x);
-std::string PreisZuText(int32_t hundertstel);
+std::string preisFormat(double x);
+std::string preisZuText(int32_t hundertstel);
 // Hundredths of a price text; 0 for amounts beyond the 32-bit range.
-int32_t TextZuPreis(const std::string& text);
-std::string BedPreisText(double betrag, int prozent);
+int32_t textZuPreis(const std::string& text);
+std::string bedPreisText(double betrag, int prozent);
 
-inline const std::string NullPreisText = "    0,00";
+inline const std::string nullPreisText = "    0,00";
 
 // A price field's text read when the field is left: the amount and its price text. An amount
 // above 99999,00, or one whose text would not fit 8 characters (below -9999,99), becomes 0 and
@@ -32,4 +32,4 @@ struct PreisEingabe {
     double betrag = 0;
     bool zuGross = false;
 };
-PreisEingabe PreisEingabeLesen(const std::string& feldText);
+PreisEingabe preisEingabeLesen(const std::string& feldText);

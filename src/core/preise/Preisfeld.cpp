@@ -3,9 +3,9 @@
 PreisfeldAbschluss preisfeldVerlassen(Preisspalte spalte, const std::string& feldText, int prozent,
                                       const std::string& bedPreisBisher) {
     PreisfeldAbschluss a;
-    a.eingabe = PreisEingabeLesen(feldText);
+    a.eingabe = preisEingabeLesen(feldText);
     if (spalte == Preisspalte::BedPreis) return a;
-    a.bedPreis = BedPreisText(a.eingabe.betrag, prozent);
-    a.bedPreisUeberschrieben = bedPreisBisher != NullPreisText && bedPreisBisher != *a.bedPreis;
+    a.bedPreis = bedPreisText(a.eingabe.betrag, prozent);
+    a.bedPreisUeberschrieben = bedPreisBisher != nullPreisText && bedPreisBisher != *a.bedPreis;
     return a;
 }

@@ -16,7 +16,7 @@ struct PreisfeldAbschluss {
     bool bedPreisUeberschrieben = false;  // it held neither zero nor that price: another beep
 };
 PreisfeldAbschluss preisfeldVerlassen(Preisspalte spalte, const std::string& feldText, int prozent,
-                                      const std::string& bedPreisBisher = NullPreisText);
+                                      const std::string& bedPreisBisher = nullPreisText);
 
 // A click into key 22's normal price field reads it again as leaving it does, and selects
 // nothing; every other field selects its text. The editor has always behaved so there.

@@ -16,13 +16,13 @@ struct PreisTaste {
     unsigned char zeichen = 0;
     std::string text;
 };
-PreisTaste PreisZeichen(const std::string& feldText, unsigned char zeichen);
+PreisTaste preisZeichen(const std::string& feldText, unsigned char zeichen);
 
 // Upper case as the Windows-1252 set defines it: small letters map to their capitals ("ß" has
 // none), everything else stays.
-unsigned char AnsiGross(unsigned char zeichen);
+unsigned char ansiGross(unsigned char zeichen);
 
 // What goes into a text or header field for a typed character: the character in upper case,
 // or two letters for an umlaut or "ß"; nothing for Enter, whose exit rule the caller runs. The
 // field's limit applies to both letters of a pair, as inserting them into the field cuts them.
-std::string TextZeichen(unsigned char zeichen);
+std::string textZeichen(unsigned char zeichen);

@@ -16,4 +16,4 @@ struct CsvEntschluesselt {
 // refused. Without one the file is UTF-8 when it is valid UTF-8 and every character is in
 // Windows-1252 (the register's set), else Windows-1252; but a file with bytes invalid in UTF-8
 // that also holds UTF-8 sequences of Windows-1252 characters mixes both and is refused.
-CsvEntschluesselt CsvEntschluesseln(const QByteArray& bytes);
+CsvEntschluesselt csvEntschluesseln(const QByteArray& bytes);

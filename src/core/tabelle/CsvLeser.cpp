@@ -4,15 +4,15 @@
 
 namespace {
 
-bool IstZeilenende(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool istZeilenende(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-QChar TrennerErkennen(const QString& text) {
+QChar trennerErkennen(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
         bool inhalt = false, inAnfuehrung = false;
         int semikolons = 0, kommas = 0;
-        for (; i < n && (inAnfuehrung || !IstZeilenende(text[i])); ++i) {
+        for (; i < n && (inAnfuehrung || !istZeilenende(text[i])); ++i) {
             const QChar c = text[i];
             if (c == QLatin1Char('"'))
                 inAnfuehrung = !inAnfuehrung;
@@ -35,7 +35,7 @@ bool CsvZeile::leer() const {
     return std::all_of(zellen.begin(), zellen.end(), [](const CsvZelle& z) { return z.text.trimmed().isEmpty(); });
 }
 
-CsvLeser::CsvLeser(const QString& text) : m_text(text), m_trenner(TrennerErkennen(text)) {}
+CsvLeser::CsvLeser(const QString& text) : m_text(text), mTrenner(trennerErkennen(text)) {}
 
 bool CsvLeser::naechste(CsvZeile& z, CsvFehler& fehler) {
     const QString& t = m_text;
@@ -63,7 +63,7 @@ bool CsvLeser::naechste(CsvZeile& z, CsvFehler& fehler) {
             zelle.text = t.mid(anfang, m_stelle - anfang);
         }
         z.zellen.push_back(std::move(zelle));
-        if (m_stelle < t.size() && t[m_stelle] == m_trenner) {
+        if (m_stelle < t.size() && t[m_stelle] == mTrenner) {
             ++m_stelle;
             continue;
         }
@@ -73,7 +73,7 @@ bool CsvLeser::naechste(CsvZeile& z, CsvFehler& fehler) {
 }
 
 bool CsvLeser::zellenende(qsizetype stelle) const {
-    return stelle >= m_text.size() || m_text[stelle] == m_trenner || IstZeilenende(m_text[stelle]);
+    return stelle >= m_text.size() || m_text[stelle] == mTrenner || istZeilenende(m_text[stelle]);
 }
 
 // After the opening quote; false when the text ends first.
@@ -101,7 +101,8 @@ bool CsvLeser::angefuehrtLesen(QString& text) {
 
 void CsvLeser::zeilenendeUeberspringen() {
     if (amEnde()) return;
-    if (m_text[m_stelle] == QLatin1Char('\r') && m_stelle + 1 < m_text.size() && m_text[m_stelle + 1] == QLatin1Char('\n'))
+    if (m_text[m_stelle] == QLatin1Char('\r') && m_stelle + 1 < m_text.size() &&
+        m_text[m_stelle + 1] == QLatin1Char('\n'))
         ++m_stelle;
     ++m_stelle;
     ++m_zeile;

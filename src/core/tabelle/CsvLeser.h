@@ -30,7 +30,7 @@ class CsvLeser {
 public:
     explicit CsvLeser(const QString& text);
 
-    QChar trenner() const { return m_trenner; }
+    QChar trenner() const { return mTrenner; }
     bool amEnde() const { return m_stelle >= m_text.size(); }
     // The next row; false with `fehler` set for a broken quote.
     bool naechste(CsvZeile& zeile, CsvFehler& fehler);
@@ -41,7 +41,7 @@ private:
     void zeilenendeUeberspringen();
 
     const QString& m_text;
-    const QChar m_trenner;
+    const QChar mTrenner;
     qsizetype m_stelle = 0;
     int m_zeile = 1;
 };

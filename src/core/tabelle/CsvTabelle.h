@@ -11,7 +11,7 @@
 // Prices are written as amounts ("12,50", "-1,00", "0,00"), texts without trailing blanks; a
 // text that starts with = + - @, a tab or a carriage return, after any apostrophes, gets a
 // leading ' so that a spreadsheet keeps it as text (the import takes it away again).
-QByteArray CsvExportieren(const FeldTexte& felder, int tastenzahl, int prozent);
+QByteArray csvExportieren(const FeldTexte& felder, int tastenzahl, int prozent);
 
 struct CsvImportOptionen {
     int tastenzahl = 32;
@@ -30,7 +30,7 @@ struct CsvImport {
 };
 
 // The most that is read: a key table is a few kilobytes.
-constexpr qsizetype CsvHoechstGroesse = 1024 * 1024;
+constexpr qsizetype csvHoechstGroesse = 1024 * 1024;
 
 // Reads what CsvExportieren writes and what a spreadsheet makes of it: UTF-8, UTF-16 or
 // Windows-1252 as CsvEntschluesseln decides, ';' or ',' between cells (as the first row has it), CRLF or LF,
@@ -39,4 +39,4 @@ constexpr qsizetype CsvHoechstGroesse = 1024 * 1024;
 // percentage as in the editor. Texts go through the editor's typing rules unless `unveraendert`.
 // A text that would not fit, a value out of range or a malformed cell is an error, never cut.
 // Keys without a row, and keys above tastenzahl, get the cleared fields.
-CsvImport CsvImportieren(const QByteArray& bytes, const CsvImportOptionen& optionen);
+CsvImport csvImportieren(const QByteArray& bytes, const CsvImportOptionen& optionen);

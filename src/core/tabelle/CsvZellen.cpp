@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int32_t HoechsterPreis = 9999900;  // 99999,00: what the editor takes
-constexpr int32_t NiedrigsterPreis = -999999;  // -9999,99: what fits the price text
+constexpr int32_t hoechsterPreis = 9999900;    // 99999,00: what the editor takes
+constexpr int32_t niedrigsterPreis = -999999;  // -9999,99: what fits the price text
 
 // Whether a spreadsheet would take the text for a formula or a number, behind any number of
 // apostrophes: the export puts one more before such a text and the import takes one away, so
 // that every text, one that starts with "'=" too, comes back as it was.
-bool FormelAnfang(const QString& text) {
+bool formelAnfang(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u'\'') ++i;
     return i < text.size() && QStringView(u"=+-@\t\r").contains(text[i]);
@@ -23,7 +23,7 @@ bool FormelAnfang(const QString& text) {
 }  // namespace
 
 QString betragZelle(const std::string& preisText) {
-    const int64_t h = TextZuPreis(preisText);
+    const int64_t h = textZuPreis(preisText);
     const int64_t betrag = h < 0 ? -h : h;
     return QStringLiteral("%1%2,%3")
         .arg(h < 0 ? QStringLiteral("-") : QString())
@@ -32,8 +32,8 @@ QString betragZelle(const std::string& preisText) {
 }
 
 QString textZelle(const std::string& feld) {
-    const QString text = Cp1252ZuText(OhneEndBlanks(feld));
-    return FormelAnfang(text) ? u'\'' + text : text;
+    const QString text = cp1252ZuText(ohneEndBlanks(feld));
+    return formelAnfang(text) ? u'\'' + text : text;
 }
 
 // Exact in hundredths, without floating point.
@@ -48,7 +48,8 @@ BetragGelesen betragLesen(const QString& zelle) {
     const QRegularExpressionMatch m = betrag.match(s);
     if (!m.hasMatch()) {
         if (gruppiert.match(s).hasMatch())
-            return {0, QStringLiteral("%1 hat ein Tausendertrennzeichen; Beträge ohne schreiben (1234,50).").arg(zitat(zelle))};
+            return {0, QStringLiteral("%1 hat ein Tausendertrennzeichen; Beträge ohne schreiben (1234,50).")
+                           .arg(zitat(zelle))};
         return {0, QStringLiteral("%1 ist kein Betrag (zum Beispiel 12,50 oder -1,00 oder 12).").arg(zitat(zelle))};
     }
     const bool negativ = !m.capturedView(1).isEmpty();
@@ -60,13 +61,13 @@ BetragGelesen betragLesen(const QString& zelle) {
     for (QChar c : m.capturedView(2)) h = std::min<int64_t>(h * 10 + (c.unicode() - '0'), 100000000);
     h = h * 100 + bruch.leftJustified(2, QLatin1Char('0')).toInt();
     if (negativ) h = -h;
-    if (h > HoechsterPreis) return {0, QStringLiteral("%1 ist zu groß (höchstens 99999,00).").arg(zitat(zelle))};
-    if (h < NiedrigsterPreis) return {0, QStringLiteral("%1 ist zu klein (mindestens -9999,99).").arg(zitat(zelle))};
+    if (h > hoechsterPreis) return {0, QStringLiteral("%1 ist zu groß (höchstens 99999,00).").arg(zitat(zelle))};
+    if (h < niedrigsterPreis) return {0, QStringLiteral("%1 ist zu klein (mindestens -9999,99).").arg(zitat(zelle))};
     return {int32_t(h), {}};
 }
 
 TextGelesen textLesen(const QString& roh, int kapazitaet, bool unveraendert) {
-    const QString zelle = roh.startsWith(u'\'') && FormelAnfang(roh) ? roh.mid(1) : roh;
+    const QString zelle = roh.startsWith(u'\'') && formelAnfang(roh) ? roh.mid(1) : roh;
     TextGelesen r;
     if (zelle.isEmpty()) {
         r.text = std::string(size_t(kapazitaet), ' ');  // as a cleared field
@@ -74,7 +75,7 @@ TextGelesen textLesen(const QString& roh, int kapazitaet, bool unveraendert) {
     }
     for (qsizetype i = 0; i < zelle.size(); ++i) {
         const QChar c = zelle[i];
-        const int b = UnicodeZuCp1252(c.unicode());
+        const int b = unicodeZuCp1252(c.unicode());
         if (b < 0) {
             const bool paar = c.isHighSurrogate() && i + 1 < zelle.size() && zelle[i + 1].isLowSurrogate();
             const char32_t punkt = paar ? QChar::surrogateToUcs4(c, zelle[i + 1]) : c.unicode();
@@ -92,16 +93,18 @@ TextGelesen textLesen(const QString& roh, int kapazitaet, bool unveraendert) {
                           .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
             return r;
         }
-        r.text += TextZeichen(uint8_t(b));
+        r.text += textZeichen(uint8_t(b));
     }
     if (r.text.size() > size_t(kapazitaet)) {
-        const QString gesetzt = Cp1252ZuText(r.text);
-        r.grund = gesetzt == zelle
-                      ? QStringLiteral("%1 hat %2 Zeichen (höchstens %3).").arg(zitat(zelle)).arg(r.text.size()).arg(kapazitaet)
-                      : QStringLiteral("%1 wird zu %2, %3 Zeichen (höchstens %4).")
-                            .arg(zitat(zelle), zitat(gesetzt))
-                            .arg(r.text.size())
-                            .arg(kapazitaet);
+        const QString gesetzt = cp1252ZuText(r.text);
+        r.grund = gesetzt == zelle ? QStringLiteral("%1 hat %2 Zeichen (höchstens %3).")
+                                         .arg(zitat(zelle))
+                                         .arg(r.text.size())
+                                         .arg(kapazitaet)
+                                   : QStringLiteral("%1 wird zu %2, %3 Zeichen (höchstens %4).")
+                                         .arg(zitat(zelle), zitat(gesetzt))
+                                         .arg(r.text.size())
+                                         .arg(kapazitaet);
     }
     return r;
 }

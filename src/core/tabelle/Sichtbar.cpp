@@ -1,7 +1,7 @@
 #include "core/tabelle/Sichtbar.h"
 #include "core/daten/Cp1252.h"
 
-QString SichtbarerText(const QString& text) {
+QString sichtbarerText(const QString& text) {
     QString sichtbar;
     sichtbar.reserve(text.size());
     for (QChar c : text) {
@@ -20,15 +20,15 @@ QString SichtbarerText(const QString& text) {
 }
 
 QString zitat(const QString& wert) {
-    constexpr qsizetype Hoechstens = 40;
-    QString z = SichtbarerText(wert.left(Hoechstens));
-    if (wert.size() > Hoechstens) z += QChar(0x2026);
+    constexpr qsizetype hoechstens = 40;
+    QString z = sichtbarerText(wert.left(hoechstens));
+    if (wert.size() > hoechstens) z += QChar(0x2026);
     return QLatin1Char('"') + z + QLatin1Char('"');
 }
 
-QString SichtbarerText(const std::string& cp1252) { return SichtbarerText(Cp1252ZuText(cp1252)); }
+QString sichtbarerText(const std::string& cp1252) { return sichtbarerText(cp1252ZuText(cp1252)); }
 
-std::string OhneEndBlanks(const std::string& text) {
+std::string ohneEndBlanks(const std::string& text) {
     const size_t ende = text.find_last_not_of(' ');
     return ende == std::string::npos ? std::string() : text.substr(0, ende + 1);
 }

@@ -20,7 +20,7 @@ struct Spalte {
     }
 };
 
-QString Zeile(const std::vector<Spalte>& spalten, const std::vector<qsizetype>& breiten,
+QString zeile(const std::vector<Spalte>& spalten, const std::vector<qsizetype>& breiten,
               const std::function<QString(const Spalte&)>& zelle) {
     QString zeile;
     for (size_t i = 0; i < spalten.size(); ++i) {
@@ -35,7 +35,7 @@ QString Zeile(const std::vector<Spalte>& spalten, const std::vector<qsizetype>& 
 
 }  // namespace
 
-std::string TastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeModus) {
+std::string tastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeModus) {
     const int tasten = std::clamp(tastenzahl, 0, 32);
     std::vector<Spalte> spalten;
     spalten.push_back({QStringLiteral("Taste"), true, {}});
@@ -51,21 +51,21 @@ std::string TastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeM
         spalten[s++].werte.push_back(QString::number(k));
         if (!vorgabeModus) {
             // Price texts are right-aligned in their field already; the column aligns them again.
-            spalten[s++].werte.push_back(SichtbarerText(felder[size_t(PreisFeld(k))]).trimmed());
-            spalten[s++].werte.push_back(SichtbarerText(felder[size_t(BedPreisFeld(k))]).trimmed());
+            spalten[s++].werte.push_back(sichtbarerText(felder[size_t(preisFeld(k))]).trimmed());
+            spalten[s++].werte.push_back(sichtbarerText(felder[size_t(bedPreisFeld(k))]).trimmed());
         }
         for (int t = 1; t <= textZeilen; ++t)
-            spalten[s++].werte.push_back(SichtbarerText(OhneEndBlanks(felder[size_t(TextFeld(t, k))])));
+            spalten[s++].werte.push_back(sichtbarerText(ohneEndBlanks(felder[size_t(textFeld(t, k))])));
     }
 
     std::vector<qsizetype> breiten;
     for (const Spalte& s : spalten) breiten.push_back(s.breite());
 
-    QString tabelle = QStringLiteral("Kopf: ") + SichtbarerText(OhneEndBlanks(felder[1]));
+    QString tabelle = QStringLiteral("Kopf: ") + sichtbarerText(ohneEndBlanks(felder[1]));
     while (tabelle.endsWith(QLatin1Char(' '))) tabelle.chop(1);
     tabelle += QStringLiteral("\n\n");
-    tabelle += Zeile(spalten, breiten, [](const Spalte& s) { return s.titel; });
+    tabelle += zeile(spalten, breiten, [](const Spalte& s) { return s.titel; });
     for (int k = 0; k < tasten; ++k)
-        tabelle += Zeile(spalten, breiten, [k](const Spalte& s) { return s.werte[size_t(k)]; });
+        tabelle += zeile(spalten, breiten, [k](const Spalte& s) { return s.werte[size_t(k)]; });
     return tabelle.toStdString();
 }

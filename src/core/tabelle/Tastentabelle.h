@@ -8,4 +8,4 @@
 // that take two UTF-8 bytes do not shift them; texts are shown without trailing blanks and
 // control characters written out (\t, \x07), lines carry no trailing blanks, and the text ends
 // with a newline.
-std::string TastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeModus);
+std::string tastenTabelle(const FeldTexte& felder, int tastenzahl, bool vorgabeModus);

@@ -1,6 +1,4 @@
 #include "core/uebertragung/Anschluss.h"
-#include <QDir>
-#include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -10,6 +8,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +21,13 @@
 
 namespace {
 
-std::string ComSchluessel(int comNummer) { return "COM" + std::to_string(comNummer); }
+std::string comSchluessel(int comNummer) { return "COM" + std::to_string(comNummer); }
 
 // The chosen devices as the file holds them; an unreadable file holds none.
-std::map<std::string, std::string> WahlLesen(const std::string& wahlDatei) {
+std::map<std::string, std::string> wahlLesen(const std::string& wahlDatei) {
     std::map<std::string, std::string> wahl;
     if (wahlDatei.empty()) return wahl;
-    const auto inhalt = ProgrammdateiLesen(QFile::decodeName(QByteArray::fromStdString(wahlDatei)));
+    const auto inhalt = programmdateiLesen(QFile::decodeName(QByteArray::fromStdString(wahlDatei)));
     if (!inhalt) return wahl;
     std::istringstream zeilen(inhalt->toStdString());
     for (std::string zeile; std::getline(zeilen, zeile);) {
@@ -38,9 +38,9 @@ std::map<std::string, std::string> WahlLesen(const std::string& wahlDatei) {
     return wahl;
 }
 
-bool GleichesGeraet(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool gleichesGeraet(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-std::string Abhilfe(const std::string& pfad) {
+std::string abhilfe(const std::string& pfad) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0 || st.st_gid == 0) return {};
     if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
@@ -50,20 +50,20 @@ std::string Abhilfe(const std::string& pfad) {
     return std::string("\nAbhilfe: sudo usermod -aG ") + g->gr_name + " " + p->pw_name + ", danach neu anmelden.";
 }
 
-std::string Belegt(const std::string& pfad) {
+std::string belegt(const std::string& pfad) {
     std::string text = "Anschluss " + pfad + " wird von einem anderen Programm benutzt";
-    if (auto inhaber = SperrinhaberSuchen(pfad))
+    if (auto inhaber = sperrinhaberSuchen(pfad))
         text += " (PID " + std::to_string(inhaber->pid) + ", " + inhaber->name + ")";
     return text + ".";
 }
 
-std::string Sonstiges(const std::string& pfad, int fehler) {
+std::string sonstiges(const std::string& pfad, int fehler) {
     return "Anschluss " + pfad + " kann nicht geöffnet werden (" + systemfehlerText(fehler).toStdString() + ").";
 }
 
 }  // namespace
 
-int GeraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler) {
+int geraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler) {
     fehler = {};
     const int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (f < 0) {
@@ -88,24 +88,24 @@ std::string wahlDateiPfad(const QString& programmverzeichnis) {
     return QFile::encodeName(QDir(programmverzeichnis).filePath(QStringLiteral("Anschluesse.txt"))).toStdString();
 }
 
-std::string GewaehltesGeraet(int comNummer, const std::string& wahlDatei) {
-    const auto wahl = WahlLesen(wahlDatei);
-    const auto it = wahl.find(ComSchluessel(comNummer));
+std::string gewaehltesGeraet(int comNummer, const std::string& wahlDatei) {
+    const auto wahl = wahlLesen(wahlDatei);
+    const auto it = wahl.find(comSchluessel(comNummer));
     return it == wahl.end() ? std::string() : it->second;
 }
 
-std::string GenanntesGeraet(int comNummer, const std::string& wahlDatei) {
+std::string genanntesGeraet(int comNummer, const std::string& wahlDatei) {
     if (const char* p = std::getenv(("BONOMAT_COM" + std::to_string(comNummer)).c_str()); p && *p) return {};
-    return GewaehltesGeraet(comNummer, wahlDatei);
+    return gewaehltesGeraet(comNummer, wahlDatei);
 }
 
-std::string GeraetePfad(int comNummer, const std::string& wahlDatei) {
+std::string geraetePfad(int comNummer, const std::string& wahlDatei) {
     if (const char* p = std::getenv(("BONOMAT_COM" + std::to_string(comNummer)).c_str()); p && *p) return p;
-    if (std::string gewaehlt = GewaehltesGeraet(comNummer, wahlDatei); !gewaehlt.empty()) return gewaehlt;
+    if (std::string gewaehlt = gewaehltesGeraet(comNummer, wahlDatei); !gewaehlt.empty()) return gewaehlt;
     return "/dev/ttyS" + std::to_string(comNummer - 1);
 }
 
-std::string StabilerName(const std::string& pfad, const std::string& verzeichnis) {
+std::string stabilerName(const std::string& pfad, const std::string& verzeichnis) {
     struct stat ziel {};
     if (::stat(pfad.c_str(), &ziel) != 0) return pfad;
     DIR* d = ::opendir(verzeichnis.c_str());
@@ -115,7 +115,7 @@ std::string StabilerName(const std::string& pfad, const std::string& verzeichnis
         if (e->d_name[0] == '.') continue;
         const std::string name = verzeichnis + "/" + e->d_name;
         struct stat st {};
-        if (::stat(name.c_str(), &st) == 0 && GleichesGeraet(st, ziel)) {
+        if (::stat(name.c_str(), &st) == 0 && gleichesGeraet(st, ziel)) {
             gefunden = name;
             break;
         }
@@ -124,23 +124,23 @@ std::string StabilerName(const std::string& pfad, const std::string& verzeichnis
     return gefunden;
 }
 
-std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
+std::string geraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
                           const std::string& stabileNamen) {
-    auto wahl = WahlLesen(wahlDatei);
+    auto wahl = wahlLesen(wahlDatei);
     if (pfad.empty())
-        wahl.erase(ComSchluessel(comNummer));
+        wahl.erase(comSchluessel(comNummer));
     else
-        wahl[ComSchluessel(comNummer)] = StabilerName(pfad, stabileNamen);
+        wahl[comSchluessel(comNummer)] = stabilerName(pfad, stabileNamen);
     std::string inhalt;
     for (const auto& [com, geraet] : wahl) inhalt += com + "=" + geraet + "\n";
     const QString datei = QFile::decodeName(QByteArray::fromStdString(wahlDatei));
-    return ProgrammdateiFehler(datei, ProgrammdateiSchreiben(datei, QByteArray::fromStdString(inhalt))).toStdString();
+    return programmdateiFehler(datei, programmdateiSchreiben(datei, QByteArray::fromStdString(inhalt))).toStdString();
 }
 
 // /proc/locks names a lock's file by the device of its file system and its inode:
 // "1: FLOCK  ADVISORY  WRITE 1234 00:05:87 0 EOF"; waiters carry "->" after the number and
 // hold nothing.
-std::optional<Sperrinhaber> SperrinhaberSuchen(const std::string& pfad) {
+std::optional<Sperrinhaber> sperrinhaberSuchen(const std::string& pfad) {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return std::nullopt;
     std::ifstream sperren("/proc/locks");
@@ -164,33 +164,41 @@ std::optional<Sperrinhaber> SperrinhaberSuchen(const std::string& pfad) {
     return std::nullopt;
 }
 
-std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& f) {
+std::string ursachentext(const std::string& pfad, const Oeffnungsfehler& f) {
     switch (f.stufe) {
-        case Oeffnungsfehler::Keiner: return {};
-        case Oeffnungsfehler::KeinTerminal: return pfad + " ist kein serieller Anschluss.";
-        case Oeffnungsfehler::Gesperrt:
-            return f.fehler == EWOULDBLOCK ? Belegt(pfad) : Sonstiges(pfad, f.fehler);
-        case Oeffnungsfehler::Oeffnen: break;
+    case Oeffnungsfehler::Keiner:
+        return {};
+    case Oeffnungsfehler::KeinTerminal:
+        return pfad + " ist kein serieller Anschluss.";
+    case Oeffnungsfehler::Gesperrt:
+        return f.fehler == EWOULDBLOCK ? belegt(pfad) : sonstiges(pfad, f.fehler);
+    case Oeffnungsfehler::Oeffnen:
+        break;
     }
     switch (f.fehler) {
-        case ENOENT: return "Anschluss " + pfad + " nicht gefunden.";
-        case EACCES:
-        case EPERM: return "Keine Berechtigung für " + pfad + "." + Abhilfe(pfad);
-        case EBUSY: return Belegt(pfad);  // another opener set TIOCEXCL
-        case EISDIR: return pfad + " ist kein serieller Anschluss.";
-        default: return Sonstiges(pfad, f.fehler);
+    case ENOENT:
+        return "Anschluss " + pfad + " nicht gefunden.";
+    case EACCES:
+    case EPERM:
+        return "Keine Berechtigung für " + pfad + "." + abhilfe(pfad);
+    case EBUSY:
+        return belegt(pfad);  // another opener set TIOCEXCL
+    case EISDIR:
+        return pfad + " ist kein serieller Anschluss.";
+    default:
+        return sonstiges(pfad, f.fehler);
     }
 }
 
-std::string AnschlussPruefen(const std::string& pfad) {
+std::string anschlussPruefen(const std::string& pfad) {
     Oeffnungsfehler fehler;
-    const int f = GeraetOeffnen(pfad, fehler);
+    const int f = geraetOeffnen(pfad, fehler);
     if (f < 0) {
         // The transfer engine keeps its port after a transfer, for the register's confirmation,
         // and gives it up before its next opening: held by this program, it is ready for it.
-        const auto inhaber = fehler.stufe == Oeffnungsfehler::Gesperrt ? SperrinhaberSuchen(pfad) : std::nullopt;
+        const auto inhaber = fehler.stufe == Oeffnungsfehler::Gesperrt ? sperrinhaberSuchen(pfad) : std::nullopt;
         if (inhaber && inhaber->pid == ::getpid()) return "Anschluss bereit.";
-        return Ursachentext(pfad, fehler);
+        return ursachentext(pfad, fehler);
     }
     ::ioctl(f, TIOCNXCL);
     ::close(f);

@@ -15,26 +15,26 @@ struct Oeffnungsfehler {
 // Opens a device as the transfer needs it: read-write, non-blocking, not as controlling
 // terminal, exclusively (an flock that a second copy of the program honours, and TIOCEXCL
 // against other unprivileged openers). The descriptor, or -1 with the reason in `fehler`.
-int GeraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler);
+int geraetOeffnen(const std::string& pfad, Oeffnungsfehler& fehler);
 
 // The user's choices are kept in the file `wahlDatei` (wahlDateiPfad); an empty name keeps none.
 
 // The device of COM n: the environment variable BONOMAT_COM<n> when set and not empty (kept for
 // tests and scripts), else the device the user chose for n, else /dev/ttyS<n-1>.
-std::string GeraetePfad(int comNummer, const std::string& wahlDatei);
+std::string geraetePfad(int comNummer, const std::string& wahlDatei);
 // The device chosen for COM n, "" when none is; BONOMAT_COM<n> does not count here.
-std::string GewaehltesGeraet(int comNummer, const std::string& wahlDatei);
+std::string gewaehltesGeraet(int comNummer, const std::string& wahlDatei);
 // The chosen device when it is the one COM n means (no BONOMAT_COM<n> in the way), else "".
-std::string GenanntesGeraet(int comNummer, const std::string& wahlDatei);
+std::string genanntesGeraet(int comNummer, const std::string& wahlDatei);
 
 // Keeps `pfad` as the device of COM n (an empty path forgets the choice). A device that has a
 // stable name under `stabileNamen` is kept by that name, so that an adapter is found again on
 // another USB socket. The message naming the file when it could not be written
 // (ProgrammdateiSchreiben), empty on success.
-std::string GeraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
+std::string geraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
                           const std::string& stabileNamen = "/dev/serial/by-id");
 // The name under `verzeichnis` that leads to the same device as `pfad`, else `pfad` itself.
-std::string StabilerName(const std::string& pfad, const std::string& verzeichnis = "/dev/serial/by-id");
+std::string stabilerName(const std::string& pfad, const std::string& verzeichnis = "/dev/serial/by-id");
 // "Anschluesse.txt" in the program's directory, which the caller knows: one line
 // "COM<n>=<device>" per chosen device. Read through ProgrammdateiLesen: one that is no regular
 // file or too large chooses nothing.
@@ -45,11 +45,11 @@ struct Sperrinhaber {
     int pid = 0;
     std::string name;  // the process's command name
 };
-std::optional<Sperrinhaber> SperrinhaberSuchen(const std::string& pfad);
+std::optional<Sperrinhaber> sperrinhaberSuchen(const std::string& pfad);
 
 // What the user reads when opening `pfad` failed: one line, or for a missing permission a second
 // line with the remedy (joined by '\n'); "" when nothing failed.
-std::string Ursachentext(const std::string& pfad, const Oeffnungsfehler& fehler);
+std::string ursachentext(const std::string& pfad, const Oeffnungsfehler& fehler);
 // Opens and closes the device: "Anschluss bereit." or the cause. A device that this program
 // itself holds counts as ready.
-std::string AnschlussPruefen(const std::string& pfad);
+std::string anschlussPruefen(const std::string& pfad);

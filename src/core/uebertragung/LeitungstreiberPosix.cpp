@@ -22,18 +22,30 @@ void leitungssignal(int fd, int signal, bool an) { ::ioctl(fd, an ? TIOCMBIS : T
 
 speed_t geschwindigkeitscode(uint32_t baud) {
     switch (baud) {
-        case 110: return B110;
-        case 300: return B300;
-        case 600: return B600;
-        case 1200: return B1200;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return BOTHER;
+    case 110:
+        return B110;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return BOTHER;
     }
 }
 
@@ -44,8 +56,8 @@ std::unique_ptr<Leitungstreiber> systemLeitungstreiber() { return std::make_uniq
 LeitungstreiberPosix::~LeitungstreiberPosix() { schliessen(); }
 
 void LeitungstreiberPosix::termiosSetzen(const Leitungseinstellung& e, termios2& t) {
-    t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY |
-                           INPCK | IGNPAR | IUCLC | IMAXBEL);
+    t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK |
+                           IGNPAR | IUCLC | IMAXBEL);
     t.c_oflag &= ~tcflag_t(OPOST);
     t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~tcflag_t(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
@@ -61,7 +73,7 @@ void LeitungstreiberPosix::termiosSetzen(const Leitungseinstellung& e, termios2&
 
 bool LeitungstreiberPosix::oeffnen(const std::string& geraet, Oeffnungsfehler& fehler) {
     schliessen();
-    const int fd = GeraetOeffnen(geraet, fehler);
+    const int fd = geraetOeffnen(geraet, fehler);
     if (fd < 0) return false;
     m_weckFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_weckFd < 0) {
@@ -84,7 +96,8 @@ void LeitungstreiberPosix::einstellen(const Leitungseinstellung& e) {
 
 void LeitungstreiberPosix::dtrSetzen(bool an) { leitungssignal(m_fd, TIOCM_DTR, an); }
 
-bool LeitungstreiberPosix::allesSchreiben(int fd, const uint8_t* daten, size_t anzahl, std::chrono::milliseconds grenze) {
+bool LeitungstreiberPosix::allesSchreiben(int fd, const uint8_t* daten, size_t anzahl,
+                                          std::chrono::milliseconds grenze) {
     const auto frist = std::chrono::steady_clock::now() + grenze;
     size_t geschrieben = 0;
     while (geschrieben < anzahl) {
@@ -128,7 +141,8 @@ Eingangslage LeitungstreiberPosix::eingangAbwarten(std::chrono::milliseconds gre
     if (warten(p, 2, std::chrono::steady_clock::now() + grenze) < 0) return Eingangslage::Getrennt;
     if (p[0].revents & POLLIN) {
         uint64_t n;
-        while (::read(m_weckFd, &n, sizeof n) > 0) {}
+        while (::read(m_weckFd, &n, sizeof n) > 0) {
+        }
     }
     if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) return Eingangslage::Getrennt;
     return p[1].revents & POLLIN ? Eingangslage::Zeichen : Eingangslage::Ruhe;

@@ -17,10 +17,10 @@ inline constexpr uint8_t terminator = 0x1B;
 inline constexpr uint8_t fuellbyte = 0x00;       // the 20-key register's pad after the terminator
 inline constexpr uint8_t vorgabeFueller = 0x20;  // ends the default-text layout's texts
 inline constexpr uint8_t nullblockByte = 0x00;
-inline constexpr uint8_t leerzeichen = 0x20;     // pads header and texts
+inline constexpr uint8_t leerzeichen = 0x20;  // pads header and texts
 inline constexpr size_t kopfLaenge = 20;
 inline constexpr size_t nullblockLaenge = 7;
-inline constexpr size_t preisLaenge = 4;         // signed, most significant byte first
+inline constexpr size_t preisLaenge = 4;  // signed, most significant byte first
 inline constexpr size_t textLaenge = 12;
 
 // The pace of the data phase: the first tick after the answer, then one every taktabstand.

@@ -30,7 +30,7 @@ void SeriellerAnschluss::einstellen(const Leitungseinstellung& einstellung) {
 
 bool SeriellerAnschluss::oeffnen() {
     if (m_offen) return false;
-    m_geraet = m_geraetVorgabe.empty() ? GeraetePfad(m_port, {}) : m_geraetVorgabe;
+    m_geraet = m_geraetVorgabe.empty() ? geraetePfad(m_port, {}) : m_geraetVorgabe;
     if (!m_treiber->oeffnen(m_geraet, m_oeffnungsfehler)) return false;
     m_offen = true;
     ++m_sitzung;
@@ -105,8 +105,8 @@ void SeriellerAnschluss::melden(uint64_t sitzung, uint32_t wartend) {
 // takes some of them or new ones arrive; characters that stay untouched are looked at only
 // every abfrageAbstand, so a handler that reads nothing keeps neither thread busy.
 void SeriellerAnschluss::empfangen(uint64_t sitzung) {
-    uint32_t gemeldet = 0;            // queue length of the last report
-    uint64_t gelesenBeiMeldung = 0;   // lesen()'s count at that report
+    uint32_t gemeldet = 0;           // queue length of the last report
+    uint64_t gelesenBeiMeldung = 0;  // lesen()'s count at that report
     auto unberuehrt = [&](uint32_t wartend) {
         return wartend > 0 && wartend == gemeldet && m_gelesen.load() == gelesenBeiMeldung;
     };

@@ -62,7 +62,7 @@ public:
 
 private:
     void empfangen(uint64_t sitzung);
-    bool quittungAbwarten();  // false when the port is closing
+    bool quittungAbwarten();                      // false when the port is closing
     bool ruhen(std::chrono::milliseconds dauer);  // false when the port is closing
     void schliessenAbwarten();
     void melden(uint64_t sitzung, uint32_t wartend);

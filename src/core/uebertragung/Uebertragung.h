@@ -1,10 +1,10 @@
 #pragma once
 #include <QObject>
+#include <QString>
 #include <QThread>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <QString>
 #include <string>
 #include <utility>
 #include "core/daten/FeldTexte.h"
@@ -25,14 +25,14 @@ class Uebertragung : public QObject {
     Q_OBJECT
 public:
     enum class Phase {
-        Bereit,           // port open, five zeros out, no attempt yet
-        Zusammenstellen,  // an attempt waits to compose (first attempt) or to go again
-        Verbinden,        // composed; the handshake follows
-        AntwortAbwarten,  // type byte out, waiting for the register's answer
-        KeineAntwort,     // the register did not answer; the port stays open
-        Senden,           // data ticks
-        Fertig,           // the whole transmission is out
-        Abgebrochen,      // stopped by abbrechen() during an attempt
+        Bereit,              // port open, five zeros out, no attempt yet
+        Zusammenstellen,     // an attempt waits to compose (first attempt) or to go again
+        Verbinden,           // composed; the handshake follows
+        AntwortAbwarten,     // type byte out, waiting for the register's answer
+        KeineAntwort,        // the register did not answer; the port stays open
+        Senden,              // data ticks
+        Fertig,              // the whole transmission is out
+        Abgebrochen,         // stopped by abbrechen() during an attempt
         VerbindungVerloren,  // a data byte could not be written: the port is closed
     };
     Q_ENUM(Phase)
@@ -42,9 +42,9 @@ public:
     struct Vorgaben {
         Vorgaben(int com = 1, int verz = 1, std::string direkt = {}, std::string wahl = {})
             : comNummer(com), verzoegerung(verz), geraet(std::move(direkt)), wahlDatei(std::move(wahl)) {}
-        int comNummer;     // 1..4, the device GeraetePfad(comNummer, wahlDatei)
-        int verzoegerung;  // 1..9999: a data tick every verzoegerung*10+20 ms
-        std::string geraet;  // a device named directly; empty: the device of comNummer
+        int comNummer;          // 1..4, the device GeraetePfad(comNummer, wahlDatei)
+        int verzoegerung;       // 1..9999: a data tick every verzoegerung*10+20 ms
+        std::string geraet;     // a device named directly; empty: the device of comNummer
         std::string wahlDatei;  // where the user's choice of device per COM n is kept; empty: none
     };
 
@@ -61,7 +61,7 @@ public:
     };
 
     // How long the handshake waits for the register's answer to the type byte.
-    static constexpr std::chrono::milliseconds AntwortGrenze{2000};
+    static constexpr std::chrono::milliseconds antwortGrenze{2000};
 
     explicit Uebertragung(QObject* parent = nullptr);
     // On another line driver than the system's (tests).
@@ -100,15 +100,15 @@ signals:
 private:
     class Ablauf;
 
-    QThread faden;
-    Ablauf* ablauf;
-    std::atomic<uint64_t> lauf{0};  // counts activations; older reports are dropped
-    std::atomic<bool> halt{false};   // set by abbrechen() before the engine hears of it
+    QThread m_faden;
+    Ablauf* m_ablauf;
+    std::atomic<uint64_t> m_lauf{0};  // counts activations; older reports are dropped
+    std::atomic<bool> m_halt{false};  // set by abbrechen() before the engine hears of it
 };
 
 // Seconds until the transmission is out, from the ticks still to come at the delay in force:
 // one byte a tick, two for the 20-key register. `position` and `maximum` as the engine reports
 // them.
-int Restsekunden(int position, int maximum, int tastenzahl, int verzoegerung);
+int restsekunden(int position, int maximum, int tastenzahl, int verzoegerung);
 // "noch M:SS"
-QString RestzeitText(int sekunden);
+QString restzeitText(int sekunden);

@@ -4,7 +4,7 @@
 
 namespace {
 
-QByteArray Feld(QByteArray b) {
+QByteArray feld(QByteArray b) {
     for (char& c : b)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return b;
@@ -12,7 +12,7 @@ QByteArray Feld(QByteArray b) {
 
 }  // namespace
 
-QByteArray Protokollzeile(const Protokolleintrag& e) {
+QByteArray protokollzeile(const Protokolleintrag& e) {
     const QByteArray felder[] = {
         e.zeit.toString(Qt::ISODate).toUtf8(),
         e.datei.isEmpty() ? QByteArray("-") : e.datei.toUtf8(),
@@ -25,17 +25,17 @@ QByteArray Protokollzeile(const Protokolleintrag& e) {
     QByteArray zeile;
     for (const QByteArray& f : felder) {
         if (!zeile.isEmpty()) zeile += '\t';
-        zeile += Feld(f);
+        zeile += feld(f);
     }
     return zeile + '\n';
 }
 
-QString BestaetigtErgebnis(uint8_t zeichen) {
+QString bestaetigtErgebnis(uint8_t zeichen) {
     return QStringLiteral("bestaetigt (0x%1)").arg(QString::number(zeichen, 16).toUpper().rightJustified(2, u'0'));
 }
 
-QString ProtokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
-    return ProgrammdateiFehler(pfad, ProgrammdateiAnhaengen(pfad, Protokollzeile(e)));
+QString protokollAnhaengen(const QString& pfad, const Protokolleintrag& e) {
+    return programmdateiFehler(pfad, programmdateiAnhaengen(pfad, protokollzeile(e)));
 }
 
 QString protokollPfad(const QString& programmverzeichnis) {

@@ -56,7 +56,7 @@ void Uebertragungssitzung::meldungenAbholen() {
 }
 
 int Uebertragungssitzung::restsekunden() const {
-    return Restsekunden(m_position, m_maximum, m_auftrag.tastenzahl, m_vorgaben.verzoegerung);
+    return ::restsekunden(m_position, m_maximum, m_auftrag.tastenzahl, m_vorgaben.verzoegerung);
 }
 
 void Uebertragungssitzung::phaseMelden(Uebertragung::Phase phase) {
@@ -65,15 +65,20 @@ void Uebertragungssitzung::phaseMelden(Uebertragung::Phase phase) {
     if (phase == P::Verbinden) ++m_versuch;
     emit phaseGeaendert(phase);
     switch (phase) {
-        case P::KeineAntwort:
-            if (m_versuch < m_regeln.versuche)
-                m_kern->versuchen(m_auftrag.felder);  // a retry sends the bytes composed first
-            else
-                beenden(Ergebnis::KeineAntwort);
-            break;
-        case P::Fertig: blockGesendet(); break;
-        case P::VerbindungVerloren: beenden(Ergebnis::VerbindungVerloren); break;
-        default: break;
+    case P::KeineAntwort:
+        if (m_versuch < m_regeln.versuche)
+            m_kern->versuchen(m_auftrag.felder);  // a retry sends the bytes composed first
+        else
+            beenden(Ergebnis::KeineAntwort);
+        break;
+    case P::Fertig:
+        blockGesendet();
+        break;
+    case P::VerbindungVerloren:
+        beenden(Ergebnis::VerbindungVerloren);
+        break;
+    default:
+        break;
     }
 }
 

@@ -45,7 +45,8 @@ public:
     };
     Q_ENUM(Ergebnis)
 
-    explicit Uebertragungssitzung(std::unique_ptr<Uebertragung> kern, Sitzungsregeln regeln = {}, QObject* parent = nullptr);
+    explicit Uebertragungssitzung(std::unique_ptr<Uebertragung> kern, Sitzungsregeln regeln = {},
+                                  QObject* parent = nullptr);
     ~Uebertragungssitzung() override;  // the engine's thread ends and closes the port
 
     // The port and delay a transfer uses; a transfer under way takes them at its next step.

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString ProgrammVerzeichnis() {
+QString programmVerzeichnis() {
     const QString eigenes = qEnvironmentVariable("BONOMAT_HOME");
     if (!eigenes.isEmpty()) return QDir::cleanPath(eigenes);
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bonomat";

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include "core/dateien/Dateifehler.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/dateien/Systemfehler.h"
@@ -30,9 +30,9 @@ TEST(Dateifehler, GermanReasonForTheCommonCauses) {
         {ELOOP, "Zu viele Ebenen von symbolischen Links."},
         {0, ""},
     };
-    for (const auto& f : faelle) EXPECT_EQ(DateifehlerGrund(f.nummer).toStdString(), f.grund) << f.nummer;
+    for (const auto& f : faelle) EXPECT_EQ(dateifehlerGrund(f.nummer).toStdString(), f.grund) << f.nummer;
     // Rarer causes keep the system's own words rather than none.
-    EXPECT_FALSE(DateifehlerGrund(EMLINK).isEmpty());
+    EXPECT_FALSE(dateifehlerGrund(EMLINK).isEmpty());
 }
 
 // One wording for each cause, whatever failed: a file, a port or a link.
@@ -58,7 +58,7 @@ TEST(Systemfehler, OneWordingForEachCause) {
     // The rarer causes in the system's own words, as they stand.
     EXPECT_EQ(systemfehlerText(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
     EXPECT_EQ(systemfehlerSatz(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
-    EXPECT_EQ(DateifehlerGrund(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
+    EXPECT_EQ(dateifehlerGrund(EDOM), QString::fromLocal8Bit(std::strerror(EDOM)));
 }
 
 // A failure without an errno (a refused name, a write that Qt reports) gives its own text.
@@ -69,16 +69,16 @@ TEST(Dateifehler, ReasonElseTheFailuresText) {
 
 TEST(Dateifehler, LineNamesTheFullFile) {
     TestUmgebung umgebung;  // works in its own folder
-    EXPECT_EQ(DateifehlerZeile("X.KAS", "Die Datei ist zu groß."),
+    EXPECT_EQ(dateifehlerZeile("X.KAS", "Die Datei ist zu groß."),
               QDir(umgebung.arbeit()).filePath("X.KAS") + ": Die Datei ist zu groß.");
-    EXPECT_EQ(DateifehlerZeile("/a/b/X.KAS", {}), "/a/b/X.KAS");
+    EXPECT_EQ(dateifehlerZeile("/a/b/X.KAS", {}), "/a/b/X.KAS");
 }
 
 // A save that cannot create its file carries the reason the path gives.
 TEST(Dateifehler, FailedCreateKnowsWhy) {
     QTemporaryDir ordner;
     const QString datei = ordner.filePath("datei");
-    DateiSchreiben(datei, "x");
+    dateiSchreiben(datei, "x");
     QDir().mkpath(ordner.filePath("ordner.KAS"));
     const struct {
         QString ziel;
@@ -89,7 +89,7 @@ TEST(Dateifehler, FailedCreateKnowsWhy) {
         {ordner.filePath("ordner.KAS"), EISDIR},
     };
     for (const auto& f : faelle) {
-        const SchreibErgebnis r = DateiSicherSchreiben(f.ziel, "inhalt");
+        const SchreibErgebnis r = dateiSicherSchreiben(f.ziel, "inhalt");
         EXPECT_EQ(r.status, SchreibErgebnis::NichtErstellt) << f.ziel.toStdString();
         EXPECT_EQ(r.fehlernummer, f.nummer) << f.ziel.toStdString();
     }
@@ -100,14 +100,14 @@ TEST(Dateifehler, NoPermission) {
     QTemporaryDir ordner;
     ::chmod(QFile::encodeName(ordner.path()).constData(), 0755);
     const QString ziel = ordner.filePath("X.KAS");
-    EXPECT_EQ(AlsNobody([&] { return DateiSicherSchreiben(ziel, "inhalt").fehlernummer; }), EACCES);
+    EXPECT_EQ(alsNobody([&] { return dateiSicherSchreiben(ziel, "inhalt").fehlernummer; }), EACCES);
 }
 
 // A write that the file size limit stops reports EFBIG, as a full disk reports ENOSPC.
 TEST(Dateifehler, WriteStoppedBySizeLimit) {
     QTemporaryDir ordner;
     GroessenGrenze grenze(100);
-    const SchreibErgebnis r = DateiSicherSchreiben(ordner.filePath("X.KAS"), QByteArray(1000, 'x'));
+    const SchreibErgebnis r = dateiSicherSchreiben(ordner.filePath("X.KAS"), QByteArray(1000, 'x'));
     EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
     EXPECT_EQ(r.fehlernummer, EFBIG);
 }

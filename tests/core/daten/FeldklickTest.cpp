@@ -9,16 +9,16 @@ TEST(Feldklick, Tabelle) {
         std::string text;
         Feldklick erwartet;
     } faelle[] = {
-        {PreisFeld(22), "   12,50", Feldklick::PreisNeuLesen},
-        {PreisFeld(22), zwoelf, Feldklick::PreisNeuLesen},  // the price rule comes first
-        {BedPreisFeld(22), "    0,00", Feldklick::Markieren},
-        {PreisFeld(21), "    0,00", Feldklick::Markieren},
-        {PreisFeld(23), "    0,00", Feldklick::Markieren},
-        {TextFeld(1, 22), zwoelf, Feldklick::Leeren},
-        {TextFeld(5, 32), zwoelf, Feldklick::Leeren},
-        {TextFeld(1, 1), "BIER        ", Feldklick::Markieren},
-        {TextFeld(1, 1), std::string(11, ' '), Feldklick::Markieren},
-        {TextFeld(1, 1), "", Feldklick::Markieren},
+        {preisFeld(22), "   12,50", Feldklick::PreisNeuLesen},
+        {preisFeld(22), zwoelf, Feldklick::PreisNeuLesen},  // the price rule comes first
+        {bedPreisFeld(22), "    0,00", Feldklick::Markieren},
+        {preisFeld(21), "    0,00", Feldklick::Markieren},
+        {preisFeld(23), "    0,00", Feldklick::Markieren},
+        {textFeld(1, 22), zwoelf, Feldklick::Leeren},
+        {textFeld(5, 32), zwoelf, Feldklick::Leeren},
+        {textFeld(1, 1), "BIER        ", Feldklick::Markieren},
+        {textFeld(1, 1), std::string(11, ' '), Feldklick::Markieren},
+        {textFeld(1, 1), "", Feldklick::Markieren},
         {1, zwoelf, Feldklick::Leeren},  // the header too, should it hold just twelve blanks
         {1, std::string(20, ' '), Feldklick::Markieren},
     };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr Kassentyp K20 = Kassentyp::zwanzigTasten(), K32 = Kassentyp::zweiunddreissigTasten();
+constexpr Kassentyp k20 = Kassentyp::zwanzigTasten(), k32 = Kassentyp::zweiunddreissigTasten();
 
 struct Fall {
     const char* name;
@@ -15,40 +15,40 @@ struct Fall {
     std::optional<int> spalten;
 };
 
-Rasterstand Stand(Kassentyp typ, int position, bool gescrollt = false, bool fuenf = true, bool vorgabe = false) {
+Rasterstand stand(Kassentyp typ, int position, bool gescrollt = false, bool fuenf = true, bool vorgabe = false) {
     return {typ, position, gescrollt, fuenf, vorgabe};
 }
 
-const Fall Faelle[] = {
-    {"Text1UntersteZeileScrollt", TextFeld(1, 15), Stand(K32, 15), PreisFeld(16), 16, {}},
-    {"Text1NachDemScrollbalkenSteht", TextFeld(1, 15), Stand(K32, 15, true), 0, 0, {}},
-    {"Text1NichtUnten", TextFeld(1, 15), Stand(K32, 16), 0, 0, {}},
-    {"Text1Ueber20ScrolltTrotzBalken", TextFeld(1, 21), Stand(K32, 21, true), PreisFeld(22), 22, {}},
-    {"Text1Taste20Von32MitBalkenSteht", TextFeld(1, 20), Stand(K32, 20, true), 0, 0, {}},
-    {"Text2ScrolltTrotzBalken", TextFeld(2, 15), Stand(K32, 15, true), TextFeld(2, 16), 16, {}},
-    {"Taste14Nie", TextFeld(1, 14), Stand(K32, 15), 0, 0, {}},
-    {"Text1Taste32FuenfTexte", TextFeld(1, 32), Stand(K32, 32), TextFeld(2, 1), 15, {}},
-    {"Text1Taste32EinText", TextFeld(1, 32), Stand(K32, 32, false, false), PreisFeld(1), 15, {}},
-    {"Taste32NurGanzUnten", TextFeld(1, 32), Stand(K32, 31), 0, 0, {}},
-    {"Text2Taste32", TextFeld(2, 32), Stand(K32, 32), TextFeld(3, 1), 15, {}},
-    {"Text3Taste32", TextFeld(3, 32), Stand(K32, 32), TextFeld(4, 1), 15, {}},
-    {"Text4Taste32SpaltenRechts", TextFeld(4, 32), Stand(K32, 32), TextFeld(5, 1), 15, 1},
-    {"Text5Taste32SpaltenLinks", TextFeld(5, 32), Stand(K32, 32, true), PreisFeld(1), 15, 0},
-    {"Text3Taste20", TextFeld(3, 20), Stand(K20, 20), TextFeld(4, 1), 15, {}},
-    {"Text3Taste20OhnePositionstest", TextFeld(3, 20), Stand(K20, 17, true), TextFeld(4, 1), 15, {}},
-    {"Text1Taste20MitBalkenSteht", TextFeld(1, 20), Stand(K20, 20, true), 0, 0, {}},
-    {"Text1Taste20EinText", TextFeld(1, 20), Stand(K20, 20, false, false), PreisFeld(1), 15, {}},
-    {"Text1Taste19Bei20Tasten", TextFeld(1, 19), Stand(K20, 19), PreisFeld(20), 20, {}},
-    {"Taste21GibtEsBei20TastenNicht", TextFeld(1, 21), Stand(K20, 20), 0, 0, {}},
-    {"VorgabeZurNaechstenErstenZeile", TextFeld(1, 15), Stand(K32, 15, false, true, true), TextFeld(1, 16), 16, {}},
-    {"VorgabeUmbruchAufText1", TextFeld(1, 32), Stand(K32, 32, false, true, true), TextFeld(1, 1), 15, {}},
-    {"PreisfeldScrolltNie", PreisFeld(15), Stand(K32, 15), 0, 0, {}},
-    {"BedPreisfeldScrolltNie", BedPreisFeld(32), Stand(K32, 32), 0, 0, {}},
+const Fall faelle[] = {
+    {"Text1UntersteZeileScrollt", textFeld(1, 15), stand(k32, 15), preisFeld(16), 16, {}},
+    {"Text1NachDemScrollbalkenSteht", textFeld(1, 15), stand(k32, 15, true), 0, 0, {}},
+    {"Text1NichtUnten", textFeld(1, 15), stand(k32, 16), 0, 0, {}},
+    {"Text1Ueber20ScrolltTrotzBalken", textFeld(1, 21), stand(k32, 21, true), preisFeld(22), 22, {}},
+    {"Text1Taste20Von32MitBalkenSteht", textFeld(1, 20), stand(k32, 20, true), 0, 0, {}},
+    {"Text2ScrolltTrotzBalken", textFeld(2, 15), stand(k32, 15, true), textFeld(2, 16), 16, {}},
+    {"Taste14Nie", textFeld(1, 14), stand(k32, 15), 0, 0, {}},
+    {"Text1Taste32FuenfTexte", textFeld(1, 32), stand(k32, 32), textFeld(2, 1), 15, {}},
+    {"Text1Taste32EinText", textFeld(1, 32), stand(k32, 32, false, false), preisFeld(1), 15, {}},
+    {"Taste32NurGanzUnten", textFeld(1, 32), stand(k32, 31), 0, 0, {}},
+    {"Text2Taste32", textFeld(2, 32), stand(k32, 32), textFeld(3, 1), 15, {}},
+    {"Text3Taste32", textFeld(3, 32), stand(k32, 32), textFeld(4, 1), 15, {}},
+    {"Text4Taste32SpaltenRechts", textFeld(4, 32), stand(k32, 32), textFeld(5, 1), 15, 1},
+    {"Text5Taste32SpaltenLinks", textFeld(5, 32), stand(k32, 32, true), preisFeld(1), 15, 0},
+    {"Text3Taste20", textFeld(3, 20), stand(k20, 20), textFeld(4, 1), 15, {}},
+    {"Text3Taste20OhnePositionstest", textFeld(3, 20), stand(k20, 17, true), textFeld(4, 1), 15, {}},
+    {"Text1Taste20MitBalkenSteht", textFeld(1, 20), stand(k20, 20, true), 0, 0, {}},
+    {"Text1Taste20EinText", textFeld(1, 20), stand(k20, 20, false, false), preisFeld(1), 15, {}},
+    {"Text1Taste19Bei20Tasten", textFeld(1, 19), stand(k20, 19), preisFeld(20), 20, {}},
+    {"Taste21GibtEsBei20TastenNicht", textFeld(1, 21), stand(k20, 20), 0, 0, {}},
+    {"VorgabeZurNaechstenErstenZeile", textFeld(1, 15), stand(k32, 15, false, true, true), textFeld(1, 16), 16, {}},
+    {"VorgabeUmbruchAufText1", textFeld(1, 32), stand(k32, 32, false, true, true), textFeld(1, 1), 15, {}},
+    {"PreisfeldScrolltNie", preisFeld(15), stand(k32, 15), 0, 0, {}},
+    {"BedPreisfeldScrolltNie", bedPreisFeld(32), stand(k32, 32), 0, 0, {}},
 };
 
 class TextfeldSchritt : public ::testing::TestWithParam<Fall> {};
 
-void Vergleichen(const Rasterschritt& s, const Fall& f) {
+void vergleichen(const Rasterschritt& s, const Fall& f) {
     EXPECT_EQ(s.ziel, f.ziel);
     if (!f.ziel) return;
     EXPECT_EQ(s.position, f.position);
@@ -58,33 +58,33 @@ void Vergleichen(const Rasterschritt& s, const Fall& f) {
 }  // namespace
 
 TEST_P(TextfeldSchritt, ZielUndPosition) {
-    Vergleichen(rasterschrittNachTextfeld(GetParam().feld, GetParam().stand), GetParam());
+    vergleichen(rasterschrittNachTextfeld(GetParam().feld, GetParam().stand), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rasterschritt, TextfeldSchritt, ::testing::ValuesIn(Faelle),
+INSTANTIATE_TEST_SUITE_P(Rasterschritt, TextfeldSchritt, ::testing::ValuesIn(faelle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rasterschritt, KopfZurueckNachOben) {
     const Fall faelle[] = {
-        {"gescrollt", 1, Stand(K32, 20), PreisFeld(1), 15, {}},
-        {"oben", 1, Stand(K32, 15), 0, 0, {}},
-        {"mitBalken", 1, Stand(K20, 20, true), 0, 0, {}},
-        {"vorgabe", 1, Stand(K32, 20, false, true, true), TextFeld(1, 1), 15, {}},
+        {"gescrollt", 1, stand(k32, 20), preisFeld(1), 15, {}},
+        {"oben", 1, stand(k32, 15), 0, 0, {}},
+        {"mitBalken", 1, stand(k20, 20, true), 0, 0, {}},
+        {"vorgabe", 1, stand(k32, 20, false, true, true), textFeld(1, 1), 15, {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        Vergleichen(rasterschrittNachKopf(f.stand), f);
+        vergleichen(rasterschrittNachKopf(f.stand), f);
     }
 }
 
 TEST(Rasterschritt, FeldZuTasteUndText) {
     for (int k = 1; k <= 32; ++k) {
-        for (int n : {PreisFeld(k), BedPreisFeld(k)}) EXPECT_EQ(tasteVonFeld(n), k) << n;
-        EXPECT_TRUE(istNormalpreisFeld(PreisFeld(k)));
-        EXPECT_FALSE(istNormalpreisFeld(BedPreisFeld(k)));
+        for (int n : {preisFeld(k), bedPreisFeld(k)}) EXPECT_EQ(tasteVonFeld(n), k) << n;
+        EXPECT_TRUE(istNormalpreisFeld(preisFeld(k)));
+        EXPECT_FALSE(istNormalpreisFeld(bedPreisFeld(k)));
         for (int t = 1; t <= 5; ++t) {
-            EXPECT_EQ(tasteVonFeld(TextFeld(t, k)), k);
-            EXPECT_EQ(textVonFeld(TextFeld(t, k)), t);
+            EXPECT_EQ(tasteVonFeld(textFeld(t, k)), k);
+            EXPECT_EQ(textVonFeld(textFeld(t, k)), t);
         }
     }
 }

@@ -1,28 +1,28 @@
 // The load, save, clear and default-data rules of the document, without any window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <functional>
-#include <sys/stat.h>
 #include "core/daten/Datendatei.h"
 #include "core/dokument/Kassendokument.h"
 #include "support/Schreibsperren.h"
-#include "support/Testdaten.h"
 #include "support/TestUmgebung.h"
+#include "support/Testdaten.h"
 
 namespace {
 
-const std::string NullPreis = "    0,00";
+const std::string nullPreis = "    0,00";
 
-KassenDaten Beispiel(uint16_t prozent = 0) { return BeispielDaten(prozent); }
-FeldTexte Felder(const KassenDaten& d) { return FelderVon(d); }
+KassenDaten beispiel(uint16_t prozent = 0) { return beispielDaten(prozent); }
+FeldTexte felder(const KassenDaten& d) { return felderVon(d); }
 
 class KassendokumentTest : public ::testing::Test {
 protected:
     TestUmgebung umgebung;
     Kassendokument dok;
-    QByteArray Pfad(const char* name) const { return QFile::encodeName(umgebung.pfad(name)); }
+    QByteArray pfad(const char* name) const { return QFile::encodeName(umgebung.pfad(name)); }
 };
 
 }  // namespace
@@ -35,17 +35,17 @@ TEST_F(KassendokumentTest, Laden) {
         DateiLesenErgebnis::Status status;
         FeldTexte danach;
     } faelle[] = {
-        {"lang", KassenDatenKodieren(Beispiel()), DateiLesenErgebnis::Ok, Felder(Beispiel())},
-        {"kurz", KurzeBytes(Beispiel()), DateiLesenErgebnis::Ok, Felder(Kurz(Beispiel()))},
-        {"fehlt", {}, DateiLesenErgebnis::NichtDa, LeereFelder()},
-        {"zuKurz", std::string(1488, 'x'), DateiLesenErgebnis::ZuKurz, Felder(Beispiel(7))},
+        {"lang", kassenDatenKodieren(beispiel()), DateiLesenErgebnis::Ok, felder(beispiel())},
+        {"kurz", kurzeBytes(beispiel()), DateiLesenErgebnis::Ok, felder(kurz(beispiel()))},
+        {"fehlt", {}, DateiLesenErgebnis::NichtDa, leereFelder()},
+        {"zuKurz", std::string(1488, 'x'), DateiLesenErgebnis::ZuKurz, felder(beispiel(7))},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        dok.felderSetzen(Felder(Beispiel(7)));
+        dok.felderSetzen(felder(beispiel(7)));
         dok.geaendertSetzen(true);
-        const QByteArray datei = Pfad(f.name);
-        if (!f.bytes.empty()) DateiSchreiben(QFile::decodeName(datei), f.bytes);
+        const QByteArray datei = pfad(f.name);
+        if (!f.bytes.empty()) dateiSchreiben(QFile::decodeName(datei), f.bytes);
         const Kassendokument::Ladung l = dok.laden(datei);
         EXPECT_EQ(l.status, f.status);
         EXPECT_EQ(dok.felder(), f.danach);
@@ -61,33 +61,33 @@ TEST_F(KassendokumentTest, Laden) {
 }
 
 TEST_F(KassendokumentTest, LadenVerweigertWasKeineDateiIst) {
-    ASSERT_EQ(::mkfifo(Pfad("fifo.KAS").constData(), 0600), 0);
-    dok.felderSetzen(Felder(Beispiel()));
-    const Kassendokument::Ladung l = dok.laden(Pfad("fifo.KAS"));
+    ASSERT_EQ(::mkfifo(pfad("fifo.KAS").constData(), 0600), 0);
+    dok.felderSetzen(felder(beispiel()));
+    const Kassendokument::Ladung l = dok.laden(pfad("fifo.KAS"));
     EXPECT_TRUE(l.abgelehnt());
     EXPECT_EQ(l.fehlertext, umgebung.pfad("fifo.KAS") + " ist keine normale Datei.");
-    EXPECT_EQ(dok.felder(), Felder(Beispiel()));
+    EXPECT_EQ(dok.felder(), felder(beispiel()));
 }
 
 // The file's percentage comes back held to 0..100; prices that do not fit become zero.
 TEST_F(KassendokumentTest, ProzentUndZuGrossePreise) {
-    KassenDaten d = Beispiel(150);
-    d.Preis[3] = 10000000;  // 100000,00 does not fit 8 characters
-    DateiSchreiben(umgebung.pfad("p.KAS"), KassenDatenKodieren(d));
-    const Kassendokument::Ladung l = dok.laden(Pfad("p.KAS"));
+    KassenDaten d = beispiel(150);
+    d.preis[3] = 10000000;  // 100000,00 does not fit 8 characters
+    dateiSchreiben(umgebung.pfad("p.KAS"), kassenDatenKodieren(d));
+    const Kassendokument::Ladung l = dok.laden(pfad("p.KAS"));
     EXPECT_EQ(l.prozent, 100);
     EXPECT_TRUE(l.zuGross);
-    EXPECT_EQ(dok.feld(PreisFeld(4)), NullPreis);
+    EXPECT_EQ(dok.feld(preisFeld(4)), nullPreis);
 }
 
 TEST_F(KassendokumentTest, SpeichernMitSicherung) {
     const QString ziel = umgebung.pfad("X.KAS"), bak = umgebung.pfad("X.BAK");
-    DateiSchreiben(ziel, "alt");
-    dok.felderSetzen(Felder(Beispiel()));
+    dateiSchreiben(ziel, "alt");
+    dok.felderSetzen(felder(beispiel()));
     dok.geaendertSetzen(true);
     EXPECT_EQ(dok.speichern(ziel, bak, 9).status, SchreibErgebnis::Ok);
-    EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
-    EXPECT_EQ(DateiLesen(bak), "alt");
+    EXPECT_EQ(dateiLesen(ziel), kassenDatenKodieren(beispiel(9)));
+    EXPECT_EQ(dateiLesen(bak), "alt");
     EXPECT_FALSE(dok.geaendert());
 
     // A failed write changes neither the file nor the flag.
@@ -99,29 +99,29 @@ TEST_F(KassendokumentTest, SpeichernMitSicherung) {
         r = dok.speichern(ziel, {}, 9);
     }
     EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
-    EXPECT_EQ(DateiLesen(ziel), KassenDatenKodieren(Beispiel(9)));
+    EXPECT_EQ(dateiLesen(ziel), kassenDatenKodieren(beispiel(9)));
     EXPECT_TRUE(dok.geaendert());
 }
 
 // Clearing and the default texts set every field, report each field that changed once, and
 // count as unchanged data.
 TEST_F(KassendokumentTest, LeerenUndVorgabetexte) {
-    dok.felderSetzen(LeereFelder());
-    dok.feldSetzen(TextFeld(3, 7), "WURST");
+    dok.felderSetzen(leereFelder());
+    dok.feldSetzen(textFeld(3, 7), "WURST");
     dok.geaendertSetzen(true);
     QSignalSpy meldungen(&dok, &Kassendokument::feldGeaendert);
     dok.leeren();
-    EXPECT_EQ(dok.felder(), LeereFelder());
+    EXPECT_EQ(dok.felder(), leereFelder());
     EXPECT_FALSE(dok.geaendert());
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_EQ(meldungen[0][0].toInt(), TextFeld(3, 7));
+    EXPECT_EQ(meldungen[0][0].toInt(), textFeld(3, 7));
 
-    DateiSchreiben(dok.typ().vorgabeDateiName(), KassenDatenKodieren(Beispiel()));
+    dateiSchreiben(dok.typ().vorgabeDateiName(), kassenDatenKodieren(beispiel()));
     ASSERT_EQ(dok.vorgabeDatenLesen().status, DateiLesenErgebnis::Ok);
     dok.geaendertSetzen(true);
     dok.vorgabetexteEinsetzen();
-    FeldTexte erwartet = Felder(Beispiel());
-    for (int n = 2; n <= 65; ++n) erwartet[size_t(n)] = NullPreis;
+    FeldTexte erwartet = felder(beispiel());
+    for (int n = 2; n <= 65; ++n) erwartet[size_t(n)] = nullPreis;
     EXPECT_EQ(dok.felder(), erwartet);
     EXPECT_FALSE(dok.geaendert());
 }
@@ -136,8 +136,8 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
         DateiLesenErgebnis::Status status;
         bool eingebaut;
     } faelle[] = {
-        {20, nullptr, DateiLesenErgebnis::NichtDa, true}, {32, "datei", DateiLesenErgebnis::Ok, false},
-        {20, "fifo", DateiLesenErgebnis::KeineDatei, true}, {32, "kurz", DateiLesenErgebnis::ZuKurz, false},
+        {20, nullptr, DateiLesenErgebnis::NichtDa, true},       {32, "datei", DateiLesenErgebnis::Ok, false},
+        {20, "fifo", DateiLesenErgebnis::KeineDatei, true},     {32, "kurz", DateiLesenErgebnis::ZuKurz, false},
         {32, "schleife", DateiLesenErgebnis::Verweigert, true},
     };
     for (const Fall& f : faelle) {
@@ -146,23 +146,25 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
         EXPECT_EQ(name, f.tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS");
         // The default data before: Beispiel(3).
         QFile::remove(name);
-        DateiSchreiben(name, KassenDatenKodieren(Beispiel(3)));
+        dateiSchreiben(name, kassenDatenKodieren(beispiel(3)));
         dok.typSetzen(Kassentyp::ausTastenzahl(f.tasten));
         ASSERT_EQ(dok.vorgabeDatenLesen().status, DateiLesenErgebnis::Ok);
         QFile::remove(name);
         const std::string a = f.anlegen ? f.anlegen : "";
-        if (a == "datei") DateiSchreiben(name, KassenDatenKodieren(Beispiel()));
+        if (a == "datei") dateiSchreiben(name, kassenDatenKodieren(beispiel()));
         if (a == "fifo") {
             ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
         }
-        if (a == "kurz") DateiSchreiben(name, "x");
+        if (a == "kurz") dateiSchreiben(name, "x");
         if (a == "schleife") {
             ASSERT_TRUE(QFile::link(name, "ZURUECK.KAS"));
             ASSERT_TRUE(QFile::link("ZURUECK.KAS", name));
         }
         EXPECT_EQ(dok.vorgabeDatenLesen().status, f.status);
-        const KassenDaten erwartet = f.eingebaut ? EingebauteVorgabe(Kassentyp::ausTastenzahl(f.tasten)) : a == "kurz" ? Beispiel(3) : Beispiel();
-        EXPECT_EQ(KassenDatenKodieren(dok.vorgabeDaten()), KassenDatenKodieren(erwartet));
+        const KassenDaten erwartet = f.eingebaut   ? eingebauteVorgabe(Kassentyp::ausTastenzahl(f.tasten))
+                                     : a == "kurz" ? beispiel(3)
+                                                   : beispiel();
+        EXPECT_EQ(kassenDatenKodieren(dok.vorgabeDaten()), kassenDatenKodieren(erwartet));
     }
 }
 

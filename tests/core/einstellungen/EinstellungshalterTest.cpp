@@ -10,13 +10,13 @@ TEST(Einstellungshalter, LiestDenOrdnerDerIhmGegebenWird) {
     TestUmgebung umgebung;  // $BONOMAT_HOME points elsewhere: the holder must not look there
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
-    DateiSchreiben(ordner.filePath("Orvex.INI"), "[Com]\r\nCOM3\r\n[Verz]\r\n7\r\n");
+    dateiSchreiben(ordner.filePath("Orvex.INI"), "[Com]\r\nCOM3\r\n[Verz]\r\n7\r\n");
     Einstellungshalter h(ordner.path());
     QSignalSpy meldungen(&h, &Einstellungshalter::geaendert);
     h.neuLesen();
-    EXPECT_EQ(h.werte().ComNummer, 3);
-    EXPECT_EQ(h.werte().Verzoegerung, 7);
-    EXPECT_EQ(h.werte().DatenPfad, ordner.path() + "/Daten/");
+    EXPECT_EQ(h.werte().comNummer, 3);
+    EXPECT_EQ(h.werte().verzoegerung, 7);
+    EXPECT_EQ(h.werte().datenPfad, ordner.path() + "/Daten/");
     EXPECT_EQ(meldungen.size(), 0);  // start-up applies the settings itself
 }
 
@@ -26,10 +26,10 @@ TEST(Einstellungshalter, NurDasGanzeWirdGemeldet) {
     const Einstellungswerte* werte = &h.werte();
 
     Einstellungsstand neu{h.werte(), false};
-    neu.werte.FuenfTexte = true;
+    neu.werte.fuenfTexte = true;
     h.setzen(neu);
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(h.werte().FuenfTexte);
+    EXPECT_TRUE(h.werte().fuenfTexte);
     EXPECT_FALSE(h.stand().geaendert);
     EXPECT_EQ(&h.werte(), werte);  // borrowers keep a valid reference
 
@@ -41,7 +41,7 @@ TEST(Einstellungshalter, NurDasGanzeWirdGemeldet) {
         SCOPED_TRACE(f.prozent);
         h.setzen(neu);
         h.prozentsatzSetzen(f.prozent);
-        EXPECT_EQ(h.werte().Prozentsatz, f.danach);
+        EXPECT_EQ(h.werte().prozentsatz, f.danach);
         EXPECT_EQ(h.stand().geaendert, f.geaendert);
     }
     EXPECT_EQ(meldungen.size(), 1 + int(std::size(faelle)));

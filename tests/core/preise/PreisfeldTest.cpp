@@ -9,15 +9,16 @@ struct Verlassen {
     std::string feldText;
     int prozent;
     std::string bedPreisBisher;
-    std::string text;                     // the left field's new text
+    std::string text;  // the left field's new text
     bool zuGross;
     std::optional<std::string> bedPreis;  // none for a Bed. price field
     bool ueberschrieben;
 };
 
-const Verlassen Faelle[] = {
+const Verlassen faelle[] = {
     {"ZiffernSindHundertstel", Preisspalte::Normalpreis, "150", 10, "    0,00", "    1,50", false, "    1,35", false},
-    {"AbgerundetUnterDerHaelfte", Preisspalte::Normalpreis, "115", 10, "    0,00", "    1,15", false, "    1,03", false},
+    {"AbgerundetUnterDerHaelfte", Preisspalte::Normalpreis, "115", 10, "    0,00", "    1,15", false, "    1,03",
+     false},
     {"Aufgerundet", Preisspalte::Normalpreis, "285", 10, "    0,00", "    2,85", false, "    2,56", false},
     {"Zehn", Preisspalte::Normalpreis, "1005", 10, "    0,00", "   10,05", false, "    9,04", false},
     {"Negativ", Preisspalte::Normalpreis, "-115", 10, "    0,00", "   -1,15", false, "   -1,03", false},
@@ -31,7 +32,8 @@ const Verlassen Faelle[] = {
     {"GleicherBedPreisOhnePiep", Preisspalte::Normalpreis, "150", 10, "    1,35", "    1,50", false, "    1,35", false},
     {"AndererBedPreisMitPiep", Preisspalte::Normalpreis, "150", 10, "    9,99", "    1,50", false, "    1,35", true},
     {"ZuGrossWirdNull", Preisspalte::Normalpreis, "9999901", 10, "    0,00", "    0,00", true, "    0,00", false},
-    {"ZuGrossUndUeberschrieben", Preisspalte::Normalpreis, "9999901", 10, "    1,35", "    0,00", true, "    0,00", true},
+    {"ZuGrossUndUeberschrieben", Preisspalte::Normalpreis, "9999901", 10, "    1,35", "    0,00", true, "    0,00",
+     true},
     {"BedPreisFolgtNichts", Preisspalte::BedPreis, "150", 10, "    9,99", "    1,50", false, std::nullopt, false},
     {"BedPreisZuGross", Preisspalte::BedPreis, "99999999", 10, "    0,00", "    0,00", true, std::nullopt, false},
 };
@@ -49,7 +51,7 @@ TEST_P(PreisfeldVerlassen, TextBedPreisUndPiep) {
     EXPECT_EQ(a.bedPreisUeberschrieben, f.ueberschrieben);
 }
 
-INSTANTIATE_TEST_SUITE_P(Preisfeld, PreisfeldVerlassen, ::testing::ValuesIn(Faelle),
+INSTANTIATE_TEST_SUITE_P(Preisfeld, PreisfeldVerlassen, ::testing::ValuesIn(faelle),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preisfeld, NurDerNormalpreisVonTaste22LiestBeimKlickNeu) {
@@ -58,8 +60,10 @@ TEST(Preisfeld, NurDerNormalpreisVonTaste22LiestBeimKlickNeu) {
         Preisspalte spalte;
         bool neu;
     };
-    for (const Fall f : {Fall{22, Preisspalte::Normalpreis, true}, {22, Preisspalte::BedPreis, false},
-                         {21, Preisspalte::Normalpreis, false}, {23, Preisspalte::Normalpreis, false},
+    for (const Fall f : {Fall{22, Preisspalte::Normalpreis, true},
+                         {22, Preisspalte::BedPreis, false},
+                         {21, Preisspalte::Normalpreis, false},
+                         {23, Preisspalte::Normalpreis, false},
                          {1, Preisspalte::Normalpreis, false}})
         EXPECT_EQ(klickLiestPreisNeu(f.taste, f.spalte), f.neu) << f.taste;
 }

@@ -11,7 +11,7 @@ struct Fall {
 };
 
 // Whether the whole text has the number's form, and what is read either way.
-const Fall Faelle[] = {
+const Fall faelle[] = {
     // Whole numbers: blanks, sign, digits, point, exponent.
     {"0", true, 0},
     {"150", true, 150},
@@ -53,11 +53,11 @@ const Fall Faelle[] = {
 }  // namespace
 
 TEST(ZahlErkennen, MeldetObDerGanzeTextGelesenWurde) {
-    for (const Fall& f : Faelle) {
-        const GeleseneZahl z = ZahlErkennen(f.text);
+    for (const Fall& f : faelle) {
+        const GeleseneZahl z = zahlErkennen(f.text);
         EXPECT_EQ(z.ganzerText, f.ganz) << '"' << f.text << '"';
         EXPECT_EQ(z.wert, f.wert) << '"' << f.text << '"';
         EXPECT_EQ(std::signbit(z.wert), std::signbit(f.wert)) << '"' << f.text << '"';
-        EXPECT_EQ(ZahlLesen(f.text), z.wert) << '"' << f.text << '"';
+        EXPECT_EQ(zahlLesen(f.text), z.wert) << '"' << f.text << '"';
     }
 }

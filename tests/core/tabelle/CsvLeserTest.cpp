@@ -17,7 +17,7 @@ struct LeserFall {
     std::vector<std::string> zeilen;
 };
 
-std::string Zeichnen(const CsvZeile& z) {
+std::string zeichnen(const CsvZeile& z) {
     std::string s = std::to_string(z.zeile) + ":";
     for (size_t j = 0; j < z.zellen.size(); ++j) {
         if (j > 0) s += "|";
@@ -43,12 +43,12 @@ TEST_P(Leser, RowsCellsAndLines) {
                                         fehler.grund.toStdString()));
             break;
         }
-        gelesen.push_back(Zeichnen(z));
+        gelesen.push_back(zeichnen(z));
     }
     EXPECT_EQ(gelesen, f.zeilen);
 }
 
-const char* const NichtGeschlossen = "Das Anführungszeichen wird nicht geschlossen.";
+const char* const nichtGeschlossen = "Das Anführungszeichen wird nicht geschlossen.";
 
 INSTANTIATE_TEST_SUITE_P(
     Texte, Leser,
@@ -56,16 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         LeserFall{"Empty", "", ';', {}},
         LeserFall{"LineEndsLfCrlfCr", "a;b\nc\r\nd\re;", ';', {"1:a|b", "2:c", "3:d", "4:e|"}},
         LeserFall{"EmptyLinesAreRows", "\n\r\nx", ';', {"1:", "2:", "3:x"}},
-        LeserFall{"QuotesHoldSeparatorsAndDoubledQuotes", "\"a;b\";\"say \"\"hi\"\"\";\"\"", ';',
-                  {"1:a;b|say \"hi\"|"}},
+        LeserFall{
+            "QuotesHoldSeparatorsAndDoubledQuotes", "\"a;b\";\"say \"\"hi\"\"\";\"\"", ';', {"1:a;b|say \"hi\"|"}},
         LeserFall{"QuoteInsideUnquotedCellIsACharacter", "a\"b;c", ';', {"1:a\"b|c"}},
         // A quoted line end counts as a line; the next cell starts on the later line.
         LeserFall{"QuotedLineEnds", "\"1\n2\r\n3\r4\";x\ny", ';', {"1:1\n2\r\n3\r4|@4x", "5:y"}},
-        LeserFall{"CommaWhenTheFirstLineHasNoSemicolon", "\n  \na,\"b;c\",d\ne;f", ',', {"1:", "2:  ", "3:a|b;c|d", "4:e;f"}},
+        LeserFall{
+            "CommaWhenTheFirstLineHasNoSemicolon", "\n  \na,\"b;c\",d\ne;f", ',', {"1:", "2:  ", "3:a|b;c|d", "4:e;f"}},
         LeserFall{"SemicolonWins", "a,b;c", ';', {"1:a,b|c"}},
         LeserFall{"QuotedCommasDoNotCount", "\"a,b\"", ';', {"1:a,b"}},
-        LeserFall{"BrokenQuoteAtItsStart", "a;b\nc;\"d\ne", ';', {"1:a|b", std::string("!2,2: ") + NichtGeschlossen}},
-        LeserFall{"TextAfterTheClosingQuote", "a;\"b\"x y;c", ';',
+        LeserFall{"BrokenQuoteAtItsStart", "a;b\nc;\"d\ne", ';', {"1:a|b", std::string("!2,2: ") + nichtGeschlossen}},
+        LeserFall{"TextAfterTheClosingQuote",
+                  "a;\"b\"x y;c",
+                  ';',
                   {"!1,2: Nach dem schließenden Anführungszeichen steht noch \"x y\"."}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,39 +11,39 @@
 
 // What typing `eingabe` into a field of `kapazitaet` characters leaves there: every character
 // through the key rule, the field's limit cutting the rest.
-inline std::string Getippt(const std::string& eingabe, size_t kapazitaet = 12) {
+inline std::string getippt(const std::string& eingabe, size_t kapazitaet = 12) {
     std::string feld;
-    for (unsigned char c : eingabe) feld += TextZeichen(c);
+    for (unsigned char c : eingabe) feld += textZeichen(c);
     return feld.substr(0, kapazitaet);
 }
 
-inline std::string OhneBlanksAmEnde(std::string s) {
+inline std::string ohneBlanksAmEnde(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
 // The fields a table of keys 1..tastenzahl carries: keys above it come back cleared.
-inline FeldTexte NurTasten(FeldTexte f, int tastenzahl) {
-    const FeldTexte leer = LeereFelder();
+inline FeldTexte nurTasten(FeldTexte f, int tastenzahl) {
+    const FeldTexte leer = leereFelder();
     for (int k = tastenzahl + 1; k <= 32; ++k)
-        for (int n : TastenFelder(k)) f[size_t(n)] = leer[size_t(n)];
+        for (int n : tastenFelder(k)) f[size_t(n)] = leer[size_t(n)];
     return f;
 }
 
 // Every field equal, texts up to trailing blanks (a table drops them); price texts exactly.
-inline void FelderGleich(const FeldTexte& ist, const FeldTexte& soll) {
+inline void felderGleich(const FeldTexte& ist, const FeldTexte& soll) {
     for (int n = 1; n <= 225; ++n) {
-        if (IstPreisFeld(n))
+        if (istPreisFeld(n))
             EXPECT_EQ(ist[size_t(n)], soll[size_t(n)]) << "field " << n;
         else
-            EXPECT_EQ(OhneBlanksAmEnde(ist[size_t(n)]), OhneBlanksAmEnde(soll[size_t(n)])) << "field " << n;
+            EXPECT_EQ(ohneBlanksAmEnde(ist[size_t(n)]), ohneBlanksAmEnde(soll[size_t(n)])) << "field " << n;
     }
 }
 
 // Bytes written to a file and read back, as the command line tool hands them over.
-inline QByteArray UeberDatei(const QByteArray& bytes, const QString& name = QStringLiteral("tasten.csv")) {
+inline QByteArray ueberDatei(const QByteArray& bytes, const QString& name = QStringLiteral("tasten.csv")) {
     QTemporaryDir ordner;
     const QString pfad = ordner.filePath(name);
-    DateiSchreiben(pfad, bytes.toStdString());
-    return QByteArray::fromStdString(DateiLesen(pfad));
+    dateiSchreiben(pfad, bytes.toStdString());
+    return QByteArray::fromStdString(dateiLesen(pfad));
 }

@@ -14,7 +14,7 @@ class GoldsendungFall : public ::testing::TestWithParam<Goldsendung> {};
 // The sender's bytes against the hand-written transmission; the pad byte is the sender's buffer's.
 TEST_P(GoldsendungFall, SenderSchreibtDieGoldsendung) {
     const Goldsendung g = GetParam();
-    std::vector<uint8_t> d = SendedatenZusammenstellen(GoldFelder(), g.tasten, g.vorgabe);
+    std::vector<uint8_t> d = sendedatenZusammenstellen(goldFelder(), g.tasten, g.vorgabe);
     if (g.tasten == 20) d.push_back(0x00);
     EXPECT_EQ(d, g.bytes);
 }
@@ -34,7 +34,7 @@ TEST_P(GoldsendungFall, AufbauUndTaktDerArt) {
     EXPECT_EQ(zurueck->vorgabe, g.vorgabe);
 }
 
-INSTANTIATE_TEST_SUITE_P(AlleVier, GoldsendungFall, ::testing::ValuesIn(Goldsendungen()),
+INSTANTIATE_TEST_SUITE_P(AlleVier, GoldsendungFall, ::testing::ValuesIn(goldsendungen()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sendeformat, NurTypbytesKuendigenEinenBlockAn) {
@@ -47,8 +47,13 @@ TEST(Sendeformat, Kassenantwort) {
         int tasten;
         bool antwort;
     };
-    for (const Fall f : {Fall{0x1B, 20, true}, {0x1C, 20, false}, {0x1B, 32, true}, {0x1C, 32, true}, {0x00, 32, false},
-                         {0x06, 20, false}, {0x1D, 32, false}})
+    for (const Fall f : {Fall{0x1B, 20, true},
+                         {0x1C, 20, false},
+                         {0x1B, 32, true},
+                         {0x1C, 32, true},
+                         {0x00, 32, false},
+                         {0x06, 20, false},
+                         {0x1D, 32, false}})
         EXPECT_EQ(Sendeformat::istKassenAntwort(f.byte, Kassentyp::ausTastenzahl(f.tasten)), f.antwort)
             << int(f.byte) << " " << f.tasten;
 }
@@ -59,7 +64,10 @@ TEST(Sendeformat, Takt) {
         int verzoegerung;
         milliseconds abstand;
     };
-    for (const Fall f : {Fall{1, milliseconds(30)}, {3, milliseconds(50)}, {5, milliseconds(70)}, {7, milliseconds(90)},
+    for (const Fall f : {Fall{1, milliseconds(30)},
+                         {3, milliseconds(50)},
+                         {5, milliseconds(70)},
+                         {7, milliseconds(90)},
                          {9999, milliseconds(100010)}})
         EXPECT_EQ(Sendeformat::taktabstand(f.verzoegerung), f.abstand) << f.verzoegerung;
 }

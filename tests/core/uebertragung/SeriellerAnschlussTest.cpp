@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -27,31 +27,32 @@ namespace {
 // takes them out and dispatches them itself.
 class Postfach {
 public:
-    Zustellung Zusteller() {
+    Zustellung zusteller() {
         return [this](const Empfangsmeldung& m) {
-            std::lock_guard<std::mutex> l(mx);
-            q.push_back(m);
-            cv.notify_all();
+            std::lock_guard<std::mutex> l(m_mx);
+            m_q.push_back(m);
+            m_cv.notify_all();
         };
     }
-    std::optional<Empfangsmeldung> Holen(std::chrono::milliseconds grenze) {
-        std::unique_lock<std::mutex> l(mx);
-        if (!cv.wait_for(l, grenze, [this] { return !q.empty(); })) return std::nullopt;
-        Empfangsmeldung m = q.front();
-        q.pop_front();
+    std::optional<Empfangsmeldung> holen(std::chrono::milliseconds grenze) {
+        std::unique_lock<std::mutex> l(m_mx);
+        if (!m_cv.wait_for(l, grenze, [this] { return !m_q.empty(); })) return std::nullopt;
+        Empfangsmeldung m = m_q.front();
+        m_q.pop_front();
         return m;
     }
-    size_t Anzahl() {
-        std::lock_guard<std::mutex> l(mx);
-        return q.size();
+    size_t anzahl() {
+        std::lock_guard<std::mutex> l(m_mx);
+        return m_q.size();
     }
+
 private:
-    std::mutex mx;
-    std::condition_variable cv;
-    std::deque<Empfangsmeldung> q;
+    std::mutex m_mx;
+    std::condition_variable m_cv;
+    std::deque<Empfangsmeldung> m_q;
 };
 
-double ProzessCpuMs() {
+double prozessCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
@@ -61,18 +62,18 @@ double ProzessCpuMs() {
 class AnschlussAmPty : public ::testing::Test {
 protected:
     void SetUp() override {
-        com2.Setzen(QByteArray::fromStdString(kasse.Pfad()));
-        kasse.Antwort({});
+        com2.setzen(QByteArray::fromStdString(kasse.pfad()));
+        kasse.antwort({});
         anschluss.portSetzen(2);
     }
 
     // Dispatches notifications as the GUI thread would, until `bis` holds or none comes.
     template <class Bed>
-    bool ZustellenBis(Bed bis, std::chrono::milliseconds grenze = 3000ms) {
+    bool zustellenBis(Bed bis, std::chrono::milliseconds grenze = 3000ms) {
         auto frist = std::chrono::steady_clock::now() + grenze;
         while (!bis()) {
-            auto m = post.Holen(std::chrono::duration_cast<std::chrono::milliseconds>(
-                frist - std::chrono::steady_clock::now()));
+            auto m = post.holen(
+                std::chrono::duration_cast<std::chrono::milliseconds>(frist - std::chrono::steady_clock::now()));
             if (!m) return bis();
             anschluss.zustellen(*m);
         }
@@ -82,21 +83,21 @@ protected:
     Umgebungsvariable com2{"BONOMAT_COM2"};
     PtyKasse kasse;
     Postfach post;
-    SeriellerAnschluss anschluss{post.Zusteller()};
+    SeriellerAnschluss anschluss{post.zusteller()};
 };
 
 }  // namespace
 
 TEST(GeraetePfad, StandardUndUmgebung) {
     Umgebungsvariable com3("BONOMAT_COM3");
-    com3.Entfernen();
-    EXPECT_EQ(GeraetePfad(1, {}), "/dev/ttyS0");
-    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyS2");
-    com3.Setzen("/dev/ttyUSB0");
-    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyUSB0");
-    EXPECT_EQ(GeraetePfad(4, {}), "/dev/ttyS3");
-    com3.Setzen("");
-    EXPECT_EQ(GeraetePfad(3, {}), "/dev/ttyS2");
+    com3.entfernen();
+    EXPECT_EQ(geraetePfad(1, {}), "/dev/ttyS0");
+    EXPECT_EQ(geraetePfad(3, {}), "/dev/ttyS2");
+    com3.setzen("/dev/ttyUSB0");
+    EXPECT_EQ(geraetePfad(3, {}), "/dev/ttyUSB0");
+    EXPECT_EQ(geraetePfad(4, {}), "/dev/ttyS3");
+    com3.setzen("");
+    EXPECT_EQ(geraetePfad(3, {}), "/dev/ttyS2");
 }
 
 TEST(SeriellerAnschluss, AnfangszustandUndPortRegeln) {
@@ -104,7 +105,10 @@ TEST(SeriellerAnschluss, AnfangszustandUndPortRegeln) {
     EXPECT_EQ(a.einstellung(), (Leitungseinstellung{9600, 1, Flusskontrolle::Keine}));
     EXPECT_FALSE(a.offen());
     EXPECT_EQ(a.port(), 1);
-    struct { uint8_t wert; uint8_t danach; } ports[] = {{5, 1}, {0, 1}, {3, 3}, {4, 4}, {9, 4}, {1, 1}};
+    struct {
+        uint8_t wert;
+        uint8_t danach;
+    } ports[] = {{5, 1}, {0, 1}, {3, 3}, {4, 4}, {9, 4}, {1, 1}};
     for (auto f : ports) {
         a.portSetzen(f.wert);
         EXPECT_EQ(a.port(), f.danach) << "Port := " << int(f.wert);
@@ -153,7 +157,7 @@ TEST(LeitungstreiberPosix, TermiosAbbildung) {
 TEST_F(AnschlussAmPty, EinstellungenErreichenDasGeraet) {
     anschluss.einstellen(leitungZurKasse(Flusskontrolle::Keine));
     ASSERT_TRUE(anschluss.oeffnen());
-    termios2 t = GeraetEinstellungen(kasse.Pfad());
+    termios2 t = geraetEinstellungen(kasse.pfad());
     EXPECT_EQ(t.c_ospeed, 9600u);
     EXPECT_NE(t.c_cflag & CSTOPB, 0u);
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
@@ -161,20 +165,20 @@ TEST_F(AnschlussAmPty, EinstellungenErreichenDasGeraet) {
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     // Settings apply at once while the port is open, any rate included.
     anschluss.einstellen({115200, 1, Flusskontrolle::Hardware});
-    t = GeraetEinstellungen(kasse.Pfad());
+    t = geraetEinstellungen(kasse.pfad());
     EXPECT_EQ(t.c_ospeed, 115200u);
     EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
     anschluss.einstellen({250000, 2, Flusskontrolle::Keine});
-    t = GeraetEinstellungen(kasse.Pfad());
+    t = geraetEinstellungen(kasse.pfad());
     EXPECT_EQ(t.c_ospeed, 250000u);
     EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
     // Closed, they wait for the next opening, and persist across close and open.
     anschluss.schliessen();
     anschluss.einstellen({4800, 2, Flusskontrolle::Hardware});
-    EXPECT_EQ(GeraetEinstellungen(kasse.Pfad()).c_ospeed, 250000u);
+    EXPECT_EQ(geraetEinstellungen(kasse.pfad()).c_ospeed, 250000u);
     ASSERT_TRUE(anschluss.oeffnen());
-    t = GeraetEinstellungen(kasse.Pfad());
+    t = geraetEinstellungen(kasse.pfad());
     EXPECT_EQ(t.c_ospeed, 4800u);
     EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
     EXPECT_EQ(anschluss.einstellung(), (Leitungseinstellung{4800, 2, Flusskontrolle::Hardware}));
@@ -200,25 +204,25 @@ TEST_F(AnschlussAmPty, OeffnenExklusivUndFehlschlaege) {
     zweiter.schliessen();
 
     // Busy through another program's lock, missing, and not a terminal at all.
-    int fremd = ::open(kasse.Pfad().c_str(), O_RDWR | O_NOCTTY);
+    int fremd = ::open(kasse.pfad().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_EQ(::flock(fremd, LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(anschluss.oeffnen());
     EXPECT_EQ(anschluss.oeffnungsfehler().stufe, Oeffnungsfehler::Gesperrt);
     ::close(fremd);
     TestUmgebung umgebung;
-    com2.Setzen("/dev/gibt-es-nicht");
+    com2.setzen("/dev/gibt-es-nicht");
     EXPECT_FALSE(anschluss.oeffnen());
     EXPECT_EQ(anschluss.oeffnungsfehler().fehler, ENOENT);
     EXPECT_EQ(anschluss.geraet(), "/dev/gibt-es-nicht");
-    DateiSchreiben(umgebung.pfad("datei"), "x");
-    com2.Setzen(QFile::encodeName(umgebung.pfad("datei")));
+    dateiSchreiben(umgebung.pfad("datei"), "x");
+    com2.setzen(QFile::encodeName(umgebung.pfad("datei")));
     EXPECT_FALSE(anschluss.oeffnen());
     EXPECT_EQ(anschluss.oeffnungsfehler().stufe, Oeffnungsfehler::KeinTerminal);
     EXPECT_FALSE(anschluss.offen());
     uint8_t b[4] = {1, 2, 3, 4};
     EXPECT_EQ(anschluss.schreiben(b, 4), 0u);
     EXPECT_EQ(anschluss.lesen(b, 4), 0u);
-    EXPECT_EQ(DateiLesen(umgebung.pfad("datei")), "x");
+    EXPECT_EQ(dateiLesen(umgebung.pfad("datei")), "x");
 }
 
 TEST_F(AnschlussAmPty, LesenUndSchreiben) {
@@ -233,11 +237,11 @@ TEST_F(AnschlussAmPty, LesenUndSchreiben) {
 
     const std::vector<uint8_t> daten = {0x00, 0x1B, 0xFF, 0x0A, 0x0D, 0x11, 0x13, 0x03};
     EXPECT_EQ(anschluss.schreiben(daten.data(), uint32_t(daten.size())), daten.size());
-    ASSERT_TRUE(kasse.Abwarten(daten.size(), 3000ms));
-    EXPECT_EQ(kasse.Empfangen(), daten) << "bytes go out unchanged";
+    ASSERT_TRUE(kasse.abwarten(daten.size(), 3000ms));
+    EXPECT_EQ(kasse.empfangen(), daten) << "bytes go out unchanged";
 
-    kasse.Senden({10, 20, 30, 40, 50});
-    int blick = ::open(kasse.Pfad().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    kasse.senden({10, 20, 30, 40, 50});
+    int blick = ::open(kasse.pfad().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     for (int n = 0, i = 0; n < 5 && i < 3000; ++i) {  // all five, which may arrive in pieces
         ::ioctl(blick, TIOCINQ, &n);
         std::this_thread::sleep_for(1ms);
@@ -254,17 +258,17 @@ TEST_F(AnschlussAmPty, LesenUndSchreiben) {
 // has gone.
 TEST(LeitungstreiberPosix, EingangAbwarten) {
     PtyKasse kasse;
-    kasse.Antwort({});
+    kasse.antwort({});
     LeitungstreiberPosix treiber;
     Oeffnungsfehler fehler;
-    ASSERT_TRUE(treiber.oeffnen(kasse.Pfad(), fehler));
+    ASSERT_TRUE(treiber.oeffnen(kasse.pfad(), fehler));
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_EQ(treiber.eingangAbwarten(200ms), Eingangslage::Ruhe);
     EXPECT_GE(uhr.elapsed(), 200);
     std::thread spaeter([&] {
         std::this_thread::sleep_for(100ms);
-        kasse.Senden({0x1B});
+        kasse.senden({0x1B});
     });
     EXPECT_EQ(treiber.eingangAbwarten(5000ms), Eingangslage::Zeichen);
     spaeter.join();
@@ -279,7 +283,7 @@ TEST(LeitungstreiberPosix, EingangAbwarten) {
     ASSERT_EQ(warten.wait_for(5s), std::future_status::ready) << "wecken() does not end the wait";
     EXPECT_EQ(warten.get(), Eingangslage::Ruhe);
 
-    kasse.Trennen();
+    kasse.trennen();
     uhr.restart();
     EXPECT_EQ(treiber.eingangAbwarten(2000ms), Eingangslage::Getrennt);
     EXPECT_LT(uhr.elapsed(), 1000) << "a hung-up device is not waited for";
@@ -296,37 +300,37 @@ TEST_F(AnschlussAmPty, MeldungenBisAllesGelesen) {
         if (anschluss.lesen(&b, 1) == 1) gelesen.push_back(b);
     });
     ASSERT_TRUE(anschluss.oeffnen());
-    EXPECT_EQ(post.Anzahl(), 0u);
+    EXPECT_EQ(post.anzahl(), 0u);
 
-    kasse.Senden({1, 2, 3, 4, 5});
+    kasse.senden({1, 2, 3, 4, 5});
     // Each handler reads one character; the rest are reported again until all are taken.
-    ASSERT_TRUE(ZustellenBis([&] { return gelesen.size() == 5; }));
+    ASSERT_TRUE(zustellenBis([&] { return gelesen.size() == 5; }));
     EXPECT_EQ(gelesen, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(meldungen, 5);
-    EXPECT_FALSE(post.Holen(100ms)) << "nothing more to report";
+    EXPECT_FALSE(post.holen(100ms)) << "nothing more to report";
 }
 
 TEST_F(AnschlussAmPty, HoechstensEineMeldungUnterwegs) {
     uint32_t gemeldet = 0;
     anschluss.beiZeichenEmpfang([&](uint32_t n) { gemeldet = n; });  // reads nothing
     ASSERT_TRUE(anschluss.oeffnen());
-    kasse.Senden({1});
-    auto m = post.Holen(3000ms);
+    kasse.senden({1});
+    auto m = post.holen(3000ms);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->wartend, 1u);
     // Until it is dispatched, new characters are not reported.
-    kasse.Senden({2});
-    EXPECT_FALSE(post.Holen(200ms));
+    kasse.senden({2});
+    EXPECT_FALSE(post.holen(200ms));
     anschluss.zustellen(*m);
     EXPECT_EQ(gemeldet, 1u);
-    m = post.Holen(3000ms);
+    m = post.holen(3000ms);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->wartend, 2u);
     anschluss.zustellen(*m);
     // Characters that nobody takes are not reported again and again.
-    EXPECT_FALSE(post.Holen(200ms));
-    kasse.Senden({3});
-    m = post.Holen(3000ms);
+    EXPECT_FALSE(post.holen(200ms));
+    kasse.senden({3});
+    m = post.holen(3000ms);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->wartend, 3u);
 }
@@ -335,10 +339,10 @@ TEST_F(AnschlussAmPty, SchliessenWaehrendEineMeldungWartet) {
     int handler = 0;
     anschluss.beiZeichenEmpfang([&](uint32_t) { ++handler; });
     ASSERT_TRUE(anschluss.oeffnen());
-    kasse.Senden({1});
-    auto m = post.Holen(3000ms);
+    kasse.senden({1});
+    auto m = post.holen(3000ms);
     ASSERT_TRUE(m);
-    kasse.Senden({2});  // the receive thread now waits for an acknowledgement
+    kasse.senden({2});  // the receive thread now waits for an acknowledgement
     std::this_thread::sleep_for(50ms);
     auto schliessen = std::async(std::launch::async, [&] { anschluss.schliessen(); });
     ASSERT_EQ(schliessen.wait_for(5s), std::future_status::ready) << "schliessen hangs";
@@ -348,20 +352,20 @@ TEST_F(AnschlussAmPty, SchliessenWaehrendEineMeldungWartet) {
     ASSERT_TRUE(anschluss.oeffnen());
     anschluss.zustellen(*m);
     EXPECT_EQ(handler, 0);
-    kasse.Senden({3});
-    ASSERT_TRUE(ZustellenBis([&] { return handler == 1; }));
+    kasse.senden({3});
+    ASSERT_TRUE(zustellenBis([&] { return handler == 1; }));
 }
 
 TEST_F(AnschlussAmPty, GeraetVerschwindet) {
     int meldungen = 0;
     anschluss.beiZeichenEmpfang([&](uint32_t) { ++meldungen; });
     ASSERT_TRUE(anschluss.oeffnen());
-    kasse.Trennen();
+    kasse.trennen();
     // The hung-up device keeps reporting itself ready: nothing may spin on it.
-    double cpu = ProzessCpuMs();
+    double cpu = prozessCpuMs();
     std::this_thread::sleep_for(300ms);
-    EXPECT_LT(ProzessCpuMs() - cpu, 100.0);
-    EXPECT_FALSE(post.Holen(10ms));
+    EXPECT_LT(prozessCpuMs() - cpu, 100.0);
+    EXPECT_FALSE(post.holen(10ms));
     uint8_t b = 7;
     EXPECT_EQ(anschluss.schreiben(&b, 1), 0u);
     EXPECT_EQ(anschluss.lesen(&b, 1), 0u);
@@ -374,8 +378,8 @@ TEST(Anschlusszustellung, UeberQtEreignisschleife) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     PtyKasse kasse2;
-    Umgebungsvariable com4("BONOMAT_COM4", QByteArray::fromStdString(kasse2.Pfad()));
-    kasse2.Antwort({});
+    Umgebungsvariable com4("BONOMAT_COM4", QByteArray::fromStdString(kasse2.pfad()));
+    kasse2.antwort({});
     Anschlusszustellung z;
     SeriellerAnschluss& a = z.anschluss();
     a.portSetzen(4);
@@ -390,7 +394,7 @@ TEST(Anschlusszustellung, UeberQtEreignisschleife) {
         if (a.lesen(&b, 1) == 1) gelesen.push_back(b);
     });
     ASSERT_TRUE(a.oeffnen());
-    kasse2.Senden({0x41, 0x42, 0x43});
+    kasse2.senden({0x41, 0x42, 0x43});
     QElapsedTimer uhr;
     uhr.start();
     while (gelesen.size() < 3 && uhr.elapsed() < 3000) {

@@ -25,7 +25,9 @@ namespace {
 class Strecke {
 public:
     explicit Strecke(int com = 3)
-        : com(com), geraet(Variable(), QByteArray::fromStdString(kasse.Pfad())), kern(std::make_unique<Uebertragung>()) {
+        : com(com),
+          geraet(variable(), QByteArray::fromStdString(kasse.pfad())),
+          kern(std::make_unique<Uebertragung>()) {
         QObject::connect(kern.get(), &Uebertragung::phaseGeaendert, [this](Phase p) {
             phasen.push_back(p);
             zeiten.push_back(Uhr::now());
@@ -33,11 +35,12 @@ public:
         QObject::connect(kern.get(), &Uebertragung::positionGeaendert, [this](int p) { positionen.push_back(p); });
         QObject::connect(kern.get(), &Uebertragung::maximumGeaendert, [this](int m) { maximum = m; });
         QObject::connect(kern.get(), &Uebertragung::kasseBestaetigt, [this] { ++bestaetigungen; });
-        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft, [this](const QString& u) { ursachen.push_back(u); });
+        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft,
+                         [this](const QString& u) { ursachen.push_back(u); });
     }
     ~Strecke() { kern.reset(); }  // the port closes before the register goes
 
-    QByteArray Variable() const { return "BONOMAT_COM" + QByteArray::number(com); }
+    QByteArray variable() const { return "BONOMAT_COM" + QByteArray::number(com); }
     void aktivieren(int tasten, bool vorgabe) { kern->aktivieren(tasten, vorgabe, {com, 1}); }
     Phase phase() const { return phasen.empty() ? Phase::Bereit : phasen.back(); }
     bool abwarten(Phase p, int ms) const {
@@ -59,15 +62,15 @@ public:
 
 // Independent cases run side by side, one per COM port.
 using Strecken = std::vector<std::unique_ptr<Strecke>>;
-Strecken Nebeneinander(size_t anzahl) {
+Strecken nebeneinander(size_t anzahl) {
     Strecken s;
     for (size_t i = 0; i < anzahl; ++i) s.push_back(std::make_unique<Strecke>(int(i) + 1));
     return s;
 }
-bool HandshakesAbwarten(const Strecken& strecken) {
-    return QTest::qWaitFor([&] {
-        return std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->handshakeVorbei(); });
-    }, 8000);
+bool handshakesAbwarten(const Strecken& strecken) {
+    return QTest::qWaitFor(
+        [&] { return std::all_of(strecken.begin(), strecken.end(), [](auto& s) { return s->handshakeVorbei(); }); },
+        8000);
 }
 
 // An engine on a TestLeitung, without any device: it records the phases and the causes the
@@ -75,7 +78,8 @@ bool HandshakesAbwarten(const Strecken& strecken) {
 struct Testablauf {
     Testablauf() : kern(std::make_unique<Uebertragung>(leitung.treiber())) {
         QObject::connect(kern.get(), &Uebertragung::phaseGeaendert, [this](Phase p) { phasen.push_back(p); });
-        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft, [this](const QString& u) { ursachen.push_back(u); });
+        QObject::connect(kern.get(), &Uebertragung::anschlussGeprueft,
+                         [this](const QString& u) { ursachen.push_back(u); });
     }
     Phase phase() const { return phasen.empty() ? Phase::Bereit : phasen.back(); }
 
@@ -86,20 +90,20 @@ struct Testablauf {
 };
 
 // The log's lines, each split into its seven fields.
-std::vector<QStringList> Protokoll(const QString& pfad) {
+std::vector<QStringList> protokoll(const QString& pfad) {
     std::vector<QStringList> zeilen;
-    for (const QString& z : QString::fromStdString(DateiLesen(pfad)).split('\n', Qt::SkipEmptyParts))
+    for (const QString& z : QString::fromStdString(dateiLesen(pfad)).split('\n', Qt::SkipEmptyParts))
         zeilen.push_back(z.split('\t'));
     return zeilen;
 }
 
 // The fields after the time: file, keys, mode, device, bytes, result.
-QStringList OhneZeit(QStringList zeile) {
+QStringList ohneZeit(QStringList zeile) {
     zeile.removeFirst();
     return zeile;
 }
 
-bool PortFrei(const std::string& pfad) {
+bool portFrei(const std::string& pfad) {
     const int f = ::open(pfad.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const bool frei = f >= 0 && ::flock(f, LOCK_EX | LOCK_NB) == 0;
     if (f >= 0) ::close(f);
@@ -117,28 +121,28 @@ private slots:
     // and then each time.
     void uebertragung32Tasten() {
         Strecke s;
-        const FeldTexte felder = SendeFelder("TESTKASSE");
-        s.kasse.Antwort({0x1C});
+        const FeldTexte felder = sendeFelder("TESTKASSE");
+        s.kasse.antwort({0x1C});
         s.aktivieren(32, false);
-        QVERIFY(s.kasse.Abwarten(5, 3s));
+        QVERIFY(s.kasse.abwarten(5, 3s));
         s.kern->versuchen(felder);
         QVERIFY(s.abwarten(Phase::Senden, 5000));
-        QVERIFY(!HardwareFlusskontrolle(s.kasse.Pfad()));
+        QVERIFY(!hardwareFlusskontrolle(s.kasse.pfad()));
         QCOMPARE(s.maximum, 2205 + 2);
-        QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() > 10; }, 3000));
-        s.kasse.Senden({0x41});
+        QVERIFY(QTest::qWaitFor([&] { return s.kasse.blockfortschritt() > 10; }, 3000));
+        s.kasse.senden({0x41});
         QVERIFY(s.abwarten(Phase::Fertig, 120000));
         QCOMPARE(s.bestaetigungen, 0);
 
-        QVERIFY(s.kasse.BlockAbwarten(3000ms));
-        const auto block = s.kasse.LetzterBlock();
+        QVERIFY(s.kasse.blockAbwarten(3000ms));
+        const auto block = s.kasse.letzterBlock();
         QCOMPARE(block->typ, uint8_t(0x08));
         QVERIFY(block->ok());
-        QCOMPARE(block->bytes, ErwarteterBlock(felder, 32, false));
+        QCOMPARE(block->bytes, erwarteterBlock(felder, 32, false));
         std::vector<uint8_t> alles(5, 0x00);
         alles.push_back(0x08);
         alles.insert(alles.end(), block->bytes.begin(), block->bytes.end());
-        QCOMPARE(s.kasse.Empfangen(), alles);
+        QCOMPARE(s.kasse.empfangen(), alles);
 
         const std::vector<Phase> phasen = {Phase::Bereit,          Phase::Zusammenstellen, Phase::Verbinden,
                                            Phase::AntwortAbwarten, Phase::Senden,          Phase::Fertig};
@@ -148,9 +152,9 @@ private slots:
         for (int p = 3; p <= 2207; ++p) positionen.push_back(p);
         QCOMPARE(s.positionen, positionen);
 
-        s.kasse.Senden({0x06});
+        s.kasse.senden({0x06});
         QTRY_COMPARE_WITH_TIMEOUT(s.bestaetigungen, 1, 3000);
-        s.kasse.Senden({0x41});
+        s.kasse.senden({0x41});
         QTRY_COMPARE_WITH_TIMEOUT(s.bestaetigungen, 2, 3000);
         const Uebertragung::Stand stand = s.kern->stand();
         QCOMPARE(stand.phase, Phase::Fertig);
@@ -171,18 +175,19 @@ private slots:
             {{20, {0x1C}, false}, {32, {0x41, 0x06}, false}},
         };
         for (const auto& faelle : runden) {
-            const Strecken strecken = Nebeneinander(faelle.size());
+            const Strecken strecken = nebeneinander(faelle.size());
             for (size_t i = 0; i < faelle.size(); ++i) {
-                strecken[i]->kasse.Antwort(faelle[i].antwort);
+                strecken[i]->kasse.antwort(faelle[i].antwort);
                 strecken[i]->aktivieren(faelle[i].tasten, false);
-                strecken[i]->kern->versuchen(SendeFelder("KOPF"));
+                strecken[i]->kern->versuchen(sendeFelder("KOPF"));
             }
-            QVERIFY(HandshakesAbwarten(strecken));
+            QVERIFY(handshakesAbwarten(strecken));
             for (size_t i = 0; i < faelle.size(); ++i) {
                 const Fall& f = faelle[i];
                 Strecke& s = *strecken[i];
                 const QByteArray fall = QByteArray::number(f.tasten) + " keys, case " + QByteArray::number(i);
-                QVERIFY2(s.kasse.Empfangen().at(5) == Sendeformat::typByte({Kassentyp::ausTastenzahl(f.tasten), false}), fall);
+                QVERIFY2(s.kasse.empfangen().at(5) == Sendeformat::typByte({Kassentyp::ausTastenzahl(f.tasten), false}),
+                         fall);
                 QVERIFY2(s.phase() == (f.angenommen ? Phase::Senden : Phase::KeineAntwort), fall);
                 const Uebertragung::Stand stand = s.kern->stand();
                 QVERIFY2(stand.phase == s.phase(), fall);
@@ -195,75 +200,75 @@ private slots:
     // register always without; retries send the bytes of the first attempt; an activation
     // starts again with the first attempt. Both registers side by side.
     void flowControlJeVersuch() {
-        const Strecken strecken = Nebeneinander(2);
+        const Strecken strecken = nebeneinander(2);
         Strecke& zwanzig = *strecken[0];  // and 32 keys on the second
-        const FeldTexte erste = SendeFelder("ERSTE");
+        const FeldTexte erste = sendeFelder("ERSTE");
         auto tasten = [&](const Strecke& s) { return &s == &zwanzig ? 20 : 32; };
         for (auto& s : strecken) {
-            s->kasse.Antwort({});
+            s->kasse.antwort({});
             s->aktivieren(tasten(*s), true);
         }
         for (int versuch = 1; versuch <= 3; ++versuch) {
             for (auto& s : strecken) {
-                if (versuch == 3) s->kasse.Antwort({0x1B});
-                s->kern->versuchen(versuch == 1 ? erste : SendeFelder("SPAETER"));
+                if (versuch == 3) s->kasse.antwort({0x1B});
+                s->kern->versuchen(versuch == 1 ? erste : sendeFelder("SPAETER"));
                 QCOMPARE(s->kern->stand().zusammenstellenMs, versuch == 1 ? 1500 : 10);
             }
-            QVERIFY(HandshakesAbwarten(strecken));
+            QVERIFY(handshakesAbwarten(strecken));
             for (auto& s : strecken) {
                 QCOMPARE(s->phase(), versuch == 3 ? Phase::Senden : Phase::KeineAntwort);
-                QCOMPARE(HardwareFlusskontrolle(s->kasse.Pfad()), tasten(*s) == 20 && versuch % 2 == 1);
+                QCOMPARE(hardwareFlusskontrolle(s->kasse.pfad()), tasten(*s) == 20 && versuch % 2 == 1);
                 QCOMPARE(s->kern->stand().versuche, uint16_t(versuch));
-                QCOMPARE(s->kasse.Typbytes(), versuch);
+                QCOMPARE(s->kasse.typbytes(), versuch);
             }
         }
         QVERIFY(zwanzig.abwarten(Phase::Fertig, 20000));
-        QVERIFY(zwanzig.kasse.BlockAbwarten(3000ms));
-        QCOMPARE(zwanzig.kasse.LetzterBlock()->bytes, ErwarteterBlock(erste, 20, true));
+        QVERIFY(zwanzig.kasse.blockAbwarten(3000ms));
+        QCOMPARE(zwanzig.kasse.letzterBlock()->bytes, erwarteterBlock(erste, 20, true));
         QCOMPARE(zwanzig.positionen.back(), zwanzig.maximum);  // the pad byte's advance stops there
 
         for (auto& s : strecken) {
             s->aktivieren(tasten(*s), true);
             QCOMPARE(s->kern->stand().versuche, uint16_t(0));
-            QVERIFY(!HardwareFlusskontrolle(s->kasse.Pfad()));
-            s->kern->versuchen(SendeFelder("NEU"));
+            QVERIFY(!hardwareFlusskontrolle(s->kasse.pfad()));
+            s->kern->versuchen(sendeFelder("NEU"));
             QCOMPARE(s->kern->stand().zusammenstellenMs, 1500);
         }
-        QVERIFY(HandshakesAbwarten(strecken));
+        QVERIFY(handshakesAbwarten(strecken));
         for (auto& s : strecken) {
             QCOMPARE(s->phase(), Phase::Senden);
-            QCOMPARE(HardwareFlusskontrolle(s->kasse.Pfad()), tasten(*s) == 20);
+            QCOMPARE(hardwareFlusskontrolle(s->kasse.pfad()), tasten(*s) == 20);
         }
     }
 
     // A port that is missing, busy or no terminal ends the handshake at once, without a byte
     // written anywhere: the three side by side.
     void portFehlt() {
-        const Strecken strecken = Nebeneinander(3);
+        const Strecken strecken = nebeneinander(3);
         Strecke& fehlt = *strecken[0];
         Strecke& belegt = *strecken[1];
         Strecke& datei = *strecken[2];
         QTemporaryDir ordner;
         const QString dateiPfad = ordner.filePath(QStringLiteral("COM"));
-        DateiSchreiben(dateiPfad, "");
-        fehlt.geraet.Setzen("/dev/ttyGibtEsNicht");
-        datei.geraet.Setzen(QFile::encodeName(dateiPfad));
-        const int sperre = ::open(belegt.kasse.Pfad().c_str(), O_RDWR | O_NOCTTY);
+        dateiSchreiben(dateiPfad, "");
+        fehlt.geraet.setzen("/dev/ttyGibtEsNicht");
+        datei.geraet.setzen(QFile::encodeName(dateiPfad));
+        const int sperre = ::open(belegt.kasse.pfad().c_str(), O_RDWR | O_NOCTTY);
         QCOMPARE(::flock(sperre, LOCK_EX | LOCK_NB), 0);  // another program holds the port
 
         for (auto& s : strecken) {
             s->aktivieren(32, false);
             QVERIFY(!s->kern->stand().verbunden);
-            s->kern->versuchen(SendeFelder("KOPF"));
+            s->kern->versuchen(sendeFelder("KOPF"));
         }
-        QVERIFY(HandshakesAbwarten(strecken));
+        QVERIFY(handshakesAbwarten(strecken));
         for (auto& s : strecken) {
             QCOMPARE(s->phase(), Phase::KeineAntwort);
             QCOMPARE(s->phasen.end()[-2], Phase::AntwortAbwarten);
-            QVERIFY(s->zeiten.back() - s->zeiten.end()[-2] < Uebertragung::AntwortGrenze);
-            QCOMPARE(s->kasse.Empfangen().size(), size_t(0));
+            QVERIFY(s->zeiten.back() - s->zeiten.end()[-2] < Uebertragung::antwortGrenze);
+            QCOMPARE(s->kasse.empfangen().size(), size_t(0));
         }
-        QCOMPARE(DateiLesen(dateiPfad), std::string());
+        QCOMPARE(dateiLesen(dateiPfad), std::string());
         ::close(sperre);
     }
 
@@ -272,22 +277,25 @@ private slots:
     // and so before it reports that the register did not answer.
     void ereignisseWaehrendDesHandshakes() {
         Strecke s;
-        s.kasse.Antwort({});
+        s.kasse.antwort({});
         QObject empfaenger;
         bool behandelt = false;
         bool behandeltVorDerAntwortfrist = false;
         Phase phaseBeimBehandeln = Phase::Bereit;
         QObject::connect(s.kern.get(), &Uebertragung::phaseGeaendert, &empfaenger, [&](Phase p) {
             if (p == Phase::AntwortAbwarten) {
-                QMetaObject::invokeMethod(&empfaenger, [&] {
-                    phaseBeimBehandeln = s.kern->stand().phase;
-                    behandelt = true;
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &empfaenger,
+                    [&] {
+                        phaseBeimBehandeln = s.kern->stand().phase;
+                        behandelt = true;
+                    },
+                    Qt::QueuedConnection);
             }
             if (p == Phase::KeineAntwort) behandeltVorDerAntwortfrist = behandelt;
         });
         s.aktivieren(32, false);
-        s.kern->versuchen(SendeFelder("KOPF"));
+        s.kern->versuchen(sendeFelder("KOPF"));
         QVERIFY(s.abwarten(Phase::KeineAntwort, 8000));
         QVERIFY(behandeltVorDerAntwortfrist);
         QCOMPARE(phaseBeimBehandeln, Phase::AntwortAbwarten);
@@ -298,35 +306,35 @@ private slots:
     // logged as cut short. For both register types side by side.
     void abbrechenImDatenteil() {
         TestUmgebung umgebung;
-        const Strecken strecken = Nebeneinander(2);
+        const Strecken strecken = nebeneinander(2);
         const int tasten[] = {20, 32};
         for (size_t i = 0; i < strecken.size(); ++i) {
             Strecke& s = *strecken[i];
             s.kern->protokollSetzen(umgebung.pfad(QString::number(i) + ".log"));
             s.kern->aktivieren(tasten[i], false, {s.com, 1}, QStringLiteral("Laden.KAS"));
-            s.kern->versuchen(SendeFelder("KOPF"));
+            s.kern->versuchen(sendeFelder("KOPF"));
         }
         for (size_t i = 0; i < strecken.size(); ++i) {
             Strecke& s = *strecken[i];
-            QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() >= 20; }, 8000));
-            const size_t vorher = s.kasse.Empfangen().size();
+            QVERIFY(QTest::qWaitFor([&] { return s.kasse.blockfortschritt() >= 20; }, 8000));
+            const size_t vorher = s.kasse.empfangen().size();
             s.kern->abbrechen();
             QVERIFY(s.abwarten(Phase::Abgebrochen, 3000));
             QTest::qWait(300);  // ten ticks at delay 1
-            QVERIFY2(s.kasse.Empfangen().size() <= vorher + (tasten[i] == 20 ? 2 : 1), "bytes after the click");
+            QVERIFY2(s.kasse.empfangen().size() <= vorher + (tasten[i] == 20 ? 2 : 1), "bytes after the click");
             const Uebertragung::Stand stand = s.kern->stand();
             QVERIFY(stand.verbunden);
-            QVERIFY(!HardwareFlusskontrolle(s.kasse.Pfad()));
+            QVERIFY(!hardwareFlusskontrolle(s.kasse.pfad()));
             QCOMPARE(stand.schrittMs, 0);
-            QCOMPARE(size_t(stand.gesendet), s.kasse.Empfangen().size() - 5);
-            const auto zeilen = Protokoll(umgebung.pfad(QString::number(i) + ".log"));
+            QCOMPARE(size_t(stand.gesendet), s.kasse.empfangen().size() - 5);
+            const auto zeilen = protokoll(umgebung.pfad(QString::number(i) + ".log"));
             QCOMPARE(zeilen.size(), size_t(1));
-            QCOMPARE(OhneZeit(zeilen[0]), QStringList({"Laden.KAS", QString::number(tasten[i]), "normal",
-                                                       QString::fromStdString(s.kasse.Pfad()),
+            QCOMPARE(ohneZeit(zeilen[0]), QStringList({"Laden.KAS", QString::number(tasten[i]), "normal",
+                                                       QString::fromStdString(s.kasse.pfad()),
                                                        QString::number(stand.gesendet), "abgebrochen"}));
             s.kern->abbrechen();  // outside an attempt: nothing more
             QTest::qWait(50);
-            QCOMPARE(Protokoll(umgebung.pfad(QString::number(i) + ".log")).size(), size_t(1));
+            QCOMPARE(protokoll(umgebung.pfad(QString::number(i) + ".log")).size(), size_t(1));
         }
     }
 
@@ -337,16 +345,16 @@ private slots:
         Strecke s;
         s.kern->protokollSetzen(umgebung.pfad("u.log"));
         s.aktivieren(32, true);
-        s.kern->versuchen(SendeFelder("KOPF"));
-        QVERIFY(QTest::qWaitFor([&] { return s.kasse.Blockfortschritt() >= 10; }, 8000));
-        s.kasse.Trennen();
+        s.kern->versuchen(sendeFelder("KOPF"));
+        QVERIFY(QTest::qWaitFor([&] { return s.kasse.blockfortschritt() >= 10; }, 8000));
+        s.kasse.trennen();
         QVERIFY(s.abwarten(Phase::VerbindungVerloren, 3000));
         QTest::qWait(200);
         QCOMPARE(s.phase(), Phase::VerbindungVerloren);
         const Uebertragung::Stand stand = s.kern->stand();
         QVERIFY(!stand.verbunden);
         QVERIFY(stand.position < stand.maximum);
-        const auto zeilen = Protokoll(umgebung.pfad("u.log"));
+        const auto zeilen = protokoll(umgebung.pfad("u.log"));
         QCOMPARE(zeilen.size(), size_t(1));
         QCOMPARE(zeilen[0][3], QStringLiteral("vorgabe"));
         QCOMPARE(zeilen[0][5], QString::number(stand.gesendet));
@@ -358,13 +366,13 @@ private slots:
     // transfer followed by the register's confirmation, side by side.
     void ursachenUndProtokoll() {
         TestUmgebung umgebung;
-        const Strecken strecken = Nebeneinander(3);
+        const Strecken strecken = nebeneinander(3);
         Strecke& fehlt = *strecken[0];
         Strecke& still = *strecken[1];
         Strecke& gut = *strecken[2];
-        qputenv(fehlt.Variable(), "/dev/ttyGibtEsNicht");
-        still.kasse.Antwort({});
-        gut.kasse.Bestaetigung(0x06);
+        qputenv(fehlt.variable(), "/dev/ttyGibtEsNicht");
+        still.kasse.antwort({});
+        gut.kasse.bestaetigung(0x06);
         for (auto& s : strecken) {
             s->kern->protokollSetzen(umgebung.pfad(QString::number(s->com) + ".log"));
             s->kern->aktivieren(20, true, {s->com, 1});
@@ -373,28 +381,28 @@ private slots:
         const QString nichtGefunden = QStringLiteral("Anschluss /dev/ttyGibtEsNicht nicht gefunden.");
         QCOMPARE(fehlt.ursachen, std::vector<QString>({nichtGefunden}));
         QCOMPARE(gut.ursachen, std::vector<QString>({QString()}));
-        for (auto& s : strecken) s->kern->versuchen(SendeFelder("KOPF"));
-        QVERIFY(HandshakesAbwarten(strecken));
+        for (auto& s : strecken) s->kern->versuchen(sendeFelder("KOPF"));
+        QVERIFY(handshakesAbwarten(strecken));
         QCOMPARE(fehlt.phase(), Phase::KeineAntwort);
         QCOMPARE(fehlt.ursachen, std::vector<QString>({nichtGefunden, nichtGefunden}));
         QVERIFY(gut.abwarten(Phase::Fertig, 20000));
         QTRY_COMPARE_WITH_TIMEOUT(gut.bestaetigungen, 1, 3000);
 
-        const QString geraet = QString::fromStdString(gut.kasse.Pfad());
-        auto zeilen = [&](Strecke& s) { return Protokoll(umgebung.pfad(QString::number(s.com) + ".log")); };
+        const QString geraet = QString::fromStdString(gut.kasse.pfad());
+        auto zeilen = [&](Strecke& s) { return protokoll(umgebung.pfad(QString::number(s.com) + ".log")); };
         QCOMPARE(zeilen(fehlt).size(), size_t(1));
-        QCOMPARE(OhneZeit(zeilen(fehlt)[0]),
+        QCOMPARE(ohneZeit(zeilen(fehlt)[0]),
                  QStringList({"-", "20", "vorgabe", "/dev/ttyGibtEsNicht", "0", nichtGefunden}));
         QCOMPARE(zeilen(still).size(), size_t(1));
-        QCOMPARE(OhneZeit(zeilen(still)[0]).mid(4), QStringList({"1", "keine Antwort"}));
+        QCOMPARE(ohneZeit(zeilen(still)[0]).mid(4), QStringList({"1", "keine Antwort"}));
         QTRY_COMPARE_WITH_TIMEOUT(zeilen(gut).size(), size_t(2), 3000);
-        const QString bytes = QString::number(1 + gut.kasse.LetzterBlock()->bytes.size());
-        QCOMPARE(OhneZeit(zeilen(gut)[0]), QStringList({"-", "20", "vorgabe", geraet, bytes, "programmiert"}));
-        QCOMPARE(OhneZeit(zeilen(gut)[1]), QStringList({"-", "20", "vorgabe", geraet, bytes, "bestaetigt (0x06)"}));
+        const QString bytes = QString::number(1 + gut.kasse.letzterBlock()->bytes.size());
+        QCOMPARE(ohneZeit(zeilen(gut)[0]), QStringList({"-", "20", "vorgabe", geraet, bytes, "programmiert"}));
+        QCOMPARE(ohneZeit(zeilen(gut)[1]), QStringList({"-", "20", "vorgabe", geraet, bytes, "bestaetigt (0x06)"}));
         const QDateTime zeit = QDateTime::fromString(zeilen(gut)[0][0], Qt::ISODate);
         QVERIFY(zeit.isValid());
         QVERIFY(qAbs(zeit.secsTo(QDateTime::currentDateTime())) < 600);
-        gut.kasse.Senden({0x41});  // a second character is no second confirmation in the log
+        gut.kasse.senden({0x41});  // a second character is no second confirmation in the log
         QTRY_COMPARE_WITH_TIMEOUT(gut.bestaetigungen, 2, 3000);
         QCOMPARE(zeilen(gut).size(), size_t(2));
     }
@@ -424,13 +432,35 @@ private slots:
         };
         const std::vector<Fall> faelle = {
             {"answered", 32, {0x1B}, {}, offen, Phase::Senden, bisTyp(0x08), {ohne, ohne}, ""},
-            {"20 keys, first attempt with handshake", 20, {0x1B}, {}, offen, Phase::Senden, bisTyp(0x06), {ohne, mit}, ""},
+            {"20 keys, first attempt with handshake",
+             20,
+             {0x1B},
+             {},
+             offen,
+             Phase::Senden,
+             bisTyp(0x06),
+             {ohne, mit},
+             ""},
             {"not answered", 32, {}, {}, offen, Phase::KeineAntwort, bisTyp(0x08), {ohne, ohne}, ""},
             {"wrong answer", 20, {0x1C}, {}, offen, Phase::KeineAntwort, bisTyp(0x06), {ohne, mit}, ""},
-            {"port busy", 32, {0x1B}, {Oeffnungsfehler::Gesperrt, EWOULDBLOCK}, offen, Phase::KeineAntwort, {}, {},
+            {"port busy",
+             32,
+             {0x1B},
+             {Oeffnungsfehler::Gesperrt, EWOULDBLOCK},
+             offen,
+             Phase::KeineAntwort,
+             {},
+             {},
              "Anschluss /dev/testleitung wird von einem anderen Programm benutzt."},
-            {"line lost after ten data bytes", 32, {0x1B}, {}, 5 + 1 + 10, Phase::VerbindungVerloren, bisTyp(0x08),
-             {ohne, ohne}, ""},
+            {"line lost after ten data bytes",
+             32,
+             {0x1B},
+             {},
+             5 + 1 + 10,
+             Phase::VerbindungVerloren,
+             bisTyp(0x08),
+             {ohne, ohne},
+             ""},
         };
         std::vector<std::unique_ptr<Testablauf>> ablaeufe;
         for (const Fall& f : faelle) {
@@ -439,7 +469,7 @@ private slots:
             a.leitung.oeffnungsfehlerSetzen(f.fehler);
             a.leitung.schreibgrenzeSetzen(f.schreibgrenze);
             a.kern->aktivieren(f.tasten, false, {1, 1, "/dev/testleitung"});
-            a.kern->versuchen(SendeFelder("KOPF"));
+            a.kern->versuchen(sendeFelder("KOPF"));
         }
         for (size_t i = 0; i < faelle.size(); ++i) {
             const Fall& f = faelle[i];
@@ -466,20 +496,20 @@ private slots:
     // Ending the program in the middle of a transfer stops the thread and closes the port:
     // while composing, while waiting for the answer, while sending, side by side.
     void beendenMitten() {
-        const Strecken strecken = Nebeneinander(3);
+        const Strecken strecken = nebeneinander(3);
         const Phase phasen[] = {Phase::Zusammenstellen, Phase::AntwortAbwarten, Phase::Senden};
-        strecken[1]->kasse.Antwort({});
+        strecken[1]->kasse.antwort({});
         for (auto& s : strecken) {
             s->aktivieren(20, false);
-            s->kern->versuchen(SendeFelder("KOPF"));
+            s->kern->versuchen(sendeFelder("KOPF"));
         }
         for (size_t i = 0; i < strecken.size(); ++i) {
             Strecke& s = *strecken[i];
             QVERIFY(s.abwarten(phasen[i], 5000));
-            QVERIFY(s.kasse.Abwarten(phasen[i] == Phase::Senden ? 5 + 1 + 10 : 5, 3s));
-            QVERIFY(!PortFrei(s.kasse.Pfad()));
+            QVERIFY(s.kasse.abwarten(phasen[i] == Phase::Senden ? 5 + 1 + 10 : 5, 3s));
+            QVERIFY(!portFrei(s.kasse.pfad()));
             s.kern.reset();
-            QVERIFY(PortFrei(s.kasse.Pfad()));
+            QVERIFY(portFrei(s.kasse.pfad()));
         }
     }
 };

@@ -19,10 +19,10 @@ struct Fall {
     bool bestaetigen;         // the register sends a byte once the block is out
     bool abbrechenNachBlock;  // abbrechen() once the block is out
     Oeffnungsfehler oeffnungsfehler;
-    size_t schreibgrenze;     // the line is lost beyond this many bytes
+    size_t schreibgrenze;  // the line is lost beyond this many bytes
     // What the session ends with.
     Ergebnis ergebnis;
-    int versuche;             // attempts that reached the handshake, also as type bytes on the line
+    int versuche;  // attempts that reached the handshake, also as type bytes on the line
     bool bestaetigt;
 };
 
@@ -35,23 +35,70 @@ const Fall faelle[] = {
     {"window: the block is success at once", fenster, 0, false, false, {}, ohneGrenze, Ergebnis::Erfolg, 1, false},
     {"window: no automatic retry", fenster, 1, false, false, {}, ohneGrenze, Ergebnis::KeineAntwort, 1, false},
     {"answer at the last attempt allowed", {2, 300ms, true}, 1, true, false, {}, ohneGrenze, Ergebnis::Erfolg, 2, true},
-    {"no answer within the attempts allowed", {2, 300ms, true}, 2, false, false, {}, ohneGrenze,
-     Ergebnis::KeineAntwort, 2, false},
-    {"confirmation required, none came", befehlszeile, 0, false, false, {}, ohneGrenze, Ergebnis::Unbestaetigt, 1,
+    {"no answer within the attempts allowed",
+     {2, 300ms, true},
+     2,
+     false,
+     false,
+     {},
+     ohneGrenze,
+     Ergebnis::KeineAntwort,
+     2,
      false},
-    {"confirmation not required, none came", ohneBestaetigung, 0, false, false, {}, ohneGrenze, Ergebnis::Erfolg, 1,
+    {"confirmation required, none came",
+     befehlszeile,
+     0,
+     false,
+     false,
+     {},
+     ohneGrenze,
+     Ergebnis::Unbestaetigt,
+     1,
      false},
-    {"port missing: no attempt at all", befehlszeile, 0, false, false, {Oeffnungsfehler::Oeffnen, ENOENT}, ohneGrenze,
-     Ergebnis::Anschlussfehler, 0, false},
-    {"line lost in the data phase: no retry", befehlszeile, 0, false, false, {}, 50, Ergebnis::VerbindungVerloren, 1,
+    {"confirmation not required, none came",
+     ohneBestaetigung,
+     0,
+     false,
+     false,
+     {},
+     ohneGrenze,
+     Ergebnis::Erfolg,
+     1,
      false},
-    {"stopped while waiting for the confirmation", {1, 60s, true}, 0, false, true, {}, ohneGrenze,
-     Ergebnis::Abgebrochen, 1, false},
+    {"port missing: no attempt at all",
+     befehlszeile,
+     0,
+     false,
+     false,
+     {Oeffnungsfehler::Oeffnen, ENOENT},
+     ohneGrenze,
+     Ergebnis::Anschlussfehler,
+     0,
+     false},
+    {"line lost in the data phase: no retry",
+     befehlszeile,
+     0,
+     false,
+     false,
+     {},
+     50,
+     Ergebnis::VerbindungVerloren,
+     1,
+     false},
+    {"stopped while waiting for the confirmation",
+     {1, 60s, true},
+     0,
+     false,
+     true,
+     {},
+     ohneGrenze,
+     Ergebnis::Abgebrochen,
+     1,
+     false},
 };
 
 struct Lauf {
-    explicit Lauf(const Fall& f)
-        : fall(f), sitzung(std::make_unique<Uebertragung>(leitung.treiber()), f.regeln) {
+    explicit Lauf(const Fall& f) : fall(f), sitzung(std::make_unique<Uebertragung>(leitung.treiber()), f.regeln) {
         leitung.schweigenFuer(f.schweigen);
         leitung.oeffnungsfehlerSetzen(f.oeffnungsfehler);
         leitung.schreibgrenzeSetzen(f.schreibgrenze);
@@ -61,7 +108,7 @@ struct Lauf {
             if (fall.bestaetigen) leitung.senden({0x06});
             if (fall.abbrechenNachBlock) sitzung.abbrechen();
         });
-        sitzung.aktivieren({SendeFelder("SITZUNG"), 20, true, {}});  // the shortest transmission
+        sitzung.aktivieren({sendeFelder("SITZUNG"), 20, true, {}});  // the shortest transmission
         sitzung.starten();
     }
 
@@ -80,9 +127,11 @@ private slots:
     void regeln() {
         std::vector<std::unique_ptr<Lauf>> laeufe;
         for (const Fall& f : faelle) laeufe.push_back(std::make_unique<Lauf>(f));
-        QVERIFY(QTest::qWaitFor([&] {
-            return std::all_of(laeufe.begin(), laeufe.end(), [](const auto& l) { return !l->ergebnisse.empty(); });
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(laeufe.begin(), laeufe.end(), [](const auto& l) { return !l->ergebnisse.empty(); });
+            },
+            30000));
         QTest::qWait(50);  // nothing more may follow
         for (const auto& l : laeufe) {
             const Fall& f = l->fall;

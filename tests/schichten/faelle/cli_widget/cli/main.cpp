@@ -1,2 +1,2 @@
-#include <QGuiApplication>
 #include <QApplication>
+#include <QGuiApplication>

@@ -1,2 +1,2 @@
-#include "core/daten/Daten.h"
 #include "app/Programm.h"
+#include "core/daten/Daten.h"

@@ -1,2 +1,2 @@
-#include "gui/Fenster.h"
 #include "core/daten/Daten.h"
+#include "gui/Fenster.h"

@@ -1,5 +1,5 @@
 #pragma once
+#include <qaction.h>
 #include <QPagedPaintDevice>
 #include <QtGui/QPainter>
-#include <qaction.h>
 #include "core/druck/Druckbild.h"

@@ -1,2 +1,2 @@
 #include <QString>
-  #  include <QWidget>
+#include <QWidget>

@@ -1,3 +1,3 @@
 #include "Daten.h"
-#include "core/daten/Daten.h"
 #include <sys/stat.h>
+#include "core/daten/Daten.h"

@@ -1,3 +1,3 @@
 #pragma once
-#include <QtCore/QByteArray>
 #include <qobject.h>
+#include <QtCore/QByteArray>
