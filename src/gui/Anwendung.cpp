@@ -5,7 +5,9 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <array>
 
 namespace {
@@ -46,6 +48,27 @@ private:
     }
 };
 
+// Hands the icon to the windows once the first window has been shown: rendering it for the window
+// system is then no part of the wait for that window.
+class SymbolNachErsterAnzeige : public QObject {
+public:
+    explicit SymbolNachErsterAnzeige(QCoreApplication& anwendung) : QObject(&anwendung) {
+        anwendung.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && qobject_cast<QWindow*>(o)) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(QIcon(new Programmsymbol));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void anwendungEinrichten() {
@@ -55,5 +78,5 @@ void anwendungEinrichten() {
         QCoreApplication::installTranslator(uebersetzung);
     else
         delete uebersetzung;
-    QApplication::setWindowIcon(QIcon(new Programmsymbol));
+    new SymbolNachErsterAnzeige(*QCoreApplication::instance());
 }

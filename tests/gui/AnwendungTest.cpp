@@ -49,8 +49,13 @@ private slots:
     // Our drawing, rendered at build time, is the icon of every window; every size a title bar or
     // task bar may ask for comes out drawn, also one between the rendered sizes.
     void fenstersymbol() {
+        // Given once the first window has been shown, to it as well.
+        Typauswahl auswahl;
+        auswahl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&auswahl));
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         const QIcon symbol = QApplication::windowIcon();
-        QVERIFY(!symbol.isNull());
+        QCOMPARE(auswahl.windowIcon().cacheKey(), symbol.cacheKey());
         QCOMPARE(symbol.availableSizes().size(), 5);
         for (const int seite : {16, 20, 48, 64, 128}) {
             const QImage bild = symbol.pixmap(seite, seite).toImage();
@@ -59,8 +64,8 @@ private slots:
                      qPrintable(QString::number(seite)));  // the key block
             QCOMPARE(bild.pixelColor(0, 0).alpha(), 0);    // a corner outside the drawing
         }
-        Typauswahl auswahl;
-        QCOMPARE(auswahl.windowIcon().cacheKey(), symbol.cacheKey());
+        Typauswahl spaeter;
+        QCOMPARE(spaeter.windowIcon().cacheKey(), symbol.cacheKey());
     }
 
     // The caption carries the release, as the printout's title line does.
