@@ -1,6 +1,6 @@
 // How late the register simulator sees the sender's data ticks on a pseudo-terminal, which is
 // what its tolerance for early-looking ticks has to cover. The project's engine sends real
-// transfers at delay 1, all four layouts side by side, to registers run by KasseBetreiben; the
+// transfers at delay 1, all four layouts side by side, to registers run by kasseBetreiben; the
 // engine's one-byte writes are timed as the call returns (write() is replaced in this
 // program), and each tick's lateness is the time from there to the register seeing it: the
 // sender counts its next tick from the end of its writes, so that is what the first tick's

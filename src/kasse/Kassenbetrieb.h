@@ -13,7 +13,7 @@ struct Kassenvorgaben {
 };
 
 // What the register tells while it runs; every member may stay empty. Called on the caller's
-// thread, from inside KasseBetreiben().
+// thread, from inside kasseBetreiben().
 struct Kassenausgabe {
     // The line is ready: "Kasse bereit: /dev/pts/N" and the device the program opens.
     std::function<void(const std::string& zeile, const std::string& geraet)> bereit;

@@ -95,7 +95,7 @@ std::string gepolstert(const std::string& s, size_t n) {
     return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' ');
 }
 
-// SendeFelder() as the register holds what it took of them.
+// sendeFelder() as the register holds what it took of them.
 FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
     const FeldTexte f = sendeFelder(kopf);
     FeldTexte e;

@@ -15,7 +15,7 @@ inline constexpr qint64 programmdateiHoechstGroesse = 64 * 1024;
 // The content; nullopt when the file is absent, no regular file, or larger than
 // ProgrammdateiHoechstGroesse. Never blocks.
 std::optional<QByteArray> programmdateiLesen(const QString& pfad);
-// Replaces the whole file through a temporary file (DateiSicherSchreiben), creating its folder
+// Replaces the whole file through a temporary file (dateiSicherSchreiben), creating its folder
 // when needed. A target that is no regular file is refused and left alone.
 SchreibErgebnis programmdateiSchreiben(const QString& pfad, const QByteArray& inhalt);
 // Appends `stueck` with a single write, never reading the file, so that lines of two copies of

@@ -31,7 +31,7 @@ using Textbreite = std::function<int(const DruckText&)>;
 Seitenlage druckLage(int tastenzahl);
 
 // seitenBreite/seitenHoehe: printable page size in device units, measured after the page
-// was turned to DruckLage(tastenzahl). Field texts are Windows-1252 and printed as held. The
+// was turned to druckLage(tastenzahl). Field texts are Windows-1252 and printed as held. The
 // title line is "Datenausdruck " and the program's title.
 Druckbild druckbildSetzen(const FeldTexte& felder, int tastenzahl, bool fuenfTexte, int seitenBreite, int seitenHoehe,
                           const Textbreite& textBreite);

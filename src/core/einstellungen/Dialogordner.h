@@ -12,7 +12,7 @@ void typOrdnerAnlegen(const QString& verzeichnis, const QString& datenPfad);
 
 // The folder of the data file last loaded or saved through a dialog, kept per user in the
 // program's own settings file (not the register settings): empty when there is none yet, or
-// when that file is no regular file (ProgrammdateiLesen).
+// when that file is no regular file (programmdateiLesen).
 QString gemerkterOrdner(const QString& verzeichnis);
 // Keeps the folder of `datei`; the message naming the settings file when it could not be
 // written (a pipe or device in its place is refused and left alone), empty on success.

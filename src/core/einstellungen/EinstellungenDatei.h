@@ -46,7 +46,7 @@ std::string datenPfadZeile(const Einstellungswerte& e);
 // Reads the settings file of the program's directory through ProgrammdateiLesen: one that is no
 // regular file or is too large counts as absent.
 EinstellungenGelesen einstellungenLaden(const QString& verzeichnis, const Einstellungswerte& bisher);
-// Writes it through ProgrammdateiSchreiben; the error text, empty on success.
+// Writes it through programmdateiSchreiben; the error text, empty on success.
 QString einstellungenSpeichern(const QString& verzeichnis, const Einstellungswerte& e);
 // The same with the system's error number, for a box that names the reason.
 SchreibErgebnis einstellungenSchreiben(const QString& verzeichnis, const Einstellungswerte& e);

@@ -7,7 +7,7 @@
 // percentage, and the Bed. price itself.
 enum class Preisspalte { Normalpreis, BedPreis };
 
-// Leaving a price field: its text is read as typed (PreisEingabeLesen). Leaving a normal price
+// Leaving a price field: its text is read as typed (preisEingabeLesen). Leaving a normal price
 // also writes its key's Bed. price, the amount less `prozent`, whatever that field held: a Bed.
 // price typed by hand, or one from before a change of the percentage, stands only until then.
 struct PreisfeldAbschluss {

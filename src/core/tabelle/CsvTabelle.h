@@ -32,8 +32,8 @@ struct CsvImport {
 // The most that is read: a key table is a few kilobytes.
 constexpr qsizetype csvHoechstGroesse = 1024 * 1024;
 
-// Reads what CsvExportieren writes and what a spreadsheet makes of it: UTF-8, UTF-16 or
-// Windows-1252 as CsvEntschluesseln decides, ';' or ',' between cells (as the first row has it), CRLF or LF,
+// Reads what csvExportieren writes and what a spreadsheet makes of it: UTF-8, UTF-16 or
+// Windows-1252 as csvEntschluesseln decides, ';' or ',' between cells (as the first row has it), CRLF or LF,
 // decimal comma or point, rows and columns in any order, columns other than Taste optional.
 // Price cells are amounts (12 is 12,00); an empty Bed. price follows the price by the
 // percentage as in the editor. Texts go through the editor's typing rules unless `unveraendert`.

@@ -30,7 +30,7 @@ std::string genanntesGeraet(int comNummer, const std::string& wahlDatei);
 // Keeps `pfad` as the device of COM n (an empty path forgets the choice). A device that has a
 // stable name under `stabileNamen` is kept by that name, so that an adapter is found again on
 // another USB socket. The message naming the file when it could not be written
-// (ProgrammdateiSchreiben), empty on success.
+// (programmdateiSchreiben), empty on success.
 std::string geraetWaehlen(int comNummer, const std::string& pfad, const std::string& wahlDatei,
                           const std::string& stabileNamen = "/dev/serial/by-id");
 // The name under `verzeichnis` that leads to the same device as `pfad`, else `pfad` itself.

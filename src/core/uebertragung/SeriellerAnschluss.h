@@ -13,7 +13,7 @@
 // reports received characters through a delivery function; the owner brings each report back
 // to its own thread and passes it to zustellen(). At most one report is on its way: the next
 // follows only after the previous one was handled. No operation throws: results report
-// failure. COM n is the device GeraetePfad(n) without a user's choice; the transfer engine names
+// failure. COM n is the device geraetePfad(n) without a user's choice; the transfer engine names
 // the chosen device through geraetSetzen.
 
 // Characters are queued: how many when the receive thread saw them.

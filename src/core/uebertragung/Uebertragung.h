@@ -42,7 +42,7 @@ public:
     struct Vorgaben {
         Vorgaben(int com = 1, int verz = 1, std::string direkt = {}, std::string wahl = {})
             : comNummer(com), verzoegerung(verz), geraet(std::move(direkt)), wahlDatei(std::move(wahl)) {}
-        int comNummer;          // 1..4, the device GeraetePfad(comNummer, wahlDatei)
+        int comNummer;          // 1..4, the device geraetePfad(comNummer, wahlDatei)
         int verzoegerung;       // 1..9999: a data tick every verzoegerung*10+20 ms
         std::string geraet;     // a device named directly; empty: the device of comNummer
         std::string wahlDatei;  // where the user's choice of device per COM n is kept; empty: none
