@@ -3,9 +3,10 @@
 # port that wine maps to the simulator's pseudo-terminal: the simulator checks every byte, the
 # checksum and the pace (never a tick early), and lists what it received, which must be what the
 # Linux program lists from the file. A port that does not exist is named in German.
-#   SerielleLeitung.sh LINUX_CLI WINDOWS_CLI WINE_SH CSV
+# The same once through the transfer window of the Windows program.
+#   SerielleLeitung.sh LINUX_CLI WINDOWS_CLI WINE_SH CSV WINDOWS_FENSTERTEST
 set -euo pipefail
-linux=$1 windows=$2 wine=$3 tabelle=$4
+linux=$1 windows=$2 wine=$3 tabelle=$4 fenstertest=$5
 : "${WINEPREFIX:?the prefix whose dosdevices map the port}"
 arbeit=$(mktemp -d)
 kasse=
@@ -19,21 +20,35 @@ cd "$arbeit"
 "$linux" import "$tabelle" -o daten.KAS
 "$wine" wineboot -i >/dev/null 2>&1 || true
 
-for tasten in 32 20; do
-  "$linux" zeigen daten.KAS --tasten $tasten >erwartet.txt
-  "$linux" kasse --tasten $tasten >empfangen.txt 2>kasse.err &
+# kasseStarten TASTEN: the simulator on a new pseudo-terminal, mapped to COM7.
+kasseStarten() {
+  "$linux" kasse --tasten "$1" >empfangen.txt 2>kasse.err &
   kasse=$!
   for _ in $(seq 100); do grep -q "Kasse bereit" kasse.err empfangen.txt 2>/dev/null && break; sleep 0.1; done
   geraet=$(grep -ho '/dev/pts/[0-9]*' kasse.err empfangen.txt | head -1)
   [ -n "$geraet" ] || { echo "Kasse nicht bereit"; cat kasse.err; exit 1; }
   ln -sfn "$geraet" "$WINEPREFIX/dosdevices/com7"
-  "$wine" "$windows" senden daten.KAS --tasten $tasten --anschluss COM7
-  wait "$kasse" || { echo "Kasse meldet einen Fehler ($tasten Tasten):"; cat kasse.err; exit 1; }
+}
+# kassePruefen TASTEN: the simulator took the block and lists what the file holds.
+kassePruefen() {
+  wait "$kasse" || { echo "Kasse meldet einen Fehler ($1 Tasten):"; cat kasse.err; exit 1; }
   kasse=
+  "$linux" zeigen daten.KAS --tasten "$1" >erwartet.txt
   sed -i '/Kasse bereit/d' empfangen.txt
   cmp erwartet.txt empfangen.txt || { diff erwartet.txt empfangen.txt; exit 1; }
-  echo "gesendet und angenommen: $tasten Tasten"
+}
+
+for tasten in 32 20; do
+  kasseStarten $tasten
+  "$wine" "$windows" senden daten.KAS --tasten $tasten --anschluss COM7
+  kassePruefen $tasten
+  echo "bonomat-cli.exe: gesendet und angenommen, $tasten Tasten"
 done
+
+kasseStarten 32
+BONOMAT_COM3=COM7 BONOMAT_TESTDATEI=daten.KAS "$wine" "$fenstertest"
+kassePruefen 32
+echo "Übertragungsfenster: gesendet und angenommen"
 
 rm -f "$WINEPREFIX/dosdevices/com9"
 status=0
