@@ -7,11 +7,11 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// The chooser "Anschluss für COM n": every serial device the system has, by its stable name
-// where it has one, with maker, product and serial number where known; any other path may be
-// typed. "Prüfen" says in one line whether the device can be used.
-// Object names of its parts: "geraeteListe", "pfadFeld", "befund" (the answer of "Prüfen"),
-// "pruefenKnopf", "abbrechenKnopf", "okKnopf".
+// The chooser "Anschluss für COM n": every serial device the system has (anschlussListe): on
+// Linux by its stable name where it has one, with maker, product and serial number where known;
+// on Windows by its friendly name. Any other path may be typed. "Prüfen" says in one line whether the device can be
+// used. Object names of its parts: "geraeteListe", "pfadFeld", "befund" (the answer of "Prüfen"), "pruefenKnopf",
+// "abbrechenKnopf", "okKnopf".
 class Anschlussauswahl : public QDialog {
 public:
     explicit Anschlussauswahl(QWidget* parent);
