@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include "core/uebertragung/Anschluss.h"
-#include "gui/Anschlussliste.h"
 
 namespace {
 
@@ -58,9 +57,9 @@ void Anschlussauswahl::knoepfeBauen() {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Anschlussauswahl::listeFuellen() {
+void Anschlussauswahl::listeFuellen(const std::vector<Anschlusseintrag>& eintraege) {
     m_liste->clear();
-    for (const Anschlusseintrag& e : anschlussListe()) {
+    for (const Anschlusseintrag& e : eintraege) {
         auto* eintrag = new QListWidgetItem(e.anzeige, m_liste);
         eintrag->setData(Qt::UserRole, e.pfad);
     }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include "gui/Anschlussliste.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,8 +20,8 @@ public:
     // Shows the chooser modally for COM n with `aktuell` in the path field; the path chosen
     // ("" to go back to the standard device), or nothing after "Abbrechen".
     std::optional<QString> waehlen(int comNummer, const QString& aktuell);
-    // Fills the list afresh from the system's serial devices.
-    void listeFuellen();
+    // Fills the list afresh, from the system's serial devices unless given others.
+    void listeFuellen(const std::vector<Anschlusseintrag>& eintraege = anschlussListe());
 
 private:
     void knoepfeBauen();

@@ -38,6 +38,12 @@ bool verschwunden(DWORD fehler) {
            fehler == ERROR_DEVICE_REMOVED;
 }
 
+// A read ends after `grenze` in all; writes have no time-out of the system's, only ours.
+void leseFristSetzen(HANDLE h, milliseconds grenze) {
+    COMMTIMEOUTS fristen{0, 0, std::max<DWORD>(1, begrenzt(grenze)), 0, 0};
+    ::SetCommTimeouts(h, &fristen);
+}
+
 HANDLE ereignis(bool vonHand) { return ::CreateEventW(nullptr, vonHand, FALSE, nullptr); }
 
 void schliessenWennDa(HANDLE& h) {
@@ -115,6 +121,7 @@ bool LeitungstreiberWindows::leitungAufnehmen(Oeffnungsfehler& fehler) {
         return false;
     }
     ::SetupComm(m_handle, warteschlange, warteschlange);
+    leseFristSetzen(m_handle, milliseconds(1));  // whatever the last program left there
     m_grund = grundeinstellung(m_handle, m_name);
     m_weckEreignis = ereignis(false);
     m_warten.hEvent = ereignis(true);
@@ -201,8 +208,7 @@ uint32_t LeitungstreiberWindows::wartend() {
 uint32_t LeitungstreiberWindows::lesen(uint8_t* puffer, uint32_t anzahl, milliseconds grenze) {
     if (anzahl == 0) return 0;
     const uint32_t n = std::clamp<uint32_t>(wartend(), 1, anzahl);
-    COMMTIMEOUTS fristen{0, 0, std::max<DWORD>(1, begrenzt(grenze)), 0, 0};
-    ::SetCommTimeouts(m_handle, &fristen);
+    leseFristSetzen(m_handle, grenze);
     DWORD gelesen = 0;
     ::ResetEvent(m_lesen.hEvent);
     const BOOL r = ::ReadFile(m_handle, puffer, n, &gelesen, &m_lesen);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include "core/uebertragung/Anschluss.h"
 #include "core/uebertragung/LeitungstreiberWindows.h"
+#include "core/uebertragung/SeriellerAnschluss.h"
 
 namespace {
 
@@ -27,6 +31,28 @@ std::pair<std::string, std::string> testleitung() {
     w >> enden.first >> enden.second;
     return enden;
 }
+
+// The receive thread's last report, taken on the test's thread as the owner's event loop would.
+class Meldungen {
+public:
+    Zustellung zusteller() {
+        return [this](const Empfangsmeldung& m) {
+            const std::lock_guard<std::mutex> l(m_mutex);
+            m_meldung = m;
+            m_cv.notify_all();
+        };
+    }
+    std::optional<Empfangsmeldung> holen() {
+        std::unique_lock<std::mutex> l(m_mutex);
+        if (!m_cv.wait_for(l, std::chrono::seconds(5), [this] { return m_meldung.has_value(); })) return std::nullopt;
+        return std::exchange(m_meldung, std::nullopt);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::optional<Empfangsmeldung> m_meldung;
+};
 
 }  // namespace
 
@@ -62,6 +88,7 @@ TEST(LeitungstreiberWindows, Systemnamen) {
     EXPECT_EQ(LeitungstreiberWindows::systemname("\\\\.\\COM3"), L"\\\\.\\COM3");
     EXPECT_EQ(standardGeraet(1), "COM1");
     EXPECT_EQ(standardGeraet(4), "COM4");
+    EXPECT_EQ(geraetePfad(2, {}), "COM2");
 }
 
 // A port with no device behind it: what wine and Windows give for it is named as missing.
@@ -142,4 +169,34 @@ TEST(LeitungstreiberWindows, EchteLeitung) {
     EXPECT_FALSE(LeitungstreiberWindows::gehalten(einEnde));
     EXPECT_EQ(LeitungstreiberWindows::pruefen(einEnde, &verweigern),
               "Anschluss " + einEnde + " wird von einem anderen Programm benutzt.");
+}
+
+// The serial component on this driver: the receive thread reports what arrives, the owner reads
+// it, and closing ends the thread although no report is awaited.
+TEST(LeitungstreiberWindows, SeriellerAnschlussAufEchterLeitung) {
+    const auto [einEnde, anderesEnde] = testleitung();
+    if (einEnde.empty()) GTEST_SKIP() << "BONOMAT_TESTLEITUNG names no line";
+    Meldungen meldungen;
+    SeriellerAnschluss sender(nullptr), empfaenger(meldungen.zusteller());
+    sender.geraetSetzen(einEnde);
+    empfaenger.geraetSetzen(anderesEnde);
+    ASSERT_TRUE(sender.oeffnen());
+    ASSERT_TRUE(empfaenger.oeffnen());
+    std::string empfangen;
+    empfaenger.beiZeichenEmpfang([&](uint32_t wartend) {
+        std::string teil(wartend, '\0');
+        teil.resize(empfaenger.lesen(teil.data(), wartend));
+        empfangen += teil;
+    });
+    const std::string text = "PLU 0001 Kaffee\r\n";
+    ASSERT_EQ(sender.schreiben(text.data(), uint32_t(text.size())), text.size());
+    while (empfangen.size() < text.size()) {
+        const auto meldung = meldungen.holen();
+        ASSERT_TRUE(meldung) << "received so far: " << empfangen;
+        empfaenger.zustellen(*meldung);
+    }
+    EXPECT_EQ(empfangen, text);
+    empfaenger.schliessen();
+    sender.schliessen();
+    EXPECT_FALSE(LeitungstreiberWindows::gehalten(einEnde));
 }
