@@ -26,8 +26,16 @@ cmake --install build-windows --prefix build-windows/Bonomat >/dev/null
 export WINEPREFIX="$PWD/build-windows/wine"
 rm -rf "$WINEPREFIX"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  wineboot -i >/dev/null 2>&1
-  cd build-windows && ctest --output-on-failure -j2 "$@"; status=$?
-  wineserver -k 2>/dev/null || true
+  scripts/wine.sh wineboot -i >/dev/null 2>&1
+  # A null-modem cable for the serial tests: two pseudo-terminals joined by socat, COM5 and COM6.
+  socat pty,raw,echo=0,link=build-windows/leitung-a pty,raw,echo=0,link=build-windows/leitung-b &
+  kabel=$!
+  for _ in $(seq 50); do [ -e build-windows/leitung-b ] && break; sleep 0.1; done
+  ln -sfn "$(readlink -f build-windows/leitung-a)" "$WINEPREFIX/dosdevices/com5"
+  ln -sfn "$(readlink -f build-windows/leitung-b)" "$WINEPREFIX/dosdevices/com6"
+  export BONOMAT_TESTLEITUNG="COM5 COM6"
+  (cd build-windows && ctest --output-on-failure -j2 "$@"); status=$?
+  kill $kabel
+  scripts/wine.sh wineserver -k 2>/dev/null || true
   exit $status' ctest "$@"
 echo "Windows-Programme: build-windows/Bonomat/"
