@@ -1,5 +1,9 @@
 #include "core/preise/Preis.h"
+#ifdef _WIN32
+#include <float.h>
+#else
 #include <fpu_control.h>
+#endif
 #include <cfenv>
 #include <climits>
 #include <cmath>
@@ -11,14 +15,19 @@ namespace {
 
 // The Bed. prices depend on every rounding; a library that switched the x87 unit to double
 // precision or another rounding mode would change them silently.
+// Windows starts every thread its C runtime did not set up (so every QThread) at 53 bits.
 void rechenwerkEinstellen() {
     if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+#ifdef _WIN32
+    _controlfp(_PC_64, _MCW_PC);
+#else
     fpu_control_t cw;
     _FPU_GETCW(cw);
     if ((cw & _FPU_EXTENDED) != _FPU_EXTENDED) {
         cw = fpu_control_t((cw & ~_FPU_EXTENDED) | _FPU_EXTENDED);
         _FPU_SETCW(cw);
     }
+#endif
 }
 
 // Exact up to 10^27, which covers every scale that prices reach.
