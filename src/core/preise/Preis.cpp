@@ -1,7 +1,5 @@
 #include "core/preise/Preis.h"
-#ifdef _WIN32
-#include <float.h>
-#else
+#ifndef _WIN32
 #include <fpu_control.h>
 #endif
 #include <cfenv>
@@ -19,7 +17,15 @@ namespace {
 void rechenwerkEinstellen() {
     if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
 #ifdef _WIN32
-    _controlfp(_PC_64, _MCW_PC);
+    // _controlfp(_PC_64, _MCW_PC) of the 64-bit C runtime leaves the x87 precision as it is
+    // (measured under wine): set the precision bits of the control word directly.
+    constexpr unsigned short volleGenauigkeit = 0x300;
+    unsigned short cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    if ((cw & volleGenauigkeit) != volleGenauigkeit) {
+        cw |= volleGenauigkeit;
+        __asm__ volatile("fldcw %0" : : "m"(cw));
+    }
 #else
     fpu_control_t cw;
     _FPU_GETCW(cw);
