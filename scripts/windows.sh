@@ -19,6 +19,7 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DBONOMAT_WERROR
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DBONOMAT_LINUX_BAU="$PWD/build" >/dev/null
 cmake --build build-windows -j"$(nproc)"
+scripts/stil.sh --windows
 rm -rf build-windows/Bonomat
 cmake --install build-windows --prefix build-windows/Bonomat >/dev/null
 
