@@ -56,3 +56,18 @@ status=0
 [ "$status" -eq 3 ] || { echo "Rückgabewert $status statt 3"; cat fehlt.err; exit 1; }
 grep -q "Anschluss COM9 nicht gefunden." fehlt.err || { cat fehlt.err; exit 1; }
 echo "fehlender Anschluss benannt"
+
+# The other way round: the Windows simulator on COM7, the Linux program sending to the Linux end
+# of a socat pair whose other end COM7 maps; the Windows simulator lists what the file holds.
+socat pty,raw,echo=0,link="$arbeit/linux-ende" pty,raw,echo=0,link="$arbeit/windows-ende" &
+kabel=$!
+trap 'kill "$kabel" 2>/dev/null; aufraeumen' EXIT
+for _ in $(seq 50); do [ -e "$arbeit/windows-ende" ] && break; sleep 0.1; done
+ln -sfn "$(readlink -f "$arbeit/windows-ende")" "$WINEPREFIX/dosdevices/com7"
+"$wine" "$windows" kasse --anschluss COM7 --tasten 32 >empfangen.txt 2>kasse.err &
+kasse=$!
+for _ in $(seq 300); do grep -q "Kasse bereit: COM7" empfangen.txt 2>/dev/null && break; sleep 0.1; done
+BONOMAT_HOME="$arbeit" "$linux" senden daten.KAS --tasten 32 --anschluss "$(readlink -f "$arbeit/linux-ende")"
+kassePruefen 32
+kill "$kabel"
+echo "bonomat-cli.exe kasse: empfangen und bestätigt"

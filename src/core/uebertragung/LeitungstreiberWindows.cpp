@@ -203,6 +203,12 @@ uint32_t LeitungstreiberWindows::wartend() {
     return 0;
 }
 
+uint32_t LeitungstreiberWindows::ausgehend() {
+    DWORD fehler = 0;
+    COMSTAT stand{};
+    return ::ClearCommError(m_handle, &fehler, &stand) ? stand.cbOutQue : 0;
+}
+
 // Asks for no more than is queued, or for one byte when nothing is: a read then ends as soon as
 // it has them, under a total time-out alone (wine knows no "return what has arrived" setting).
 uint32_t LeitungstreiberWindows::lesen(uint8_t* puffer, uint32_t anzahl, milliseconds grenze) {

@@ -47,6 +47,9 @@ public:
     // anschlussPruefen() with `oeffner` in CreateFileW's place.
     static std::string pruefen(const std::string& geraet, Oeffner oeffner = &systemOeffner);
 
+    // Bytes written but not yet sent (the output queue); 0 when the system cannot tell.
+    uint32_t ausgehend();
+
     // The device's line settings as the system reports them, for tests.
     DCB leitungszustand() const;
 
