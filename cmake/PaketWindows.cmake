@@ -14,6 +14,7 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   install(FILES ${pfad} DESTINATION .)
 endforeach()
-# Qt otherwise takes the folder above its DLLs for its prefix.
-file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
-install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
+# Qt otherwise takes the folder above its DLLs for its prefix. Kept out of the build folder, where
+# it would send the test programs to plugins that are not there (Qt then stops with a message box).
+file(WRITE ${CMAKE_BINARY_DIR}/paket/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
+install(FILES ${CMAKE_BINARY_DIR}/paket/qt.conf DESTINATION .)

@@ -13,9 +13,10 @@
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // Tables and data go through byte for byte, as on Linux: no CR added before a line end.
+    // Tables, data and messages go through byte for byte, as on Linux: no CR added before a line end.
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 #endif
     const AufrufErgebnis e = aufrufLesen(argc, argv);
     if (!e.fehler.isEmpty()) {
