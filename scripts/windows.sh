@@ -28,6 +28,9 @@ export WINEPREFIX="$PWD/build-windows/wine"
 rm -rf "$WINEPREFIX"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   scripts/wine.sh wineboot -i >/dev/null 2>&1
+  # QtTest writes its log to the debugger when no console is attached, and wine passes no QT_
+  # variable from Linux: set it where Windows programs read their environment.
+  scripts/wine.sh reg add "HKCU\\Environment" /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
   # A null-modem cable for the serial tests: two pseudo-terminals joined by socat, COM5 and COM6.
   socat pty,raw,echo=0,link=build-windows/leitung-a pty,raw,echo=0,link=build-windows/leitung-b &
   kabel=$!
