@@ -18,3 +18,9 @@ pakete_installieren() {
 # entry and file type.
 bonomat_pakete=(g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev fonts-liberation2 poppler-utils
                 qt6-serialport-dev qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils libxml2-utils)
+
+# What the Windows build needs besides: the mingw-w64 compilers, the tools that build Qt from
+# Debian's source package, wine and a display for the Windows tests, a pseudo-terminal pair for
+# the serial line under wine; the installer's NSIS and the icon tools.
+windows_pakete=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev xz-utils googletest
+                wine wine64 xvfb xauth socat nsis icoutils)

@@ -6,8 +6,10 @@
 #include "gui/Anwendung.h"
 
 int programmAusfuehren(int argc, char** argv, Dialoge& dialoge, const std::function<void(QApplication&)>& vorDemStart) {
+#ifdef SIGXFSZ  // Windows has no file size limit of this kind
     // A file-size limit must turn into a reported write error, not a dead program.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bonomat"));
     anwendungEinrichten();

@@ -158,7 +158,11 @@ QString allgemeineHilfe() {
         "  import EIN.csv -o DATEI.KAS        CSV in eine Kassendatei übernehmen\n"
         "  senden DATEI --anschluss GERAET    Kassendaten an die Kasse senden\n"
         "  drucken DATEI --pdf AUS.pdf        Ausdruck als PDF-Datei\n"
+#ifdef _WIN32
+        "  kasse --anschluss COMn             eine Kasse an einem seriellen Anschluss nachbilden\n"
+#else
         "  kasse                              eine Kasse an einem Pseudo-Terminal nachbilden\n"
+#endif
         "\n"
         "Für viele Befehle:\n"
         "  --tasten 20|32   Kassentyp (Vorgabe: 32)\n"
@@ -231,6 +235,20 @@ QString befehlsHilfe(const QString& befehl) {
             "\n"
             "  --pdf AUS.pdf    die PDF-Datei\n"
             "  --fuenf-texte    alle fünf Texte drucken (sonst die Einstellung \"5 Texte\" aus)\n");
+#ifdef _WIN32
+    if (befehl == QLatin1String("kasse"))
+        return QStringLiteral(
+            "Aufruf: bonomat-cli kasse --anschluss COMn [--tasten 20|32] [--vorgabe] [--verzoegerung N]\n"
+            "\n"
+            "Bildet eine Kasse nach, zum Ausprobieren ohne Kasse: an einem seriellen Anschluss, der\n"
+            "über ein Nullmodemkabel mit dem sendenden Anschluss verbunden ist. Sie beantwortet das\n"
+            "Typbyte, nimmt den Datenblock, prüft Länge, Prüfsumme, Endezeichen und den Takt (nach\n"
+            "der Verzögerung N), zeigt Kopfzeile und Tasten wie \"zeigen\" und bestätigt den Empfang.\n"
+            "Rückgabewert 0, wenn alle Prüfungen stimmen, sonst 4 mit dem Grund.\n"
+            "\n"
+            "  --anschluss COMn     der Anschluss, an dem die Kasse hört\n"
+            "  --verzoegerung N     die Verzögerung, mit der gesendet wird (Vorgabe 1)\n");
+#else
     if (befehl == QLatin1String("kasse"))
         return QStringLiteral(
             "Aufruf: bonomat-cli kasse [--tasten 20|32] [--vorgabe] [--verzoegerung N] [--link PFAD]\n"
@@ -245,5 +263,6 @@ QString befehlsHilfe(const QString& befehl) {
             "  --verzoegerung N     die Verzögerung, mit der gesendet wird (Vorgabe 1)\n"
             "  --link PFAD          zusätzlich ein symbolischer Link auf das Gerät\n"
             "  --anschluss GERAET   ein vorhandenes Gerät statt eines neuen Pseudo-Terminals\n");
+#endif
     return allgemeineHilfe();
 }

@@ -1,13 +1,15 @@
 #include "cli/Befehle.h"
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include "core/dateien/Dateifehler.h"
+#include "core/dateien/Dateivergleich.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Datendatei.h"
 #include "core/daten/KassenDaten.h"
@@ -82,11 +84,7 @@ std::optional<Kassendatei> kassendateiLesen(const QByteArray& name, const Kassen
 }
 
 bool ausgabeGetrennt(const QByteArray& ausgabe, const QByteArray& eingabe) {
-    struct stat aus {
-    }, ein{};
-    if (::stat(ausgabe.constData(), &aus) != 0 || ::stat(eingabe.constData(), &ein) != 0 || aus.st_dev != ein.st_dev ||
-        aus.st_ino != ein.st_ino)
-        return true;
+    if (!dieselbeDatei(ausgabe, eingabe)) return true;
     melden(QStringLiteral("Die Ausgabe %1 ist dieselbe Datei wie die Eingabe %2.")
                .arg(QFile::decodeName(ausgabe), QFile::decodeName(eingabe)));
     return false;
@@ -151,10 +149,12 @@ QString eingabename(const QByteArray& name) {
 
 // Reads to the end of the input, however slowly its writer sends and even if the descriptor came
 // non-blocking from the caller; a pause is no end. At most one byte beyond the limit, so that a
-// larger input shows without reading it all. The stop signals end the wait.
-int bisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& bytes) {
+// larger input shows without reading it all. The stop signals end the wait (on Windows Ctrl+C
+// ends the process instead: Abbruchsignal.h).
+int bisZumEndeLesen(int fd, [[maybe_unused]] int haltFd, const QByteArray& name, QByteArray& bytes) {
     char puffer[1 << 16];
     for (;;) {
+#ifndef _WIN32
         pollfd warten[2] = {{fd, POLLIN, 0}, {haltFd, POLLIN, 0}};
         if (::poll(warten, 2, -1) < 0) {
             if (errno == EINTR) continue;  // the signal's byte is seen on the next round
@@ -164,6 +164,7 @@ int bisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& byte
             melden(QStringLiteral("Abgebrochen."));
             return Unterbrochen;
         }
+#endif
         const qsizetype rest = csvHoechstGroesse + 1 - bytes.size();
         const ssize_t n = ::read(fd, puffer, size_t(std::min<qsizetype>(rest, sizeof puffer)));
         if (n == 0) return Erfolg;
@@ -182,7 +183,11 @@ int bisZumEndeLesen(int fd, int haltFd, const QByteArray& name, QByteArray& byte
 // The table from the file `name` exactly as spelled, or from standard input for "-".
 int csvLesen(const QByteArray& name, int haltFd, QByteArray& bytes) {
     if (name == "-") return bisZumEndeLesen(STDIN_FILENO, haltFd, name, bytes);
+#ifdef _WIN32
+    const int fd = ::_wopen(QFile::decodeName(name).toStdWString().c_str(), _O_RDONLY | _O_BINARY);
+#else
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0) {
         melden(dateifehlerZeile(eingabename(name), dateifehlerGrund(errno)));
         return Dateifehler;

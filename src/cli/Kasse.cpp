@@ -21,6 +21,19 @@ int kasseNachbilden(const Aufruf& a, int haltFd) {
     vorgaben.kasse.verzoegerung = *verzoegerung;
     if (const auto link = a.dateiname(QStringLiteral("--link"))) vorgaben.link = link->toStdString();
     if (const auto geraet = a.dateiname(QStringLiteral("--anschluss"))) vorgaben.anschluss = geraet->toStdString();
+#ifdef _WIN32
+    // No pseudo-terminals: the register needs a COM port, which the program opens by its name.
+    if (vorgaben.anschluss.empty()) {
+        melden(
+            QStringLiteral("Unter Windows braucht \"kasse\" einen Anschluss: --anschluss COMn "
+                           "(Pseudo-Terminals gibt es dort nicht)."));
+        return Aufruffehler;
+    }
+    if (!vorgaben.link.empty()) {
+        melden(QStringLiteral("--link gibt es nur unter Linux."));
+        return Aufruffehler;
+    }
+#endif
 
     Kassenausgabe ausgabe;
     ausgabe.bereit = [](const std::string& zeile, const std::string&) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <utility>
+#include "cli/Abbruchsignal.h"
 #include "cli/Befehle.h"
 #include "cli/Fortschrittsanzeige.h"
 #include "core/einstellungen/EinstellungenDatei.h"
@@ -200,11 +201,16 @@ int senden(const Aufruf& a, int haltFd) {
     Fortschrittsanzeige anzeige(stderr, ::isatty(STDERR_FILENO) == 1, typ->tastenzahl, *verzoegerung);
     Sendeansicht ansicht(sitzung, anzeige, QFile::decodeName(QByteArray::fromStdString(vorgaben.geraet)));
 
+#ifdef _WIN32
+    (void)haltFd;
+    beiAbbruch(&sitzung, [&] { sitzung.abbrechen(); });
+#else
     QSocketNotifier halt(haltFd, QSocketNotifier::Read);
     QObject::connect(&halt, &QSocketNotifier::activated, &sitzung, [&] {
         halt.setEnabled(false);
         sitzung.abbrechen();
     });
+#endif
 
     sitzung.aktivieren({datei->felder, typ->tastenzahl, typ->vorgabeModus, QFile::decodeName(*name)});
     sitzung.starten();

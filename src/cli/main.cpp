@@ -1,3 +1,7 @@
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -8,6 +12,12 @@
 #include "core/Version.h"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Tables, data and messages go through byte for byte, as on Linux: no CR added before a line end.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
     const AufrufErgebnis e = aufrufLesen(argc, argv);
     if (!e.fehler.isEmpty()) {
         melden(e.fehler + QStringLiteral(" \"bonomat-cli --help\" zeigt den Aufruf."));

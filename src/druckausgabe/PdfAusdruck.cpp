@@ -40,7 +40,8 @@ QString pdfSchreiben(const QByteArray& pfad, const FeldTexte& felder, int tasten
     const QByteArray pdf = pdfErzeugen(felder, tastenzahl, fuenfTexte);
     if (pdf.isEmpty()) return QStringLiteral("Die PDF-Datei %1 konnte nicht erstellt werden.").arg(datei);
     // Written by its full name, so that any message about it names the file in full.
-    const QByteArray voll = pfad.startsWith('/') ? pfad : QFile::encodeName(QDir::currentPath()) + '/' + pfad;
+    const QByteArray voll =
+        QDir::isAbsolutePath(QFile::decodeName(pfad)) ? pfad : QFile::encodeName(QDir::currentPath()) + '/' + pfad;
     const SchreibErgebnis r = dateiSicherSchreiben(voll, pdf);
     if (r.status == SchreibErgebnis::Ok) return {};
     return QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")

@@ -4,26 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSerialPortInfo>
-#include <QStringList>
 #include "core/uebertragung/Anschluss.h"
 
 namespace {
 
 std::string pfadBytes(const QString& pfad) { return QFile::encodeName(pfad).toStdString(); }
-QString pfadText(const std::string& pfad) { return QFile::decodeName(QByteArray::fromStdString(pfad)); }
-
-// "Hersteller Produkt, Seriennummer S (ttyUSB0)", each part only where known.
-QString beschreibung(const QSerialPortInfo& info) {
-    QStringList teile;
-    if (!info.manufacturer().isEmpty()) teile << info.manufacturer();
-    if (!info.description().isEmpty() && info.description() != info.manufacturer()) teile << info.description();
-    QString text = teile.join(QLatin1Char(' '));
-    if (!info.serialNumber().isEmpty())
-        text +=
-            (text.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Seriennummer ") + info.serialNumber();
-    return text.isEmpty() ? info.portName() : text + QStringLiteral(" (") + info.portName() + QLatin1Char(')');
-}
 
 }  // namespace
 
@@ -72,13 +57,11 @@ void Anschlussauswahl::knoepfeBauen() {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Anschlussauswahl::listeFuellen() {
+void Anschlussauswahl::listeFuellen(const std::vector<Anschlusseintrag>& eintraege) {
     m_liste->clear();
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        // The stable name finds an adapter again on another USB socket.
-        const QString pfad = pfadText(stabilerName(pfadBytes(info.systemLocation())));
-        auto* eintrag = new QListWidgetItem(pfad + QStringLiteral(" – ") + beschreibung(info), m_liste);
-        eintrag->setData(Qt::UserRole, pfad);
+    for (const Anschlusseintrag& e : eintraege) {
+        auto* eintrag = new QListWidgetItem(e.anzeige, m_liste);
+        eintrag->setData(Qt::UserRole, e.pfad);
     }
 }
 
@@ -95,7 +78,7 @@ std::optional<QString> Anschlussauswahl::waehlen(int comNummer, const QString& a
         m_liste->clearSelection();
     }
     m_pfadFeld->setText(aktuell);
-    m_pfadFeld->setPlaceholderText(QStringLiteral("/dev/ttyS%1").arg(comNummer - 1));  // what an empty field means
+    m_pfadFeld->setPlaceholderText(QString::fromStdString(standardGeraet(comNummer)));  // what an empty field means
     m_befund->clear();
     if (exec() != QDialog::Accepted) return std::nullopt;
     return m_pfadFeld->text().trimmed();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QValidator>
 #include "core/dateien/Dateifehler.h"
+#include "core/dateien/Dateivergleich.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/daten/Cp1252.h"
 #include "core/daten/Datendatei.h"
@@ -522,7 +523,7 @@ Editorfenster::Speicherung Editorfenster::speichern() {
         ziel = m_dialoge.dateiSpeichern(this, QStringLiteral("Kassendaten Speichern"), ordner,
                                         m_dokument.aktuelleDatei(), filter, endung);
         if (ziel.isEmpty()) return Speicherung::Abgebrochen;
-        if (ziel == m_dokument.aktuelleDatei()) {
+        if (gleicherDateiname(ziel, m_dokument.aktuelleDatei())) {
             m_dialoge.piep();
             sicherung = sicherungsName(ziel);
         }

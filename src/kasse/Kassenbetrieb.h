@@ -8,8 +8,8 @@
 
 struct Kassenvorgaben {
     Kassenempfang::Vorgaben kasse;  // type, delay, tolerance, answer and confirmation
-    std::string link;               // also a symbolic link here to the device; empty: none
-    std::string anschluss;          // this serial device instead of a new pseudo-terminal; empty: none
+    std::string link;               // also a symbolic link here to the device; empty: none (Linux only)
+    std::string anschluss;          // this serial device instead of a new pseudo-terminal; Windows needs one
 };
 
 // What the register tells while it runs; every member may stay empty. Called on the caller's
@@ -42,6 +42,6 @@ struct Kassenlauf {
 // takes one transmission: answers the type byte, takes and checks the block, hands it over and
 // sends the confirmation, waiting (up to 2 s) until the program has it. Removes the link and
 // closes the line before it returns. When `haltFd` (>= 0) becomes readable, it returns at once
-// with Angehalten; it does not read from it. A link is made only where nothing is or a
+// with Angehalten; it does not read from it (Windows has none: -1). A link is made only where nothing is or a
 // symbolic link is; anything else there is left alone.
 Kassenlauf kasseBetreiben(const Kassenvorgaben& vorgaben, const Kassenausgabe& ausgabe, int haltFd);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using Uhr = Kassenleitung::Uhr;
 
 constexpr milliseconds nachsehen{5};  // how often abgeholt() looks again
 
@@ -110,13 +110,42 @@ std::optional<Kassenleitung> Kassenleitung::geraet(const std::string& pfad, std:
     return Kassenleitung(fd, -1, pfad);
 }
 
+std::optional<Kassenleitung> Kassenleitung::oeffnen(const std::string& anschluss, std::string& fehler) {
+    return anschluss.empty() ? pseudoTerminal(fehler) : geraet(anschluss, fehler);
+}
+
 bool Kassenleitung::schreiben(const std::vector<uint8_t>& bytes) {
     return LeitungstreiberPosix::allesSchreiben(m_register, bytes.data(), bytes.size(), std::chrono::seconds(1));
 }
 
+// Over poll(): a hang-up or an error is for read() to tell.
+Kassenleitung::Lage Kassenleitung::abwarten(std::optional<Uhr::time_point> frist, int haltFd, int& fehler) {
+    fehler = 0;
+    for (;;) {
+        pollfd p[2] = {{m_register, POLLIN, 0}, {haltFd, POLLIN, 0}};
+        const int r = ::poll(p, haltFd >= 0 ? 2 : 1, frist ? restzeit(*frist) : -1);
+        if (r < 0) {
+            if (errno == EINTR) continue;  // a signal; the halt descriptor says whether to stop
+            fehler = errno;
+            return Lage::Verloren;
+        }
+        if (haltFd >= 0 && (p[1].revents & POLLIN)) return Lage::Halt;
+        return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) ? Lage::Zeichen : Lage::Ruhe;
+    }
+}
+
+int64_t Kassenleitung::lesen(uint8_t* puffer, size_t anzahl, int& fehler) {
+    fehler = 0;
+    const ssize_t n = ::read(m_register, puffer, anzahl);
+    if (n > 0) return n;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+    if (n < 0) fehler = errno;
+    return -1;
+}
+
 // The slave's input is what the program has not read yet. A poll looks at it only after the
 // kernel has passed on what the master wrote (TIOCINQ may not have it yet).
-bool Kassenleitung::abgeholt(milliseconds grenze, int haltFd) const {
+Kassenleitung::Abholung Kassenleitung::abgeholt(milliseconds grenze, int haltFd) const {
     const auto ende = Uhr::now() + grenze;
     for (;;) {
         bool wartet = false;
@@ -127,8 +156,9 @@ bool Kassenleitung::abgeholt(milliseconds grenze, int haltFd) const {
             int n = 0;
             wartet = ::ioctl(m_register, TIOCOUTQ, &n) == 0 && n > 0;
         }
-        if (!wartet) return true;
-        if (Uhr::now() >= ende) return false;
-        if (angehalten(haltFd, std::min(nachsehen, milliseconds(restzeit(ende))))) return false;
+        if (!wartet) return Abholung::Abgeholt;
+        if (Uhr::now() >= ende)
+            return angehalten(haltFd, milliseconds(0)) ? Abholung::Angehalten : Abholung::Liegengeblieben;
+        if (angehalten(haltFd, std::min(nachsehen, milliseconds(restzeit(ende))))) return Abholung::Angehalten;
     }
 }

@@ -1,13 +1,15 @@
 // bonomat-cli as a user meets it: the built program in its own process, real files, a real
 // pseudo-terminal, the exit codes and the messages.
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +72,7 @@ Lauf beenden(QProcess& p, int grenzeMs) {
     return l;
 }
 
+#ifndef _WIN32  // signals, /proc and other users are Linux's
 // Never kill(0, ...), which would reach the test itself when the program has ended already.
 // Whether the process has its handlers for SIGHUP, SIGINT and SIGTERM in place: a signal sent
 // before that, on a slow start (sanitizers, a loaded machine), would kill it outright.
@@ -91,11 +94,21 @@ void signalSenden(const QProcess& p, int signal) {
     for (int i = 0; i < 1000 && !stoppsignaleAbgefangen(pid); ++i) QThread::msleep(10);
     ::kill(pid_t(pid), signal);
 }
+#endif
+
+// A data file, who reads it, and how bonomat-cli answers.
+struct Grundfall {
+    QString datei;
+    bool alsNobody;
+    int code;
+    const char* grund;  // nullptr: shown without a word
+};
 
 class Cli : public ::testing::Test {
 protected:
     TestUmgebung umgebung;
 
+#ifndef _WIN32
     // Starts sending `datei` to `kasse` and returns once 20 bytes of the block have arrived.
     void sendenBisImDatenblock(QProcess& p, const QString& datei, PtyKasse& kasse) {
         starten(p, {"senden", datei, "--anschluss", QString::fromStdString(kasse.pfad())}, umgebung.home());
@@ -103,6 +116,7 @@ protected:
         while (kasse.blockfortschritt() < 20 && std::chrono::steady_clock::now() < frist) QThread::msleep(5);
         ASSERT_GE(kasse.blockfortschritt(), 20u);
     }
+#endif
 
     Lauf aufrufen(const QStringList& argumente, const QByteArray& eingabe = {}, int grenzeMs = 60000) {
         QProcess p;
@@ -111,6 +125,7 @@ protected:
         p.closeWriteChannel();
         return beenden(p, grenzeMs);
     }
+#ifndef _WIN32
     // As an unprivileged user, for whom permission bits count.
     Lauf alsNobodyAufrufen(const QStringList& argumente) {
         QProcess p;
@@ -121,7 +136,9 @@ protected:
         p.closeWriteChannel();
         return beenden(p, 60000);
     }
+#endif
     QString pfad(const QString& name) const { return umgebung.pfad(name); }
+#ifndef _WIN32
     // A command line run by bash in the working directory, "$CLI" being the program, in the C
     // locale: there a name that is no UTF-8 keeps its bytes only if the program keeps them.
     Lauf shell(const QString& befehl) {
@@ -137,6 +154,8 @@ protected:
         p.closeWriteChannel();
         return beenden(p, 60000);
     }
+#endif
+    void grundPruefen(const Grundfall& f);
     QString dateiAnlegen(const QString& name, const std::string& bytes) {
         dateiSchreiben(pfad(name), bytes);
         return pfad(name);
@@ -248,8 +267,40 @@ TEST_F(Cli, FehlendeOderUnbrauchbareDatenDatei) {
     EXPECT_FALSE(QFile::exists(pfad("a.pdf")));
 }
 
-// A file that is there but cannot be opened is named with its cause, never as missing; the
-// same file readable shows as usual, so the mode alone makes the difference.
+// A file that is there but cannot be opened is named with its cause, never as missing.
+void Cli::grundPruefen(const Grundfall& f) {
+    for (const char* befehl : {"zeigen", "export"}) {
+        const QStringList argumente{befehl, f.datei};
+#ifdef _WIN32
+        const Lauf l = aufrufen(argumente);
+#else
+        const Lauf l = f.alsNobody ? alsNobodyAufrufen(argumente) : aufrufen(argumente);
+#endif
+        SCOPED_TRACE(argumente.join(' ').toStdString());
+        EXPECT_EQ(l.code, f.code);
+        const QString erwartet =
+            f.grund ? "bonomat-cli: " + dateifehlerZeile(f.datei, QString::fromUtf8(f.grund)) + "\n" : QString();
+        EXPECT_EQ(QString::fromUtf8(l.fehler).toStdString(), erwartet.toStdString());
+        EXPECT_EQ(l.aus.isEmpty(), f.code != 0);
+    }
+}
+
+#ifdef _WIN32
+// A file another program holds without sharing; the same file free shows as usual.
+TEST_F(Cli, BelegteDatendateiNenntDenGrund) {
+    const QString belegt = dateiAnlegen("belegt.KAS", kassenDatenKodieren(beispielDaten()));
+    const QString frei = dateiAnlegen("frei.KAS", kassenDatenKodieren(beispielDaten()));
+    OhneFreigabe sperre(belegt);
+    ASSERT_TRUE(sperre.ok());
+    const Grundfall faelle[] = {
+        {belegt, false, 2, "Das Gerät oder die Ressource ist belegt."},
+        {frei, false, 0, nullptr},
+        {pfad("fehlt.KAS"), false, 2, "Datei oder Ordner nicht gefunden."},
+    };
+    for (const Grundfall& f : faelle) grundPruefen(f);
+}
+#else
+// The same file readable shows as usual, so the mode alone makes the difference.
 TEST_F(Cli, NichtLesbareDatendateiNenntDenGrund) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files for another user";
     ::chmod(QFile::encodeName(umgebung.arbeit()).constData(), 0755);
@@ -260,31 +311,15 @@ TEST_F(Cli, NichtLesbareDatendateiNenntDenGrund) {
     const QString schleife = pfad("schleife.KAS");
     ASSERT_TRUE(QFile::link(pfad("zurueck.KAS"), schleife));
     ASSERT_TRUE(QFile::link(schleife, pfad("zurueck.KAS")));
-    struct Fall {
-        QString datei;
-        bool alsNobody;
-        int code;
-        const char* grund;  // nullptr: shown without a word
-    };
-    const Fall faelle[] = {
+    const Grundfall faelle[] = {
         {gesperrt, true, 2, "Keine Berechtigung."},
         {lesbar, true, 0, nullptr},
         {schleife, false, 2, "Zu viele Ebenen von symbolischen Links."},
         {pfad("fehlt.KAS"), false, 2, "Datei oder Ordner nicht gefunden."},
     };
-    for (const Fall& f : faelle) {
-        for (const char* befehl : {"zeigen", "export"}) {
-            const QStringList argumente{befehl, f.datei};
-            const Lauf l = f.alsNobody ? alsNobodyAufrufen(argumente) : aufrufen(argumente);
-            SCOPED_TRACE(argumente.join(' ').toStdString());
-            EXPECT_EQ(l.code, f.code);
-            const QString erwartet =
-                f.grund ? "bonomat-cli: " + dateifehlerZeile(f.datei, QString::fromUtf8(f.grund)) + "\n" : QString();
-            EXPECT_EQ(QString::fromUtf8(l.fehler).toStdString(), erwartet.toStdString());
-            EXPECT_EQ(l.aus.isEmpty(), f.code != 0);
-        }
-    }
+    for (const Grundfall& f : faelle) grundPruefen(f);
 }
+#endif
 
 // A file between the short and the long layout is read as the short one, as the program reads
 // it, with a warning: more likely it is a long file cut short. The short layout's own length
@@ -518,6 +553,7 @@ TEST_F(Cli, TrockenlaufSchreibtDieBytesDerKasse) {
     }
 }
 
+#ifndef _WIN32  // the register at the other end is a pseudo-terminal; Ctrl+C is a signal
 TEST_F(Cli, SendenOhneAntwortUndOhneAnschluss) {
     const QString datei = dateiAnlegen("d.KAS", kassenDatenKodieren(beispielDaten()));
     {
@@ -762,6 +798,7 @@ TEST_F(Cli, KasseFasstRauschenZusammen) {
               "bonomat-cli: … 1 048 575 weitere Bytes vor dem Typbyte übergangen.\n");
     EXPECT_TRUE(kassenlauf.aus.contains("BROETCHEN"));
 }
+#endif
 
 // A one-page PDF without any display, in the printout's orientation, with the title and every key.
 TEST_F(Cli, DruckenOhneBildschirm) {
@@ -793,6 +830,7 @@ TEST_F(Cli, DruckenOhneBildschirm) {
     }
 }
 
+#ifndef _WIN32  // a pseudo-terminal as the terminal
 // On a terminal the transfer shows a bar with percentage and time left, redrawn in place.
 TEST_F(Cli, FortschrittsbalkenAufDemTerminal) {
     const QString datei = dateiAnlegen("k.KAS", kassenDatenKodieren(getippteDaten(20)));
@@ -824,6 +862,7 @@ TEST_F(Cli, FortschrittsbalkenAufDemTerminal) {
     EXPECT_GT(text.count('\r'), 20);
     EXPECT_TRUE(text.contains("Kasse programmiert !!!"));
 }
+#endif
 
 namespace {
 
@@ -835,6 +874,7 @@ QByteArray zweiunddreissigTasten() {
     return csv;
 }
 
+#ifndef _WIN32  // bash producers, descriptor flags, stop signals, names that are bytes
 // The names in `ordner` as the system spells them, bytes that are no text included.
 std::set<std::string> roheNamen(const QString& ordner) {
     std::set<std::string> namen;
@@ -845,8 +885,11 @@ std::set<std::string> roheNamen(const QString& ordner) {
     ::closedir(d);
     return namen;
 }
+#endif
 
 }  // namespace
+
+#ifndef _WIN32
 
 // A producer may pause between rows: a pause is no end of the input, whether standard input
 // blocks or came non-blocking from the caller.
@@ -923,6 +966,19 @@ TEST_F(Cli, ImportWartetUndEndetAufSignal) {
         EXPECT_EQ(roheNamen(umgebung.arbeit()), std::set<std::string>{"K.KAS"});
     }
 }
+#endif
+
+namespace {
+
+bool hartVerknuepfen(const QString& datei, const QString& neu) {
+#ifdef _WIN32
+    return ::CreateHardLinkW(neu.toStdWString().c_str(), datei.toStdWString().c_str(), nullptr);
+#else
+    return ::link(QFile::encodeName(datei).constData(), QFile::encodeName(neu).constData()) == 0;
+#endif
+}
+
+}  // namespace
 
 // An output that is the input itself, however it is spelled, would destroy the only data; a
 // separate output is written.
@@ -948,13 +1004,13 @@ TEST_F(Cli, AusgabeGleichEingabeWirdAbgelehnt) {
     const Schreibweise schreibweisen[] = {
         {"same name", [](const QString& e) { return e; }, 1},
         {"./name", [](const QString& e) { return "./" + e; }, 1},
+#ifdef _WIN32  // names without regard to case, the system's separator; QFile::link makes a shortcut file
+        {"other case", [](const QString& e) { return e.toLower(); }, 1},
+        {".\\name", [](const QString& e) { return ".\\" + e; }, 1},
+#else
         {"symbolic link", [](const QString& e) { return QFile::link(e, "link-" + e) ? "link-" + e : QString(); }, 1},
-        {"hard link",
-         [](const QString& e) {
-             const bool ok = ::link(QFile::encodeName(e).constData(), QFile::encodeName("hart-" + e).constData()) == 0;
-             return ok ? "hart-" + e : QString();
-         },
-         1},
+#endif
+        {"hard link", [](const QString& e) { return hartVerknuepfen(e, "hart-" + e) ? "hart-" + e : QString(); }, 1},
         {"another file", [](const QString&) { return QStringLiteral("anders.out"); }, 0},
     };
     for (const Befehl& b : befehle) {
@@ -985,6 +1041,7 @@ TEST_F(Cli, AusgabeGleichEingabeWirdAbgelehnt) {
     EXPECT_EQ(dateiLesen(pfad("T.KAS")), kas);
 }
 
+#ifndef _WIN32  // byte names, other users and stop signals are Linux's
 // Names that are no UTF-8 keep their bytes, for inputs and outputs alike: two names never
 // collapse into one.
 TEST_F(Cli, DateinamenBleibenByteFuerByte) {
@@ -1105,3 +1162,4 @@ TEST_F(Cli, HaltesignaleBeendenSendenUndKasse) {
         }
     }
 }
+#endif

@@ -1,7 +1,9 @@
 // The printout without widgets: a QGuiApplication on the offscreen platform, as the
 // command-line program has it.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +18,9 @@
 #include "druckausgabe/PdfAusdruck.h"
 #include "druckausgabe/Seitendruck.h"
 #include "support/PdfLesen.h"
+#ifndef _WIN32
 #include "support/Schreibsperren.h"
+#endif
 #include "support/TestUmgebung.h"
 
 namespace {
@@ -149,6 +153,25 @@ private slots:
         QVERIFY(pdfText(datei).contains(QString("Taste %1").arg(tastenzahl)));
     }
 
+#ifdef _WIN32
+    // A file that cannot be written gives a sentence with the full name and the cause, and
+    // leaves no file behind. Windows has no other user and no file size limit to try.
+    void nichtGeschrieben() {
+        TestUmgebung umgebung;
+        const QString ordner = umgebung.arbeit();
+        QVERIFY(QDir(ordner).mkdir("ordner.pdf"));
+        const struct {
+            const char* ziel;
+            QString grund;
+        } faelle[] = {{"ordner.pdf", "Das ist ein Ordner."}, { "fehlt/neu.pdf", "Datei oder Ordner nicht gefunden." }};
+        for (const auto& f : faelle) {
+            const QString ziel = ordner + "/" + f.ziel;
+            QCOMPARE(schreiben(f.ziel),
+                     QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(ziel, f.grund));
+        }
+        QCOMPARE(eintraege(ordner), QStringList{"ordner.pdf"});
+    }
+#else
     // A file that cannot be written gives a sentence with the full name and the cause, and
     // leaves no half file: an existing one keeps its content, a new one is not there, and no
     // temporary file is left behind.
@@ -203,10 +226,11 @@ private slots:
         QCOMPARE(alsNobodyMelden(ordner + "/frei/alt.pdf", 0), QString());
         QCOMPARE(pdfInfo(ordner + "/frei/alt.pdf", "Pages"), QStringLiteral("1"));
     }
+#endif
 
 private:
     static QString schreiben(const QString& ziel) { return pdfSchreiben(ziel, beispielfelder(), 20, true); }
-
+#ifndef _WIN32
     // PdfSchreiben's answer for an unprivileged user, under a file size limit if `grenze`.
     static QString alsNobodyMelden(const QString& ziel, rlim_t grenze) {
         int rohr[2];
@@ -224,6 +248,7 @@ private:
         ::close(rohr[0]);
         return status == 0 ? QString::fromUtf8(text) : QStringLiteral("Kindprozess: %1").arg(status);
     }
+#endif
 };
 
 QTEST_MAIN(PdfAusdruckTest)

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -112,23 +114,30 @@ private slots:
         QCOMPARE(testDialoge().dateiAnfragen[2].verzeichnis, home("Daten/Kasse_20"));
     }
 
-    // A pipe in place of the remembered folder's file holds nothing up: the dialogs start in the
+    // A pipe (on Windows a folder) in place of the remembered folder's file holds nothing up: the dialogs start in the
     // type's folder, the load goes on, and a box names the file that refused the folder.
     void gemerkterOrdnerInEinerPipe() {
         const QString a = m_umgebung->pfad("a");
         QDir().mkpath(a);
         dateiSchreiben(a + "/X.KAS", kassenDatenKodieren(KassenDaten{}));
         QVERIFY(editorZeigen(32));
-        const QByteArray conf = QFile::encodeName(dialogEinstellungenPfad(programmVerzeichnis()));
-        QCOMPARE(::mkfifo(conf.constData(), 0600), 0);
+        const QString conf = dialogEinstellungenPfad(programmVerzeichnis());
+#ifdef _WIN32
+        QVERIFY(QDir().mkdir(conf));
+#else
+        QCOMPARE(::mkfifo(QFile::encodeName(conf).constData(), 0600), 0);
+#endif
         testDialoge().dateiAntwort(a + "/X.KAS");
         klick(ladenKnopf(editorfenster()));
         QCOMPARE(testDialoge().dateiAnfragen[0].verzeichnis, home("Daten/Kasse_32"));
-        QCOMPARE(testDialoge().meldungen,
-                 QStringList{dialogEinstellungenPfad(programmVerzeichnis()) + " ist keine normale Datei."});
+        QCOMPARE(testDialoge().meldungen, QStringList{conf + " ist keine normale Datei."});
         QCOMPARE(editorfenster().dokument().aktuelleDatei(), a + "/X.KAS");
+#ifdef _WIN32
+        QVERIFY(QFileInfo(conf).isDir());
+#else
         struct stat st {};
-        QVERIFY(::lstat(conf.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QVERIFY(::lstat(QFile::encodeName(conf).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+#endif
     }
 
     // The print dialog offers the data file's name with ".pdf" in its folder, or a name in the
@@ -178,9 +187,11 @@ private slots:
         QTest::newRow("missing folder") << "fehlt"
                                         << "E/A-Fehler 103"
                                         << "Datei oder Ordner nicht gefunden.";
+#ifndef _WIN32  // a file size limit exists on Linux only
         QTest::newRow("full disk") << "voll"
                                    << "E/A-Fehler 101"
                                    << "Die Datei ist zu groß.";
+#endif
         QTest::newRow("a folder") << "ordner"
                                   << "E/A-Fehler 103"
                                   << "Das ist ein Ordner.";
@@ -198,11 +209,13 @@ private slots:
             datei = m_umgebung->pfad("gibtsnicht/X.KAS");
             testDialoge().dateiAntwort(datei);
             klick(speichernKnopf(editorfenster()));
+#ifndef _WIN32
         } else if (fall == "voll") {
             datei = m_umgebung->pfad("X.KAS");
             testDialoge().dateiAntwort(datei);
             GroessenGrenze grenze(1000);
             klick(speichernKnopf(editorfenster()));
+#endif
         } else if (fall == "ordner") {
             datei = m_umgebung->pfad("Ordner.KAS");
             QDir().mkpath(datei);

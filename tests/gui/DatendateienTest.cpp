@@ -1,8 +1,10 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,12 +61,23 @@ QStringList eintraege(const QString& ordner) {
     return QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// What is no regular file: Windows has only folders of these.
+const char* const keineNormalenDateien[] = {
+    "folder",
+#ifndef _WIN32
+    "fifo",
+    "device",
+    "socket",
+#endif
+};
+
 // Puts something that is no regular file at a data-file name and returns the name.
 QString keineNormaleDateiAnlegen(const QString& art) {
     const QString name = QDir::current().filePath("Ding.KAS");
+    if (art == "folder") QDir().mkdir(name);
+#ifndef _WIN32
     const QByteArray n = QFile::encodeName(name);
     if (art == "fifo") ::mkfifo(n.constData(), 0600);
-    if (art == "folder") QDir().mkdir(name);
     if (art == "device") QFile::link("/dev/zero", name);
     if (art == "socket") {
         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -74,6 +87,7 @@ QString keineNormaleDateiAnlegen(const QString& art) {
         ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
         ::close(s);
     }
+#endif
     return name;
 }
 
@@ -260,6 +274,7 @@ private slots:
     // A read that fails for another reason than the file's end reports the system's error
     // text and changes nothing but the remembered name. Reading the start of the process's own
     // memory file fails with an I/O error.
+#ifndef _WIN32  // a file that opens but fails to read: /proc/self/mem
     void readErrorChangesNothing() {
         editor(32);
         felderBelegen(felder(beispiel()));
@@ -273,12 +288,13 @@ private slots:
         QCOMPARE(editorfenster().windowTitle(), titel);
         QCOMPARE(editorfenster().dokument().aktuelleDatei(), QStringLiteral("/proc/self/mem"));
     }
+#endif
 
     // Anything but a regular file is refused at once, never opened for a blocking read: by
     // "Laden" with an error box that names it, and nothing else changes.
     void nonRegularFileRefused_data() {
         QTest::addColumn<QString>("art");
-        for (const char* art : {"fifo", "folder", "device", "socket"}) QTest::newRow(art) << art;
+        for (const char* art : keineNormalenDateien) QTest::newRow(art) << art;
     }
     void nonRegularFileRefused() {
         QFETCH(QString, art);
@@ -303,22 +319,36 @@ private slots:
         QCOMPARE(m_umgebung->programmEnden, 1);
 
         testDialoge().zuruecksetzen();
+#ifdef _WIN32  // QFile::link makes a shortcut file there
+        QVERIFY(QDir().mkdir(pfad("VORGABE.KAS")));
+#else
         QVERIFY(QFile::link(datei, pfad("VORGABE.KAS")));
+#endif
         editor(20);
         QVERIFY(testDialoge().meldungen.isEmpty());
         QCOMPARE(editorfenster().dokument().feld(1), eingebauteVorgabe(Kassentyp::zwanzigTasten()).kopf);
     }
 
-    // A file that is there but cannot be opened (a loop of symbolic links stops root too) is
-    // refused with the load error box, the system's text above the file and the cause, never
-    // loaded as blank keys: by "Laden", which leaves the fields and the title as they were, and
-    // at a data-file start, which does not go on.
+    // A file that is there but cannot be opened (a loop of symbolic links stops root too; on
+    // Windows a file another program holds without sharing) is refused with the load error box,
+    // the system's text above the file and the cause, never loaded as blank keys: by "Laden",
+    // which leaves the fields and the title as they were, and at a data-file start, which does
+    // not go on.
     void unopenableFileRefused() {
+#ifdef _WIN32
+        const QString datei = pfad("Belegt.KAS");
+        dateiSchreiben(datei, kassenDatenKodieren(beispiel()));
+        OhneFreigabe sperre(datei);
+        QVERIFY(sperre.ok());
+        const QString text = qt_error_string(ERROR_SHARING_VIOLATION);
+        const QString zeile = datei + ": " + QString::fromUtf8("Das Gerät oder die Ressource ist belegt.");
+#else
         const QString datei = pfad("Schleife.KAS");
         QVERIFY(QFile::link(pfad("Zurueck.KAS"), datei));
         QVERIFY(QFile::link(datei, pfad("Zurueck.KAS")));
         const QString text = QString::fromLocal8Bit(std::strerror(ELOOP));
         const QString zeile = datei + ": Zu viele Ebenen von symbolischen Links.";
+#endif
         const auto boxGezeigt = [&] {
             return testDialoge().boxen.size() == 1 && testDialoge().boxen[0].symbol == TestDialoge::Symbol::Warnung &&
                    testDialoge().boxen[0].text == text && testDialoge().boxen[0].erklaerung == zeile;
@@ -340,6 +370,7 @@ private slots:
         QCOMPARE(m_umgebung->programmEnden, 1);
     }
 
+#ifndef _WIN32  // Windows names are UTF-16 text
     // A name given on the command line is opened exactly as the system gave it, also when its
     // bytes are no valid text; the file whose name merely looks the same stays unread.
     void dataFileNameThatIsNoText() {
@@ -360,6 +391,7 @@ private slots:
         QCOMPARE(editorfenster().dokument().aktuelleDatei(), angezeigt.mid(angezeigt.lastIndexOf('/') + 1));
         QVERIFY(testDialoge().meldungen.isEmpty());
     }
+#endif
 
     void missingFileClearsFields() {
         editor(20);
@@ -587,10 +619,12 @@ private slots:
         QTest::addColumn<int>("altLaenge");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("missing folder") << "fehlt/X.KAS" << 0 << 2365 << "E/A-Fehler 103";
+#ifndef _WIN32  // an immutable folder and file size limits exist on Linux only
         QTest::newRow("folder takes no file") << "gesperrt/X.KAS" << 0 << 2365 << "E/A-Fehler 103";
         QTest::newRow("limit 1000") << "X.KAS" << 1000 << 2365 << "E/A-Fehler 101";
         // The old short file would fit as a backup, the new content does not.
         QTest::newRow("limit 2000, old short file") << "X.KAS" << 2000 << 1489 << "E/A-Fehler 101";
+#endif
     }
     void saveFailure() {
         QFETCH(QString, ziel);
@@ -611,7 +645,11 @@ private slots:
         kopfTippen("NEU");
         testDialoge().dateiAntwort(pfad(ziel));
         {
+#ifdef _WIN32
+            Q_UNUSED(grenze);
+#else
             GroessenGrenze g(grenze ? rlim_t(grenze) : RLIM_INFINITY);
+#endif
             klick(speichernKnopf(editorfenster()));
         }
         QCOMPARE(testDialoge().meldungen, QStringList{meldung});

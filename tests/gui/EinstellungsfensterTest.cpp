@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -252,14 +254,25 @@ private slots:
         QCOMPARE(prozentFeld(einstellungsfenster())->value(), 100);
     }
 
+    // On Linux a file size limit makes the write fail; on Windows the file held open by another
+    // program.
     void fehlgeschlagenesSchreibenLaesstFensterOffen() {
         starten(dateiMitCom2);
         QTest::mouseClick(comKnopf(einstellungsfenster(), 4), Qt::LeftButton);
         {
+#ifdef _WIN32
+            OhneFreigabe sperre(iniPfad());
+            QVERIFY(sperre.ok());
+#else
             GroessenGrenze grenze(16);
+#endif
             QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);
         }
+#ifdef _WIN32
+        QCOMPARE(testDialoge().meldungen, QStringList{qt_error_string(ERROR_SHARING_VIOLATION)});
+#else
         QCOMPARE(testDialoge().meldungen, QStringList{QString::fromLocal8Bit(std::strerror(EFBIG))});
+#endif
         // A warning that names the file and why, as the data files' boxes do.
         QCOMPARE(testDialoge().boxen.size(), 1);
         QCOMPARE(testDialoge().boxen[0].symbol, TestDialoge::Symbol::Warnung);

@@ -13,6 +13,7 @@
 #include "kasse/Kassenbetrieb.h"
 #include "kasse/Kassenleitung.h"
 #include "support/GeraetEinstellungen.h"
+#include "support/Kassenlauf.h"
 #include "support/Sendefelder.h"
 #include "support/TestUmgebung.h"
 
@@ -29,59 +30,11 @@ using Uhr = std::chrono::steady_clock;
 
 namespace {
 
-// A register run in a thread of its own, with everything it reported.
-class Lauf {
-public:
-    explicit Lauf(const Kassenvorgaben& v, int haltFd = -1) : linkPfad(v.link) {
-        m_ergebnis = std::async(std::launch::async, [this, v, haltFd] {
-            Kassenausgabe aus;
-            aus.bereit = [this](const std::string& zeile, const std::string& geraet) {
-                bereitZeile = zeile;
-                linkBeimStart = linkZiel(linkPfad);
-                m_bereit.set_value(geraet);
-            };
-            aus.hinweis = [this](const std::string& h) {
-                std::lock_guard<std::mutex> l(m_m);
-                m_hinweise.push_back(h);
-            };
-            aus.block = [this](const Kassenempfang::Block& b) { bloecke.push_back(b); };
-            return kasseBetreiben(v, aus, haltFd);
-        });
-    }
-
-    // The device, once the register is ready; empty when it ended before that.
-    std::string geraet() {
-        auto f = m_bereit.get_future();
-        while (f.wait_for(10ms) != std::future_status::ready)
-            if (m_ergebnis.wait_for(0s) == std::future_status::ready) return {};
-        return f.get();
-    }
-    bool beendet(int ms) {
-        return QTest::qWaitFor([&] { return m_ergebnis.wait_for(0s) == std::future_status::ready; }, ms);
-    }
-    Kassenlauf ende() { return m_ergebnis.get(); }
-    std::vector<std::string> hinweise() {
-        std::lock_guard<std::mutex> l(m_m);
-        return m_hinweise;
-    }
-
-    static std::string linkZiel(const std::string& pfad) {
-        char ziel[4096];
-        const ssize_t n = pfad.empty() ? -1 : ::readlink(pfad.c_str(), ziel, sizeof ziel);
-        return n < 0 ? std::string() : std::string(ziel, size_t(n));
-    }
-
-    std::string bereitZeile;
-    std::string linkBeimStart;
-    std::vector<Kassenempfang::Block> bloecke;  // read only after the end
-
-private:
-    const std::string linkPfad;
-    std::promise<std::string> m_bereit;
-    std::mutex m_m;
-    std::vector<std::string> m_hinweise;
-    std::future<Kassenlauf> m_ergebnis;  // last: the thread ends before the members it uses go
-};
+std::string linkZiel(const std::string& pfad) {
+    char ziel[4096];
+    const ssize_t n = pfad.empty() ? -1 : ::readlink(pfad.c_str(), ziel, sizeof ziel);
+    return n < 0 ? std::string() : std::string(ziel, size_t(n));
+}
 
 Kassenvorgaben kassenvorgaben(int tasten, bool vorgabe, const std::string& link = {}) {
     Kassenvorgaben v;
@@ -89,26 +42,6 @@ Kassenvorgaben kassenvorgaben(int tasten, bool vorgabe, const std::string& link 
     v.kasse.vorgabe = vorgabe;
     v.link = link;
     return v;
-}
-
-std::string gepolstert(const std::string& s, size_t n) {
-    return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' ');
-}
-
-// sendeFelder() as the register holds what it took of them.
-FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
-    const FeldTexte f = sendeFelder(kopf);
-    FeldTexte e;
-    e[1] = gepolstert(kopf, 20);
-    for (int k = 1; k <= 32; ++k) {
-        const bool da = k <= tasten;
-        e[size_t(preisFeld(k))] = da && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
-        e[size_t(bedPreisFeld(k))] = da && !vorgabe ? f[size_t(bedPreisFeld(k))] : "    0,00";
-        for (int t = 1; t <= 5; ++t)
-            e[size_t(textFeld(t, k))] =
-                da && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
-    }
-    return e;
 }
 
 // A sender made by hand on `fd`: five zeros, the type bytes `vorweg` 100 ms apart, its own type
@@ -194,7 +127,7 @@ private slots:
             const std::string geraet = laeufe[i]->geraet();
             QVERIFY(geraet.rfind("/dev/pts/", 0) == 0);
             QCOMPARE(laeufe[i]->bereitZeile, "Kasse bereit: " + geraet);
-            QCOMPARE(laeufe[i]->linkBeimStart, f.link.empty() ? std::string() : geraet);
+            QCOMPARE(linkZiel(f.link), f.link.empty() ? std::string() : geraet);
             const std::string port = f.link.empty() ? geraet : f.link;  // the engine opens the link
             ports.push_back(std::make_unique<Umgebungsvariable>("BONOMAT_COM" + QByteArray::number(int(i) + 1),
                                                                 QByteArray::fromStdString(port)));
@@ -244,7 +177,7 @@ private slots:
             const Kassenlauf ende = lauf.ende();
             QCOMPARE(int(ende.ende), int(Kassenende::Angehalten));
             QCOMPARE(lauf.bloecke.size(), size_t(0));
-            QCOMPARE(Lauf::linkZiel(link), std::string());
+            QCOMPARE(linkZiel(link), std::string());
             ::close(fd);
             ::close(halt);
         }
@@ -280,7 +213,7 @@ private slots:
             const std::string geraet = lauf.geraet();
             QCOMPARE(!geraet.empty(), f.ende == Kassenende::Angehalten);
             if (!geraet.empty()) {
-                QCOMPARE(lauf.linkBeimStart, geraet);
+                QCOMPARE(linkZiel(f.link), geraet);
                 const uint64_t eins = 1;
                 QCOMPARE(::write(halt, &eins, sizeof eins), ssize_t(sizeof eins));
             }

@@ -1,6 +1,49 @@
 #pragma once
 // Ways to make file operations fail although the tests run as root, for whom permission bits
 // do not count.
+#ifdef _WIN32
+#include <windows.h>
+#include <QDir>
+#include <QString>
+#include <string>
+
+// While it lives, the file carries the read-only attribute: its content cannot be written.
+class Unveraenderlich {
+public:
+    explicit Unveraenderlich(const QString& pfad) : m_name(QDir::toNativeSeparators(pfad).toStdWString()) {
+        m_alt = ::GetFileAttributesW(m_name.c_str());
+        ok = m_alt != INVALID_FILE_ATTRIBUTES && ::SetFileAttributesW(m_name.c_str(), m_alt | FILE_ATTRIBUTE_READONLY);
+    }
+    ~Unveraenderlich() {
+        if (ok) ::SetFileAttributesW(m_name.c_str(), m_alt);
+    }
+    Unveraenderlich(const Unveraenderlich&) = delete;
+    Unveraenderlich& operator=(const Unveraenderlich&) = delete;
+    bool ok = false;
+
+private:
+    std::wstring m_name;
+    DWORD m_alt = INVALID_FILE_ATTRIBUTES;
+};
+
+// While it lives, the file is held open without sharing, as another program may hold it: no
+// one else can open it, to read or to write.
+class OhneFreigabe {
+public:
+    explicit OhneFreigabe(const QString& pfad)
+        : m_handle(::CreateFileW(QDir::toNativeSeparators(pfad).toStdWString().c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OhneFreigabe() {
+        if (ok()) ::CloseHandle(m_handle);
+    }
+    OhneFreigabe(const OhneFreigabe&) = delete;
+    OhneFreigabe& operator=(const OhneFreigabe&) = delete;
+    bool ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
@@ -74,3 +117,4 @@ inline int alsNobody(const std::function<int()>& schritt) {
     ::waitpid(kind, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
+#endif

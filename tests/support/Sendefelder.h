@@ -1,5 +1,6 @@
 #pragma once
 // Field texts for transfer tests and what the register must receive of them.
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/uebertragung/Sendedaten.h"
@@ -24,4 +25,24 @@ inline std::vector<uint8_t> erwarteterBlock(const FeldTexte& felder, int tasten,
     d.erase(d.begin());
     if (tasten == 20) d.push_back(0x00);
     return d;
+}
+
+inline std::string gepolstert(const std::string& s, size_t n) {
+    return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' ');
+}
+
+// sendeFelder() as the register holds what it took of them.
+inline FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
+    const FeldTexte f = sendeFelder(kopf);
+    FeldTexte e;
+    e[1] = gepolstert(kopf, 20);
+    for (int k = 1; k <= 32; ++k) {
+        const bool da = k <= tasten;
+        e[size_t(preisFeld(k))] = da && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
+        e[size_t(bedPreisFeld(k))] = da && !vorgabe ? f[size_t(bedPreisFeld(k))] : "    0,00";
+        for (int t = 1; t <= 5; ++t)
+            e[size_t(textFeld(t, k))] =
+                da && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
+    }
+    return e;
 }

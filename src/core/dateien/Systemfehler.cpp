@@ -14,7 +14,9 @@ const char* deutsch(int fehlernummer) {
     case EROFS:
         return "Das Dateisystem ist schreibgeschützt";
     case ENOSPC:
+#ifdef EDQUOT  // Windows has no quotas of this kind
     case EDQUOT:
+#endif
         return "Der Datenträger ist voll";
     case EFBIG:
         return "Die Datei ist zu groß";

@@ -1,5 +1,7 @@
 #include "core/preise/Preis.h"
+#ifndef _WIN32
 #include <fpu_control.h>
+#endif
 #include <cfenv>
 #include <climits>
 #include <cmath>
@@ -11,14 +13,27 @@ namespace {
 
 // The Bed. prices depend on every rounding; a library that switched the x87 unit to double
 // precision or another rounding mode would change them silently.
+// Windows starts every thread its C runtime did not set up (so every QThread) at 53 bits.
 void rechenwerkEinstellen() {
     if (std::fegetround() != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+#ifdef _WIN32
+    // _controlfp(_PC_64, _MCW_PC) of the 64-bit C runtime leaves the x87 precision as it is
+    // (measured under wine): set the precision bits of the control word directly.
+    constexpr unsigned short volleGenauigkeit = 0x300;
+    unsigned short cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    if ((cw & volleGenauigkeit) != volleGenauigkeit) {
+        cw |= volleGenauigkeit;
+        __asm__ volatile("fldcw %0" : : "m"(cw));
+    }
+#else
     fpu_control_t cw;
     _FPU_GETCW(cw);
     if ((cw & _FPU_EXTENDED) != _FPU_EXTENDED) {
         cw = fpu_control_t((cw & ~_FPU_EXTENDED) | _FPU_EXTENDED);
         _FPU_SETCW(cw);
     }
+#endif
 }
 
 // Exact up to 10^27, which covers every scale that prices reach.

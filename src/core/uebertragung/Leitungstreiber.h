@@ -6,8 +6,8 @@
 #include "core/uebertragung/Anschluss.h"
 
 // The platform's serial device under SeriellerAnschluss. Shaped so that both termios and the
-// Windows communications calls (an overlapped handle, SetCommState, WaitCommEvent with
-// SetCommMask(0) as the wake-up, ClearCommError, PurgeComm) can implement it. Every wait is
+// Windows communications calls (an overlapped handle, SetCommState, WaitCommEvent beside a
+// wake-up event, ClearCommError, PurgeComm) can implement it. Every wait is
 // bounded; nothing throws.
 
 enum class Flusskontrolle : uint8_t { Keine, Hardware };

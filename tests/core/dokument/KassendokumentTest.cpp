@@ -1,13 +1,17 @@
 // The load, save, clear and default-data rules of the document, without any window.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <functional>
 #include "core/daten/Datendatei.h"
 #include "core/dokument/Kassendokument.h"
+#ifndef _WIN32
 #include "support/Schreibsperren.h"
+#endif
 #include "support/TestUmgebung.h"
 #include "support/Testdaten.h"
 
@@ -17,6 +21,15 @@ const std::string nullPreis = "    0,00";
 
 KassenDaten beispiel(uint16_t prozent = 0) { return beispielDaten(prozent); }
 FeldTexte felder(const KassenDaten& d) { return felderVon(d); }
+
+// Something in a data file's place that is no regular file: a FIFO, on Windows a folder.
+bool keineDateiAnlegen(const QString& name) {
+#ifdef _WIN32
+    return QDir().mkdir(name);
+#else
+    return ::mkfifo(QFile::encodeName(name).constData(), 0600) == 0;
+#endif
+}
 
 class KassendokumentTest : public ::testing::Test {
 protected:
@@ -61,7 +74,7 @@ TEST_F(KassendokumentTest, Laden) {
 }
 
 TEST_F(KassendokumentTest, LadenVerweigertWasKeineDateiIst) {
-    ASSERT_EQ(::mkfifo(pfad("fifo.KAS").constData(), 0600), 0);
+    ASSERT_TRUE(keineDateiAnlegen(umgebung.pfad("fifo.KAS")));
     dok.felderSetzen(felder(beispiel()));
     const Kassendokument::Ladung l = dok.laden(pfad("fifo.KAS"));
     EXPECT_TRUE(l.abgelehnt());
@@ -89,7 +102,7 @@ TEST_F(KassendokumentTest, SpeichernMitSicherung) {
     EXPECT_EQ(dateiLesen(ziel), kassenDatenKodieren(beispiel(9)));
     EXPECT_EQ(dateiLesen(bak), "alt");
     EXPECT_FALSE(dok.geaendert());
-
+#ifndef _WIN32  // a file size limit exists on Linux only
     // A failed write changes neither the file nor the flag.
     dok.geaendertSetzen(true);
     dok.feldSetzen(1, "NEU");
@@ -101,6 +114,7 @@ TEST_F(KassendokumentTest, SpeichernMitSicherung) {
     EXPECT_EQ(r.status, SchreibErgebnis::SchreibFehler);
     EXPECT_EQ(dateiLesen(ziel), kassenDatenKodieren(beispiel(9)));
     EXPECT_TRUE(dok.geaendert());
+#endif
 }
 
 // Clearing and the default texts set every field, report each field that changed once, and
@@ -138,14 +152,16 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
     } faelle[] = {
         {20, nullptr, DateiLesenErgebnis::NichtDa, true},       {32, "datei", DateiLesenErgebnis::Ok, false},
         {20, "fifo", DateiLesenErgebnis::KeineDatei, true},     {32, "kurz", DateiLesenErgebnis::ZuKurz, false},
+#ifndef _WIN32  // QFile::link makes a shortcut file on Windows, no symbolic link
         {32, "schleife", DateiLesenErgebnis::Verweigert, true},
+#endif
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.tasten);
         const QString name = Kassentyp::ausTastenzahl(f.tasten).vorgabeDateiName();
         EXPECT_EQ(name, f.tasten == 32 ? "VORGAB32.KAS" : "VORGABE.KAS");
         // The default data before: Beispiel(3).
-        QFile::remove(name);
+        if (!QFile::remove(name)) QDir().rmdir(name);
         dateiSchreiben(name, kassenDatenKodieren(beispiel(3)));
         dok.typSetzen(Kassentyp::ausTastenzahl(f.tasten));
         ASSERT_EQ(dok.vorgabeDatenLesen().status, DateiLesenErgebnis::Ok);
@@ -153,7 +169,7 @@ TEST_F(KassendokumentTest, VorgabeDaten) {
         const std::string a = f.anlegen ? f.anlegen : "";
         if (a == "datei") dateiSchreiben(name, kassenDatenKodieren(beispiel()));
         if (a == "fifo") {
-            ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+            ASSERT_TRUE(keineDateiAnlegen(name));
         }
         if (a == "kurz") dateiSchreiben(name, "x");
         if (a == "schleife") {

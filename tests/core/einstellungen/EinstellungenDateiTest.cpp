@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,9 @@
 #include "core/daten/Cp1252.h"
 #include "core/einstellungen/EinstellungenDatei.h"
 #include "core/umgebung/Programmverzeichnis.h"
+#ifndef _WIN32
 #include "support/Schreibsperren.h"
+#endif
 #include "support/TestUmgebung.h"
 
 namespace {
@@ -184,12 +188,13 @@ TEST(Verzeichnis, FolgtDerUmgebung) {
     EXPECT_EQ(programmVerzeichnis(), QDir::cleanPath(umgebung.home()));
     EXPECT_EQ(einstellungenDateiPfad(programmVerzeichnis()), umgebung.home() + "/Orvex.INI");
     EXPECT_EQ(standardDatenPfad(programmVerzeichnis()), umgebung.home() + "/Daten/");
-
+#ifndef _WIN32                  // Windows' own directory is tried in ProgrammverzeichnisTest
     qunsetenv("BONOMAT_HOME");  // the fixture puts it back
     Umgebungsvariable xdg("XDG_DATA_HOME", (umgebung.home() + "/xdg").toLocal8Bit());
     EXPECT_EQ(programmVerzeichnis(), umgebung.home() + "/xdg/bonomat");
     xdg.entfernen();
     EXPECT_EQ(programmVerzeichnis(), QDir::homePath() + "/.local/share/bonomat");
+#endif
 }
 
 TEST(Datei, SpeichernLegtDasVerzeichnisAnUndLiestZurueck) {
@@ -215,6 +220,8 @@ TEST(Datei, FehlendeDateiGiltAlsGeaendert) {
     EXPECT_EQ(g.werte.datenPfad, standardDatenPfad(programmVerzeichnis()));
 }
 
+#ifndef _WIN32
+// Windows replaces the file by name and has no modes to keep.
 TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
     TestUmgebung umgebung;
     const QString ziel = umgebung.pfad("woanders.ini");
@@ -230,6 +237,7 @@ TEST(Datei, BehaeltRechteUndSymbolischenVerweis) {
     ASSERT_EQ(stat(QFile::encodeName(ziel).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
     TestUmgebung umgebung;
@@ -240,6 +248,8 @@ TEST(Datei, VerzeichnisNichtAnlegbarMeldetDenFehler) {
     EXPECT_EQ(dateiLesen(imWeg), "x");
 }
 
+#ifndef _WIN32
+// A file size limit (Linux only) stops the write part way.
 TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     TestUmgebung umgebung;
     Einstellungswerte alt = standard();
@@ -258,6 +268,7 @@ TEST(Datei, FehlgeschlagenesSchreibenLaesstDieAlteDatei) {
     EXPECT_EQ(dateiLesen(einstellungenDateiPfad(programmVerzeichnis())), vorher);
     EXPECT_EQ(QDir(umgebung.home()).entryList(QDir::Files), QStringList{"Orvex.INI"});
 }
+#endif
 
 // A path that the file's character set cannot hold never replaces the stored line, and is never
 // written as question marks: with nothing stored the line stays empty, which reads as the default.
@@ -281,16 +292,21 @@ TEST(Schreiben, PfadAusserhalbDesZeichensatzes) {
 // Only a regular file of at most 64 KiB is read; anything else counts as absent, at once.
 TEST(Datei, NurNormaleDateienBegrenzt) {
     TestUmgebung umgebung;
-    const QByteArray ini = QFile::encodeName(einstellungenDateiPfad(programmVerzeichnis()));
     const std::string gueltig = "[Com]\r\nCOM3\r\n";
     struct Fall {
         const char* name;
         std::function<void()> anlegen;
         int com;
     } faelle[] = {
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(ini.constData(), 0600), 0); }, 1},
-        {"ordner", [&] { ASSERT_TRUE(QDir().mkdir(einstellungenDateiPfad(programmVerzeichnis()))); }, 1},
+#ifndef _WIN32
+        {"fifo",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(einstellungenDateiPfad(programmVerzeichnis())).constData(), 0600), 0);
+         },
+         1},
         {"devZero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", einstellungenDateiPfad(programmVerzeichnis()))); }, 1},
+#endif
+        {"ordner", [&] { ASSERT_TRUE(QDir().mkdir(einstellungenDateiPfad(programmVerzeichnis()))); }, 1},
         {"zuGross",
          [&] { dateiSchreiben(einstellungenDateiPfad(programmVerzeichnis()), gueltig + std::string(64 * 1024, ' ')); },
          1},
@@ -312,6 +328,7 @@ TEST(Datei, NurNormaleDateienBegrenzt) {
     }
 }
 
+#ifndef _WIN32
 // In a folder that takes no new file the settings file is written in place; a write that fails
 // there leaves the old file byte for byte.
 TEST(Datei, FehlschlagAnOrtLaesstDieAlteDatei) {
@@ -337,5 +354,6 @@ TEST(Datei, FehlschlagAnOrtLaesstDieAlteDatei) {
     EXPECT_EQ(alsNobody([&] { return einstellungenSpeichern(programmVerzeichnis(), neu).isEmpty() ? 0 : 1; }), 0);
     EXPECT_EQ(dateiLesen(einstellungenDateiPfad(programmVerzeichnis())), einstellungenText(neu));
 }
+#endif
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "core/einzelinstanz/Einzelinstanz.h"
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include "core/einzelinstanz/Einzelinstanz.h"
 
 namespace Einzelinstanz {
 

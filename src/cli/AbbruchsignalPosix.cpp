@@ -1,8 +1,8 @@
-#include "cli/Abbruchsignal.h"
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include "cli/Abbruchsignal.h"
 
 namespace {
 

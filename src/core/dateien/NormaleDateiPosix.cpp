@@ -1,8 +1,8 @@
-#include "core/dateien/NormaleDatei.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include "core/dateien/NormaleDatei.h"
 
 namespace {
 

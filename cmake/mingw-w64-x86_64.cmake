@@ -1,0 +1,12 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX thread model, for std::thread).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(ziel x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ziel}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ziel}-g++-posix)
+set(CMAKE_RC_COMPILER ${ziel}-windres)
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${ziel})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
