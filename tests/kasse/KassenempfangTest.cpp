@@ -3,6 +3,7 @@
 #include "core/uebertragung/Sendedaten.h"
 #include "kasse/Kassenempfang.h"
 #include "support/Goldsendungen.h"
+#include "support/Sendefelder.h"
 #include "support/Testdaten.h"
 #include "support/Verketten.h"
 
@@ -14,11 +15,6 @@ using Block = Kassenempfang::Block;
 
 const Uhr::time_point t0{std::chrono::hours(1)};
 constexpr milliseconds periode{30};  // delay 1
-
-std::string gepolstert(const std::string& s, size_t n) {
-    std::string r = s.substr(0, n);
-    return r + std::string(n - r.size(), ' ');
-}
 
 // Every field different, with negative prices and Windows-1252 letters beyond ASCII.
 FeldTexte felder() {
@@ -33,22 +29,8 @@ FeldTexte felder() {
     return f;
 }
 
-// What the register should make of Felder() in a layout: the fields the layout carries, as
-// the editor holds them, the others zero and blank.
-FeldTexte erwarteteFelder(int tasten, bool vorgabe) {
-    const FeldTexte f = felder();
-    FeldTexte e;
-    e[1] = gepolstert(f[1], 20);
-    for (int k = 1; k <= 32; ++k) {
-        const bool gesendet = k <= tasten;
-        e[size_t(preisFeld(k))] = gesendet && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
-        e[size_t(bedPreisFeld(k))] = gesendet && !vorgabe ? f[size_t(bedPreisFeld(k))] : "    0,00";
-        for (int t = 1; t <= 5; ++t)
-            e[size_t(textFeld(t, k))] =
-                gesendet && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
-    }
-    return e;
-}
+// What the register should make of felder() in a layout.
+FeldTexte erwarteteFelder(int tasten, bool vorgabe) { return empfangeneFelder(felder(), tasten, vorgabe); }
 
 // One tick of the sender: its bytes and when the register sees them.
 struct Takt {

@@ -31,11 +31,11 @@ inline std::string gepolstert(const std::string& s, size_t n) {
     return s.substr(0, n) + std::string(n - std::min(n, s.size()), ' ');
 }
 
-// sendeFelder() as the register holds what it took of them.
-inline FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
-    const FeldTexte f = sendeFelder(kopf);
+// Fields `f` as the register holds what it took of them in a layout: the fields the layout
+// carries, padded as the block carries them; the others blank.
+inline FeldTexte empfangeneFelder(const FeldTexte& f, int tasten, bool vorgabe) {
     FeldTexte e;
-    e[1] = gepolstert(kopf, 20);
+    e[1] = gepolstert(f[1], 20);
     for (int k = 1; k <= 32; ++k) {
         const bool da = k <= tasten;
         e[size_t(preisFeld(k))] = da && !vorgabe ? f[size_t(preisFeld(k))] : "    0,00";
@@ -45,4 +45,9 @@ inline FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
                 da && (t == 1 || !vorgabe) ? gepolstert(f[size_t(textFeld(t, k))], 12) : std::string(12, ' ');
     }
     return e;
+}
+
+// sendeFelder() as the register holds what it took of them.
+inline FeldTexte empfangen(const std::string& kopf, int tasten, bool vorgabe) {
+    return empfangeneFelder(sendeFelder(kopf), tasten, vorgabe);
 }
