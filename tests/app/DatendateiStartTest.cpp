@@ -75,7 +75,7 @@ TEST(DatendateiStart, BelegteDateiWirdMitGrundAbgelehnt) {
         if (f.abgelehnt) sperre = std::make_unique<OhneFreigabe>(datei);
         const QString box = QStringLiteral("Warnung: %1 / %2: %3")
                                 .arg(qt_error_string(ERROR_SHARING_VIOLATION), datei,
-                                     QString::fromUtf8("Das Gerät oder die Ressource ist belegt."));
+                                     QString::fromUtf8("Die Datei wird von einem anderen Programm benutzt."));
         startPruefen(f, home.path(), arbeit.path(), datei, box);
     }
 }

@@ -293,7 +293,7 @@ TEST_F(Cli, BelegteDatendateiNenntDenGrund) {
     OhneFreigabe sperre(belegt);
     ASSERT_TRUE(sperre.ok());
     const Grundfall faelle[] = {
-        {belegt, false, 2, "Das Gerät oder die Ressource ist belegt."},
+        {belegt, false, 2, "Die Datei wird von einem anderen Programm benutzt."},
         {frei, false, 0, nullptr},
         {pfad("fehlt.KAS"), false, 2, "Datei oder Ordner nicht gefunden."},
     };

@@ -162,6 +162,9 @@ private slots:
 
     // The system's print dialog shows that name in its file field.
     void pdfNameImDruckdialog() {
+#ifdef _WIN32
+        QSKIP("Windows' print dialog has no file field: its PDF printer asks for the name itself");
+#endif
         const QString vorschlag = m_umgebung->pfad("Kunde.pdf");
         QString gezeigt;
         QTimer::singleShot(0, [&] {

@@ -341,7 +341,7 @@ private slots:
         OhneFreigabe sperre(datei);
         QVERIFY(sperre.ok());
         const QString text = qt_error_string(ERROR_SHARING_VIOLATION);
-        const QString zeile = datei + ": " + QString::fromUtf8("Das Gerät oder die Ressource ist belegt.");
+        const QString zeile = datei + ": " + QString::fromUtf8("Die Datei wird von einem anderen Programm benutzt.");
 #else
         const QString datei = pfad("Schleife.KAS");
         QVERIFY(QFile::link(pfad("Zurueck.KAS"), datei));

@@ -94,7 +94,11 @@ private slots:
     // path, and "Ok" stores an empty data path (the default) instead of question marks.
     void datenPfadAusserhalbDesZeichensatzes() {
         const QString home = m_umgebung->home() + QStringLiteral("/Łukasz");
+#ifdef _WIN32  // the narrow environment has only the ANSI code page, which lacks the "Ł"
+        _wputenv_s(L"BONOMAT_HOME", home.toStdWString().c_str());
+#else
         qputenv("BONOMAT_HOME", QFile::encodeName(home));
+#endif
         m_umgebung->neu({});  // the program finds its directory when it starts
         starten({});
         QTest::mouseClick(okKnopf(einstellungsfenster()), Qt::LeftButton);

@@ -139,7 +139,11 @@ private slots:
             QMenu menu(&programm().editor());
             menu.addAction(QStringLiteral("Eintrag"));
             menu.popup(programm().editor().mapToGlobal(QPoint(100, 100)));
+#ifdef _WIN32  // a Windows popup does not take the focus window; it grabs the input instead
+            QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+#else
             QTRY_VERIFY(QGuiApplication::focusWindow() == menu.windowHandle());
+#endif
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
             QVERIFY(editorWiederAktiv());
@@ -149,7 +153,11 @@ private slots:
             // Nor coming back from another program: the toolkit reports the editor as active
             // again without a window of ours having had the focus in between.
             QApplication::setActiveWindow(nullptr);
+#ifdef _WIN32  // a widget there asks the system, which still has the editor in the foreground
+            QVERIFY(!QApplication::activeWindow());
+#else
             QVERIFY(!programm().editor().isActiveWindow());
+#endif
             QApplication::setActiveWindow(&programm().editor());
             QVERIFY(programm().editor().isActiveWindow());
             eineSekundeArbeiten();

@@ -20,8 +20,15 @@ void herstellen(const char* name, const std::optional<QByteArray>& wert) {
         qunsetenv(name);
 }
 
+#ifdef _WIN32
+// The C runtime removes a variable set to "": there it is unset, or set.
+const std::optional<QByteArray> leerGesetzt = std::nullopt;
+const std::optional<QByteArray> zustaende[] = {std::nullopt, QByteArray("/vorher")};
+#else
 // The states a variable can be found in: unset, set but empty, set.
+const std::optional<QByteArray> leerGesetzt = QByteArray();
 const std::optional<QByteArray> zustaende[] = {std::nullopt, QByteArray(), QByteArray("/vorher")};
+#endif
 
 }  // namespace
 
@@ -35,7 +42,7 @@ TEST(Umgebungsvariable, StelltDenVorigenZustandWiederHer) {
             v.entfernen();
             EXPECT_EQ(wert("BONOMAT_PROBE"), std::nullopt);
             v.setzen("");
-            EXPECT_EQ(wert("BONOMAT_PROBE"), QByteArray());
+            EXPECT_EQ(wert("BONOMAT_PROBE"), leerGesetzt);
         }
         EXPECT_EQ(wert("BONOMAT_PROBE"), vorher);
         {

@@ -93,6 +93,15 @@ std::unique_ptr<Zwischendatei> kopieVorbereiten(HANDLE quelle, const std::wstrin
     return nullptr;
 }
 
+// Windows refuses to put a file in a folder's place as "access denied": name the real cause. A
+// cause without an errno of its own is still a failed backup.
+int sicherungsFehlernummer(DWORD code, const std::wstring& name) {
+    const DWORD attribute = ::GetFileAttributesW(name.c_str());
+    if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+    const int nummer = errnoAusWindows(code);
+    return nummer ? nummer : EIO;
+}
+
 }  // namespace
 
 SchreibErgebnis dateiSicherSchreiben(const QString& ziel, const QByteArray& inhalt, const QString& sicherung) {
@@ -127,8 +136,7 @@ SchreibErgebnis dateiSicherSchreiben(const QString& ziel, const QByteArray& inha
     // The new content is safe; a lost backup loses no data, but the user is told.
     if (bak && !bak->einsetzen()) bakFehler = bak->fehler;
     SchreibErgebnis r;
-    // A cause without an errno of its own is still a failed backup.
-    if (bakFehler != 0) r.sicherungFehlernummer = errnoAusWindows(bakFehler) ? errnoAusWindows(bakFehler) : EIO;
+    if (bakFehler != 0) r.sicherungFehlernummer = sicherungsFehlernummer(bakFehler, sicherungsName);
     return r;
 }
 

@@ -34,6 +34,10 @@ const char* deutsch(int fehlernummer) {
         return "Kein passendes Gerät gefunden";
     case EBUSY:
         return "Das Gerät oder die Ressource ist belegt";
+#ifdef _WIN32  // only as the stand-in for a sharing violation (WindowsDatei.cpp)
+    case ETXTBSY:
+        return "Die Datei wird von einem anderen Programm benutzt";
+#endif
     case ENAMETOOLONG:
         return "Dateiname zu lang";
     case EMFILE:

@@ -13,8 +13,9 @@ constexpr std::pair<DWORD, int> gleicheUrsache[] = {
     {ERROR_BAD_NETPATH, ENOENT},
     {ERROR_ACCESS_DENIED, EACCES},
     {ERROR_PRIVILEGE_NOT_HELD, EPERM},
-    {ERROR_SHARING_VIOLATION, EBUSY},
-    {ERROR_LOCK_VIOLATION, EBUSY},
+    // A file another program holds: no errno names that, ETXTBSY ("in use") stands in for it.
+    {ERROR_SHARING_VIOLATION, ETXTBSY},
+    {ERROR_LOCK_VIOLATION, ETXTBSY},
     {ERROR_BUSY, EBUSY},
     {ERROR_DISK_FULL, ENOSPC},
     {ERROR_HANDLE_DISK_FULL, ENOSPC},

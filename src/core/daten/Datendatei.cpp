@@ -1,7 +1,6 @@
 #include "core/daten/Datendatei.h"
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include "core/dateien/NormaleDatei.h"
 #include "core/dateien/SicheresSchreiben.h"
 #include "core/preise/Preis.h"
@@ -9,7 +8,7 @@
 DateiLesenErgebnis datensatzLesen(const QByteArray& pfad) {
     DateiLesenErgebnis r;
     QFile f;
-    switch (normaleDateiOeffnen(f, pfad, &r.fehlernummer)) {
+    switch (normaleDateiOeffnen(f, pfad, &r.fehlernummer, &r.fehlertext)) {
     case Oeffnung::Offen:
         break;
     case Oeffnung::KeineNormaleDatei:
@@ -22,7 +21,6 @@ DateiLesenErgebnis datensatzLesen(const QByteArray& pfad) {
         return r;
     case Oeffnung::Verweigert:
         r.status = DateiLesenErgebnis::Verweigert;
-        r.fehlertext = QString::fromLocal8Bit(std::strerror(r.fehlernummer));
         return r;
     }
     // Never more than the long layout holds: what follows it is not looked at.

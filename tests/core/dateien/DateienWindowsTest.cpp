@@ -32,7 +32,9 @@ TEST(WindowsFehler, GleicheUrsacheGleicherSatz) {
     } faelle[] = {{ERROR_FILE_NOT_FOUND, "Datei oder Ordner nicht gefunden."},
                   {ERROR_PATH_NOT_FOUND, "Datei oder Ordner nicht gefunden."},
                   {ERROR_ACCESS_DENIED, "Keine Berechtigung."},
-                  {ERROR_SHARING_VIOLATION, "Das Gerät oder die Ressource ist belegt."},
+                  {ERROR_SHARING_VIOLATION, "Die Datei wird von einem anderen Programm benutzt."},
+                  {ERROR_LOCK_VIOLATION, "Die Datei wird von einem anderen Programm benutzt."},
+                  {ERROR_BUSY, "Das Gerät oder die Ressource ist belegt."},
                   {ERROR_DISK_FULL, "Der Datenträger ist voll."},
                   {ERROR_HANDLE_DISK_FULL, "Der Datenträger ist voll."},
                   {ERROR_WRITE_PROTECT, "Das Dateisystem ist schreibgeschützt."}};
